@@ -1,0 +1,195 @@
+#include "Import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "ImportError.h"
+#include "NumberText.h"
+#include "Rounding.h"
+#include "Stats.h"
+#include "TextLines.h"
+
+namespace kelvaran {
+
+namespace {
+
+// Stores a converted field as a double; a value beyond the largest double is
+// the overflow fault.
+double StoreAsDouble(long double value) {
+  double stored = static_cast<double>(value);
+  if (!std::isfinite(stored)) throw ImportError(OverflowMessage);
+  return stored;
+}
+
+std::size_t FirstTab(std::string_view s) { return s.find('\t'); }
+
+[[noreturn]] void ThrowTooManyPoints() {
+  throw ImportError("The file holds more than " + std::to_string(MaxPoints) +
+                    " measurement points, the most Kelvaran can analyse. Export the measurement "
+                    "from REW with a log-spaced frequency step, such as 1/48 octave");
+}
+
+}  // namespace
+
+void ParseDataLine(Measurement& m, std::string_view line) {
+  // Fields are split at the first two tabs; the third field is everything after the second.
+  // A field that is not a number leaves the slot's old value. Slot MaxPoints does not
+  // exist: a full measurement takes no more values.
+  const bool slotExists = m.PointCount < MaxPoints;
+  std::size_t tab = FirstTab(line);
+  if (tab == std::string_view::npos || tab == 0) return;
+  if (auto v = TextToNumber(line.substr(0, tab), m.DecimalSeparator)) {
+    double f = StoreAsDouble(*v);
+    if (slotExists) m.Freq[m.PointCount] = f;
+  }
+  line.remove_prefix(tab + 1);
+  tab = FirstTab(line);
+  if (tab == std::string_view::npos || tab == 0) return;
+  if (auto v = TextToNumber(line.substr(0, tab), m.DecimalSeparator)) {
+    double s = StoreAsDouble(*v);
+    if (slotExists) m.Spl[m.PointCount] = s;
+  }
+  line.remove_prefix(tab + 1);
+  if (auto v = TextToNumber(line, m.DecimalSeparator)) {
+    double p = StoreAsDouble(*v);
+    if (!slotExists) ThrowTooManyPoints();
+    m.Phase[m.PointCount] = p;
+    ++m.PointCount;
+  }
+}
+
+void BuildReferenceCurve(Measurement& m) {
+  const int n = m.PointCount;
+  const long double first = m.Freq[0];
+  const long double last = m.Freq[n - 1];
+
+  // OctaveSpan = log2(last / first), quotient and logarithm in extended precision.
+  if (first == 0.0L) throw ImportError(last == 0.0L ? InvalidOperationMessage : DivisionByZeroMessage);
+  const long double ratio = last / first;
+  if (ratio == 0.0L) throw ImportError(DivisionByZeroMessage);
+  if (ratio < 0.0L) throw ImportError(InvalidOperationMessage);
+  m.OctaveSpan = static_cast<double>(std::log2(ratio));
+
+  if (m.OctaveSpan == 0.0) throw ImportError(DivisionByZeroMessage);
+  m.PointsPerOctave = static_cast<double>(n) / m.OctaveSpan;
+
+  const double halfOctave = RoundHalfEven(m.PointsPerOctave / 2.0);
+  if (halfOctave < std::numeric_limits<std::int32_t>::min() ||
+      halfOctave > std::numeric_limits<std::int32_t>::max()) {
+    throw ImportError(
+        "The measurement's first and last frequencies are too close together to smooth its "
+        "response (" + std::to_string(n) + " points within " +
+        std::to_string(m.OctaveSpan) + " octaves)");
+  }
+  m.HalfOctavePoints = static_cast<std::int32_t>(halfOctave);
+  const int hop = m.HalfOctavePoints;
+
+  std::copy_n(m.Spl.begin(), n, m.SmoothSpl.begin());
+
+  // Pads: the mean SPL of the half octave at each end (of the points that
+  // exist, when half an octave holds more points than the measurement).
+  // HalfOctavePoints 0 is 0/0.
+  if (hop == 0) throw ImportError(InvalidOperationMessage);
+  double startPad = 0.0;
+  double endPad = 0.0;
+  if (hop > 0) {
+    const int count = std::min(hop, n);
+    double sum = 0.0;
+    for (int k = 0; k < count; ++k) sum += m.SmoothSpl[k];
+    if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+    startPad = sum / count;
+    sum = 0.0;
+    for (int k = n - 1; k >= n - count; --k) sum += m.SmoothSpl[k];
+    if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+    endPad = sum / count;
+  } else {
+    startPad = 0.0 / hop;
+    endPad = 0.0 / hop;
+  }
+
+  int halfWidth = hop / 4;
+  if (halfWidth < 1) halfWidth = 1;
+  const long long window = 2LL * halfWidth + 1;
+  if (8LL * n * window > MaxSmoothingAdditions) {
+    throw ImportError(
+        "The measurement spans too narrow a frequency range for its " + std::to_string(n) +
+        " points to be smoothed (" + std::to_string(m.PointsPerOctave) +
+        " points per octave). Export it from REW with a log-spaced frequency step, such as 1/48 octave");
+  }
+  const double divisor = static_cast<double>(window);
+
+  // Eight centred moving averages of 2*HalfWidth+1 points, the curve continued
+  // beyond each end by the pads; terms are added in increasing m.
+  PointArray scratch;
+  for (int pass = 0; pass < 8; ++pass) {
+    std::copy_n(m.SmoothSpl.begin(), n, scratch.begin());
+    for (int j = 0; j < n; ++j) {
+      const long long lo = static_cast<long long>(j) - halfWidth;
+      const long long hi = static_cast<long long>(j) + halfWidth;
+      double sum = 0.0;
+      for (long long k = lo; k < 0 && k <= hi; ++k) sum += startPad;
+      const long long inFrom = std::max<long long>(lo, 0);
+      const long long inTo = std::min<long long>(hi, n - 1);
+      for (long long k = inFrom; k <= inTo; ++k) sum += scratch[static_cast<std::size_t>(k)];
+      for (long long k = std::max<long long>(lo, n); k <= hi; ++k) sum += endPad;
+      if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+      m.SmoothSpl[j] = sum / divisor;
+    }
+  }
+}
+
+namespace {
+
+// Everything after the lines are loaded.
+bool ImportLoadedLines(Measurement& m) {
+  auto& lines = m.MeasurementLines;
+  if (lines.empty()) {
+    SetStatus(m, StatusEmptyFile);
+    return CalculateStats(m);
+  }
+  if (lines.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw ImportError("The file has too many lines to show");
+  }
+  m.LineCount = static_cast<std::int32_t>(lines.size());
+  for (std::int32_t i = 0; i < m.LineCount; ++i) {
+    if (lines[i].find('*') == std::string::npos) {
+      m.FirstDataLine = i;
+      break;
+    }
+  }
+  if (m.FirstDataLine < 0) {
+    SetStatus(m, StatusTooFewPoints);
+    return CalculateStats(m);
+  }
+  if (m.FirstDataLine > 0) lines[m.FirstDataLine - 1] = ColumnHeaderLine;
+  for (std::int32_t i = m.FirstDataLine; i < m.LineCount; ++i) {
+    std::replace(lines[i].begin(), lines[i].end(), ' ', '\t');
+  }
+  for (std::int32_t i = m.FirstDataLine; i < m.LineCount; ++i) ParseDataLine(m, lines[i]);
+  if (m.PointCount < 10) {
+    SetStatus(m, StatusTooFewPoints);
+    return CalculateStats(m);
+  }
+  BuildReferenceCurve(m);
+  return CalculateStats(m);
+}
+
+}  // namespace
+
+bool ImportMeasurementLines(Measurement& m, TextList displayed, TextList raw) {
+  ClearMeasurement(m);
+  m.MeasurementLines = std::move(displayed);
+  m.RawLines = std::move(raw);
+  return ImportLoadedLines(m);
+}
+
+bool ImportMeasurement(Measurement& m, const std::string& fileName) {
+  ClearMeasurement(m);
+  m.MeasurementLines = ReadTextFileLines(fileName);
+  m.RawLines = ReadTextFileLines(fileName);  // read again: Save writes these, as read
+  return ImportLoadedLines(m);
+}
+
+}  // namespace kelvaran
