@@ -1,0 +1,32 @@
+#include "LineListModel.h"
+
+#include <limits>
+
+#include "Windows1252.h"
+
+namespace kelvaran {
+
+LineListModel::LineListModel(const TextList& lines, QObject* parent)
+    : QAbstractListModel(parent), lines_(lines) {}
+
+void LineListModel::Refresh() {
+  beginResetModel();
+  endResetModel();
+}
+
+int LineListModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  const auto n = lines_.size();
+  return n > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                          : static_cast<int>(n);
+}
+
+QVariant LineListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= lines_.size())
+    return {};
+  if (role == Qt::DisplayRole) return FromWindows1252(lines_[static_cast<std::size_t>(index.row())]);
+  if (role == Qt::ToolTipRole && !toolTip_.isEmpty()) return toolTip_;
+  return {};
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,28 @@
+#pragma once
+// A read-only view of a text list the measurement owns, so that a file of a
+// million lines costs one model, not a million items.
+
+#include <QAbstractListModel>
+
+#include "Measurement.h"
+
+namespace kelvaran {
+
+class LineListModel : public QAbstractListModel {
+  Q_OBJECT
+ public:
+  LineListModel(const TextList& lines, QObject* parent = nullptr);
+
+  // Call after the underlying list changed in any way.
+  void Refresh();
+  void SetToolTip(const QString& tip) { toolTip_ = tip; }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  const TextList& lines_;
+  QString toolTip_;
+};
+
+}  // namespace kelvaran

@@ -1,0 +1,328 @@
+#include "MadForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QResizeEvent>
+#include <cmath>
+
+#include "DecimalSeparator.h"
+#include "Import.h"
+#include "ImportError.h"
+#include "LineListModel.h"
+#include "PaintBox.h"
+#include "PanelGroupBox.h"
+#include "Stats.h"
+#include "TextListBox.h"
+
+namespace kelvaran {
+
+namespace {
+
+const char* const MeasurementHint =
+    "Right-Click on data lines to set High / Low Freq limits for stat calculations";
+const char* const TextFilter = "REW Measurement as Text (*.txt)";
+
+// A popup whose items answer the left button only.
+class LeftButtonMenu : public QMenu {
+ public:
+  using QMenu::QMenu;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) {
+      event->accept();
+      return;
+    }
+    QMenu::mouseReleaseEvent(event);
+  }
+};
+
+std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
+  dialog.setObjectName(QString(request.Save ? "SD" : "OD") +
+                       QString::number(QRandomGenerator::global()->bounded(25555)));
+  dialog.setDefaultSuffix("txt");
+  if (request.Save) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // Replacing the measurement file is the point of Save: no overwrite question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  } else {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+  }
+  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+}  // namespace
+
+QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
+  QFont font(family);
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  font.setStyleStrategy(QFont::PreferDefault);
+  return font;
+}
+
+TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), m_(std::make_unique<Measurement>()) {
+  setObjectName("F_MAD");
+  setWindowTitle("Kelvaran");
+  setFont(PixelFont("Tahoma", 11));
+
+  FileDialog = RunFileDialog;
+  ErrorBox = [](QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
+    box.exec();
+  };
+  ManualNotFoundBox = [](QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, "Manual Not Found", text, QMessageBox::Ok, owner);
+    box.exec();
+  };
+  Quit = [] { QApplication::quit(); };
+
+  client_ = new QWidget(this);
+  client_->setObjectName("ClientArea");
+  client_->installEventFilter(this);
+  setCentralWidget(client_);
+
+  // Creation order matters: the list boxes come after the group boxes and so lie on top.
+  GB_FR = new PanelGroupBox(" Frequency Response ", client_);
+  GB_FR->setObjectName("GB_FR");
+  PB_FR = new PaintBox(GB_FR);
+  PB_FR->setObjectName("PB_FR");
+  PB_FR->setFont(PixelFont("Arial", 11));
+  PB_FR->setAttribute(Qt::WA_OpaquePaintEvent);
+  PB_FR->OnPaint = [this](QPainter& p) { PB_FRPaint(p, PB_FR->width(), PB_FR->height()); };
+  GB_Measurement = new PanelGroupBox(" REW Measurements ", client_);
+  GB_Measurement->setObjectName("GB_Measurement");
+  GB_Stats = new PanelGroupBox(" Calculated Stats ", client_);
+  GB_Stats->setObjectName("GB_Stats");
+  for (PanelGroupBox* box : {GB_FR, GB_Measurement, GB_Stats}) box->setFont(PixelFont("Tahoma", 11, true));
+  PB_FR->setFont(PixelFont("Arial", 11));
+
+  LB_Measurement = new TextListBox(client_);
+  LB_Measurement->setObjectName("LB_Measurement");
+  LB_Stats = new TextListBox(client_);
+  LB_Stats->setObjectName("LB_Stats");
+  LB_Stats->SetTypeAhead(false);
+  measurementModel_ = new LineListModel(m_->MeasurementLines, this);
+  measurementModel_->SetToolTip(MeasurementHint);
+  statsModel_ = new LineListModel(m_->StatsLines, this);
+  for (TextListBox* list : {LB_Measurement, LB_Stats}) {
+    list->setFont(PixelFont("Courier New", 12));
+  }
+  LB_Measurement->setModel(measurementModel_);
+  LB_Stats->setModel(statsModel_);
+  LB_Measurement->setToolTip(MeasurementHint);
+  LB_Measurement->viewport()->setToolTip(MeasurementHint);
+  LB_Measurement->OnMouseDown = [this](QPoint p) { LB_MeasurementMouseDown(p); };
+  connect(LB_Stats->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { LB_StatsClick(); });
+
+  BuildMenus();
+  for (TextListBox* list : {LB_Measurement, LB_Stats}) {
+    list->OnContextMenu = [this](QPoint global) { PM_LBMeasurements->popup(global); };
+  }
+
+  // Silver until the first layout pass, as the window starts out.
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(192, 192, 192));
+  setPalette(pal);
+  setAutoFillBackground(true);
+  client_->setAutoFillBackground(true);
+
+  SetClientSize(864, 612);
+  FormResize();
+}
+
+TF_MAD::~TF_MAD() = default;
+
+void TF_MAD::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu1");
+  auto addMenu = [bar](const char* name, const char* caption) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+  };
+  auto addItem = [this](QMenu* menu, const char* name, const char* caption, void (TF_MAD::*handler)()) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    if (handler) connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  QMenu* file = addMenu("MH_File", "File");
+  addItem(file, "MI_Open", "Open REW Measurement TXT File...", &TF_MAD::MI_OpenClick);
+  addItem(file, "MI_Save", "Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick);
+  file->addSeparator()->setObjectName("N1");
+  addItem(file, "MI_Exit", "Exit", &TF_MAD::MI_ExitClick);
+  QMenu* edit = addMenu("MH_Edit", "Edit");
+  addItem(edit, "MI_Copy", "Copy Stat Results to Clipboard", &TF_MAD::MI_CopyClick);
+  QMenu* help = addMenu("MH_Help", "Help");
+  addItem(help, "MI_About", "About...", &TF_MAD::MI_AboutClick);
+  addItem(help, "MI_ViewManual", "View Manual...", &TF_MAD::MI_ViewManualClick);
+
+  PM_LBMeasurements = new LeftButtonMenu(this);
+  PM_LBMeasurements->setObjectName("PM_LBMeasurements");
+  addItem(PM_LBMeasurements, "PMI_SetLowFreqLimit", "Set Low Freq Limit", &TF_MAD::PMI_SetLowFreqLimitClick);
+  addItem(PM_LBMeasurements, "PMI_SetHighFreqLimit", "Set High Freq Limit", &TF_MAD::PMI_SetHighFreqLimitClick);
+  addItem(PM_LBMeasurements, "PMI_Cancel", "Cancel", nullptr);
+}
+
+void TF_MAD::SetClientSize(int w, int h) {
+  const int menuHeight = menuBar()->isVisible() || !isVisible() ? menuBar()->sizeHint().height() : 0;
+  resize(w, h + menuHeight);
+  client_->resize(w, h);
+}
+
+void TF_MAD::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  FormShow();
+}
+
+bool TF_MAD::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) FormResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TF_MAD::FormShow() { FirstShowInit(); }
+
+void TF_MAD::FirstShowInit() {
+  if (FirstShowDone) return;
+  FirstShowDone = true;
+  m_->LastDir = LocalPath(ExecutableDir());
+  m_->MeasurementFileName.clear();
+  m_->LowFreqLimit = 40;
+  m_->HighFreqLimit = 10000;
+  m_->DecimalSeparator = SystemDecimalSeparator();
+  ClearMeasurement(*m_);
+  RefreshLists();
+  PB_FR->update();
+}
+
+void TF_MAD::FormResize() {
+  const int CW = client_->width();
+  const int CH = client_->height();
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, FormColor);
+  setPalette(pal);
+  client_->setPalette(pal);
+  for (PanelGroupBox* box : {GB_Stats, GB_Measurement, GB_FR}) box->SetPanelColor(PanelColor);
+
+  // Sizes below zero (a client area smaller than the minimum window allows) become zero.
+  auto place = [](QWidget* w, int top, int left, int width, int height) {
+    w->setGeometry(left, top, std::max(width, 0), std::max(height, 0));
+  };
+  const int statsTop = 6, statsLeft = 6;
+  const int statsWidth = (CW - 18) / 2;
+  const int statsHeight = (CH - 18) * 5 / 9;
+  place(GB_Stats, statsTop, statsLeft, statsWidth, statsHeight);
+  place(LB_Stats, statsTop + 16, statsLeft + 4, statsWidth - 8, statsHeight - 20);
+  const int measLeft = statsLeft + statsWidth + 6;
+  const int measWidth = CW - measLeft - 6;
+  place(GB_Measurement, 6, measLeft, measWidth, statsHeight);
+  place(LB_Measurement, 6 + 16, measLeft + 4, measWidth - 8, statsHeight - 20);
+  const int frTop = statsTop + statsHeight + 6;
+  const int frWidth = CW - 12;
+  const int frHeight = CH - frTop - 6;
+  place(GB_FR, frTop, 6, frWidth, frHeight);
+  place(PB_FR, 16, 4, frWidth - 8, frHeight - 20);
+  update();
+  client_->update();
+  PB_FR->update();
+}
+
+void TF_MAD::RefreshLists() {
+  measurementModel_->Refresh();
+  statsModel_->Refresh();
+}
+
+void TF_MAD::Guarded(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ImportError& e) {
+    RefreshLists();
+    PB_FR->update();
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const std::bad_alloc&) {
+    RefreshLists();
+    PB_FR->update();
+    ErrorBox(this, "Out of memory.");
+  }
+}
+
+void TF_MAD::LB_MeasurementMouseDown(QPoint clientPos) {
+  if (m_->Status != StatusOk) return;
+  int index = LB_Measurement->LineAt(clientPos);
+  if (index > m_->LineCount - 1) index = m_->LineCount - 1;
+  LB_Measurement->SelectLine(index);
+}
+
+void TF_MAD::LB_StatsClick() {
+  if (LB_Stats->selectionModel()->hasSelection()) LB_Stats->clearSelection();
+}
+
+void TF_MAD::MI_OpenClick() {
+  FileDialogRequest request;
+  request.Title = "Select an REW Measurement Exported as Text";
+  request.Directory = QFile::decodeName(m_->LastDir.c_str());
+  request.Filter = TextFilter;
+  std::optional<QString> chosen = FileDialog(this, request);
+  if (!chosen) return;
+  const QFileInfo info(*chosen);
+  m_->MeasurementFileName = LocalPath(info.absoluteFilePath());
+  m_->LastDir = LocalPath(info.absolutePath());
+  ImportMeasurement(QFile::decodeName(m_->MeasurementFileName.c_str()));
+}
+
+void TF_MAD::ImportMeasurement(const QString& fileName) {
+  m_->DecimalSeparator = SystemDecimalSeparator();
+  Guarded([&] { kelvaran::ImportMeasurement(*m_, LocalPath(fileName)); });
+  RefreshLists();
+  // Every outcome changes what the plot shows: new results, or white.
+  PB_FR->update();
+}
+
+void TF_MAD::CalculateStats() {
+  bool repaint = false;
+  Guarded([&] { repaint = kelvaran::CalculateStats(*m_); });
+  statsModel_->Refresh();
+  if (repaint) PB_FR->update();
+}
+
+void TF_MAD::SetLimitFromSelection(bool low) {
+  Measurement& m = *m_;
+  if (m.Status != StatusOk) return;
+  // The selected line's distance from the first data line, used as a point index.
+  long long i = static_cast<long long>(LB_Measurement->SelectedLine()) - m.FirstDataLine;
+  if (LB_Measurement->SelectedLine() < 0 || i < 0) return;
+  if (i > m.PointCount - 1) i = m.PointCount - 1;
+  const double f = m.Freq[static_cast<std::size_t>(i)];
+  if (!(f > 0)) return;
+  // Limits are whole Hz in 32 bits; a frequency beyond that range takes the fallback.
+  const bool inRange = f < 2147483647.0;
+  if (low) {
+    m.LowFreqLimit = (m.HighFreqLimit > f && inRange) ? static_cast<std::int32_t>(std::floor(f)) : 20;
+  } else {
+    m.HighFreqLimit = (m.LowFreqLimit < f && inRange) ? static_cast<std::int32_t>(std::ceil(f)) : 20000;
+  }
+  CalculateStats();
+}
+
+void TF_MAD::PMI_SetLowFreqLimitClick() { SetLimitFromSelection(true); }
+void TF_MAD::PMI_SetHighFreqLimitClick() { SetLimitFromSelection(false); }
+
+QString TF_MAD::ExecutableDir() { return QCoreApplication::applicationDirPath(); }
+
+}  // namespace kelvaran

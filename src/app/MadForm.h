@@ -1,0 +1,113 @@
+#pragma once
+// The main window: owns the one measurement, shows its lines, report and
+// plot, and turns menu commands into calls to the analysis core.
+
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Measurement.h"
+
+class QAction;
+class QMenu;
+class QPainter;
+
+namespace kelvaran {
+
+class LineListModel;
+class PaintBox;
+class PanelGroupBox;
+class TextListBox;
+
+inline const QColor FormColor(240, 240, 240);   // $F0F0F0
+inline const QColor PanelColor(248, 248, 248);  // $F8F8F8
+
+// What a file dialog is asked for; tests answer it without a dialog.
+struct FileDialogRequest {
+  QString Title;
+  QString Directory;
+  QString FileName;
+  QString Filter;
+  bool Save = false;
+};
+using FileDialogSeam = std::function<std::optional<QString>(QWidget* owner, const FileDialogRequest&)>;
+using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
+
+class TF_MAD : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TF_MAD(QWidget* parent = nullptr);
+  ~TF_MAD() override;
+
+  Measurement& State() { return *m_; }
+  const Measurement& State() const { return *m_; }
+  QWidget* ClientArea() const { return client_; }
+  // Sizes the window so that its client area (below the menu bar) is w x h.
+  void SetClientSize(int w, int h);
+
+  // Seams: the real dialogs and boxes by default.
+  FileDialogSeam FileDialog;
+  MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
+  std::function<void(const QString& path)> OpenUrl;  // the desktop's HTML viewer
+  MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
+  std::function<void()> ShowAbout;
+  std::function<void()> Quit;
+
+  // Handlers, public so that tests and the menus reach the same code.
+  void FormShow();
+  void FormResize();
+  void LB_MeasurementMouseDown(QPoint clientPos);
+  void LB_StatsClick();
+  void MI_OpenClick();
+  void MI_SaveClick();
+  void MI_ExitClick();
+  void MI_CopyClick();
+  void MI_AboutClick();
+  void MI_ViewManualClick();
+  void PMI_SetLowFreqLimitClick();
+  void PMI_SetHighFreqLimitClick();
+
+  void ImportMeasurement(const QString& fileName);
+  // Paints the plot as the window shows it; also serves image export.
+  void PB_FRPaint(QPainter& painter, int width, int height);
+
+  // The manual beside the executable.
+  static QString ManualPath();
+  static QString ExecutableDir();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FirstShowInit();
+  void BuildMenus();
+  void CalculateStats();
+  void RefreshLists();
+  void SetLimitFromSelection(bool low);
+  // Runs a step that may raise an error; shows it in the error box.
+  void Guarded(const std::function<void()>& step);
+
+  std::unique_ptr<Measurement> m_;
+  bool FirstShowDone = false;
+
+  QWidget* client_ = nullptr;
+  PanelGroupBox* GB_FR = nullptr;
+  PaintBox* PB_FR = nullptr;
+  PanelGroupBox* GB_Measurement = nullptr;
+  PanelGroupBox* GB_Stats = nullptr;
+  TextListBox* LB_Measurement = nullptr;
+  TextListBox* LB_Stats = nullptr;
+  LineListModel* measurementModel_ = nullptr;
+  LineListModel* statsModel_ = nullptr;
+  QMenu* PM_LBMeasurements = nullptr;
+};
+
+// Starting the window's font and the registration of the Windows fonts that
+// Debian ships outside fontconfig's path.
+void RegisterBundledFonts();
+QFont PixelFont(const QString& family, int pixelHeight, bool bold = false);
+
+}  // namespace kelvaran

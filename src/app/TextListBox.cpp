@@ -1,0 +1,103 @@
+#include "TextListBox.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextOption>
+
+namespace kelvaran {
+
+qreal TabStopDelegate::TabStopDistance(const QFont& font) {
+  return QFontMetricsF(font).averageCharWidth() * 50.0 / 4.0;
+}
+
+void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  // Qt's own item text ignores tab stops; draw the row ourselves.
+  const bool selected = option.state & QStyle::State_Selected;
+  const QPalette& pal = option.palette;
+  painter->save();
+  painter->fillRect(option.rect, selected ? pal.highlight() : pal.base());
+  painter->setPen(selected ? pal.highlightedText().color() : pal.text().color());
+  painter->setFont(option.font);
+  QTextOption text(Qt::AlignLeft | Qt::AlignVCenter);
+  text.setWrapMode(QTextOption::NoWrap);
+  text.setTabStopDistance(TabStopDistance(option.font));
+  QRectF r = option.rect;
+  r.adjust(2, 0, 0, 0);
+  painter->drawText(r, index.data(Qt::DisplayRole).toString(), text);
+  if (option.state & QStyle::State_HasFocus && selected) {
+    QPen dotted(pal.highlightedText().color(), 1, Qt::DotLine);
+    painter->setPen(dotted);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+  }
+  painter->restore();
+}
+
+QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return QSize(option.rect.width() > 0 ? option.rect.width() : 100, rowHeight_);
+}
+
+TextListBox::TextListBox(QWidget* parent) : QListView(parent) {
+  setItemDelegate(new TabStopDelegate(RowHeight, this));
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFocusPolicy(Qt::ClickFocus);  // skipped by the Tab key
+  setFrameShape(QFrame::Box);      // flat, one-pixel frame
+  setFrameShadow(QFrame::Plain);
+  setLineWidth(1);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  pal.setColor(QPalette::Text, Qt::black);
+  setPalette(pal);
+  setAutoFillBackground(true);
+}
+
+int TextListBox::LineAt(QPoint clientPos) const {
+  if (!viewport()->rect().contains(clientPos)) return -1;
+  const QModelIndex index = indexAt(clientPos);
+  if (index.isValid()) return index.row();
+  return model() ? model()->rowCount() : 0;
+}
+
+void TextListBox::SelectLine(int index) {
+  if (!model() || index < 0 || index >= model()->rowCount()) {
+    clearSelection();
+    setCurrentIndex(QModelIndex());
+    return;
+  }
+  const QModelIndex mi = model()->index(index, 0);
+  selectionModel()->setCurrentIndex(mi, QItemSelectionModel::ClearAndSelect);
+}
+
+int TextListBox::SelectedLine() const {
+  if (!selectionModel()) return -1;
+  const auto rows = selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TextListBox::keyboardSearch(const QString& search) {
+  if (typeAhead_) QListView::keyboardSearch(search);
+}
+
+void TextListBox::mousePressEvent(QMouseEvent* event) {
+  QListView::mousePressEvent(event);
+  // Events reach the view in its viewport's (client) coordinates.
+  if (OnMouseDown) OnMouseDown(event->position().toPoint());
+}
+
+void TextListBox::contextMenuEvent(QContextMenuEvent* event) {
+  if (OnContextMenu) {
+    OnContextMenu(event->globalPos());
+    event->accept();
+  } else {
+    QListView::contextMenuEvent(event);
+  }
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,54 @@
+#pragma once
+// The window's two line lists: white, fixed rows, tab-separated columns lined
+// up on tab stops every 12.5 average character widths, one selection at most.
+
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <functional>
+
+namespace kelvaran {
+
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  TabStopDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // 50 quarter-widths of the font's average character.
+  static qreal TabStopDistance(const QFont& font);
+
+ private:
+  int rowHeight_;
+};
+
+class TextListBox : public QListView {
+  Q_OBJECT
+ public:
+  static constexpr int RowHeight = 15;
+
+  explicit TextListBox(QWidget* parent);
+
+  void SetTypeAhead(bool on) { typeAhead_ = on; }
+  // Runs after the list's own handling of a button press, with the point in
+  // the list's client coordinates.
+  std::function<void(QPoint)> OnMouseDown;
+  std::function<void(QPoint globalPos)> OnContextMenu;
+
+  // The line at a point of the client area: its index; the line count when the
+  // point lies below the last line; -1 outside the client area.
+  int LineAt(QPoint clientPos) const;
+  // -1 selects nothing.
+  void SelectLine(int index);
+  int SelectedLine() const;
+
+  void keyboardSearch(const QString& search) override;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  bool typeAhead_ = true;
+};
+
+}  // namespace kelvaran

@@ -1,0 +1,21 @@
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+#include "About.h"
+#include "MadForm.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Kelvaran");
+  QApplication::setApplicationDisplayName("Kelvaran");
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kelvaran::ProgramPictureImage())));
+  kelvaran::RegisterBundledFonts();
+
+  kelvaran::TF_MAD F_MAD;
+  kelvaran::TAboutBox AboutBox(&F_MAD);
+  AboutBox.hide();
+  F_MAD.ShowAbout = [&AboutBox] { AboutBox.exec(); };
+  F_MAD.show();
+  return app.exec();
+}
