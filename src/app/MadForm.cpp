@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "DecimalSeparator.h"
@@ -126,7 +128,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), m_(std::make_unique<Measu
   LB_Stats->setModel(statsModel_);
   LB_Measurement->setToolTip(MeasurementHint);
   LB_Measurement->viewport()->setToolTip(MeasurementHint);
-  LB_Measurement->OnMouseDown = [this](QPoint p) { LB_MeasurementMouseDown(p); };
+  LB_Measurement->OnMouseDown = [this](QPoint p) { return LB_MeasurementMouseDown(p); };
   connect(LB_Stats->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           [this] { LB_StatsClick(); });
 
@@ -143,7 +145,13 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), m_(std::make_unique<Measu
   client_->setAutoFillBackground(true);
 
   SetClientSize(864, 612);
+  ApplyMinimumSize();
   FormResize();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
 }
 
 TF_MAD::~TF_MAD() = default;
@@ -188,7 +196,16 @@ void TF_MAD::SetClientSize(int w, int h) {
 
 void TF_MAD::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  ApplyMinimumSize();
+  // The frame is known only once the window manager has framed the window.
+  QTimer::singleShot(0, this, [this] { ApplyMinimumSize(); });
   FormShow();
+}
+
+void TF_MAD::ApplyMinimumSize() {
+  // The minimum counts the frame; Qt's counts only the inside.
+  const QSize frame = frameGeometry().size() - geometry().size();
+  setMinimumSize(std::max(MinimumFrameWidth - frame.width(), 0), std::max(MinimumFrameHeight - frame.height(), 0));
 }
 
 bool TF_MAD::eventFilter(QObject* watched, QEvent* event) {
@@ -262,11 +279,12 @@ void TF_MAD::Guarded(const std::function<void()>& step) {
   }
 }
 
-void TF_MAD::LB_MeasurementMouseDown(QPoint clientPos) {
-  if (m_->Status != StatusOk) return;
+bool TF_MAD::LB_MeasurementMouseDown(QPoint clientPos) {
+  if (m_->Status != StatusOk) return false;
   int index = LB_Measurement->LineAt(clientPos);
   if (index > m_->LineCount - 1) index = m_->LineCount - 1;
   LB_Measurement->SelectLine(index);
+  return true;
 }
 
 void TF_MAD::LB_StatsClick() {

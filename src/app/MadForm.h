@@ -41,6 +41,9 @@ class TF_MAD : public QMainWindow {
   explicit TF_MAD(QWidget* parent = nullptr);
   ~TF_MAD() override;
 
+  static constexpr int MinimumFrameWidth = 382;
+  static constexpr int MinimumFrameHeight = 500;
+
   Measurement& State() { return *m_; }
   const Measurement& State() const { return *m_; }
   QWidget* ClientArea() const { return client_; }
@@ -58,7 +61,8 @@ class TF_MAD : public QMainWindow {
   // Handlers, public so that tests and the menus reach the same code.
   void FormShow();
   void FormResize();
-  void LB_MeasurementMouseDown(QPoint clientPos);
+  // True when it set the selection (Status 0).
+  bool LB_MeasurementMouseDown(QPoint clientPos);
   void LB_StatsClick();
   void MI_OpenClick();
   void MI_SaveClick();
@@ -83,6 +87,7 @@ class TF_MAD : public QMainWindow {
 
  private:
   void FirstShowInit();
+  void ApplyMinimumSize();
   void BuildMenus();
   void CalculateStats();
   void RefreshLists();

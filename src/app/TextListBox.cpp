@@ -88,7 +88,14 @@ void TextListBox::keyboardSearch(const QString& search) {
 void TextListBox::mousePressEvent(QMouseEvent* event) {
   QListView::mousePressEvent(event);
   // Events reach the view in its viewport's (client) coordinates.
-  if (OnMouseDown) OnMouseDown(event->position().toPoint());
+  pressSelection_.reset();
+  if (OnMouseDown && OnMouseDown(event->position().toPoint())) pressSelection_ = SelectedLine();
+}
+
+void TextListBox::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  if (pressSelection_ && SelectedLine() != *pressSelection_) SelectLine(*pressSelection_);
+  pressSelection_.reset();
 }
 
 void TextListBox::contextMenuEvent(QContextMenuEvent* event) {

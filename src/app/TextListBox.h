@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 namespace kelvaran {
 
@@ -30,8 +31,9 @@ class TextListBox : public QListView {
 
   void SetTypeAhead(bool on) { typeAhead_ = on; }
   // Runs after the list's own handling of a button press, with the point in
-  // the list's client coordinates.
-  std::function<void(QPoint)> OnMouseDown;
+  // the list's client coordinates; returns true when it set the selection,
+  // which then also survives the button's release.
+  std::function<bool(QPoint)> OnMouseDown;
   std::function<void(QPoint globalPos)> OnContextMenu;
 
   // The line at a point of the client area: its index; the line count when the
@@ -45,10 +47,12 @@ class TextListBox : public QListView {
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   bool typeAhead_ = true;
+  std::optional<int> pressSelection_;
 };
 
 }  // namespace kelvaran

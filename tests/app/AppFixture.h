@@ -1,0 +1,83 @@
+#pragma once
+// A main window with its dialogs and boxes replaced by recorders, and a
+// folder for measurement files.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MadForm.h"
+#include "TextListBox.h"
+
+namespace kelvaran::testing {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    window = std::make_unique<TF_MAD>();
+    window->FileDialog = [this](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
+      requests.push_back(request);
+      if (answers.empty()) return std::nullopt;
+      auto answer = answers.front();
+      answers.erase(answers.begin());
+      return answer;
+    };
+    window->ErrorBox = [this](QWidget*, const QString& text) { errors.push_back(text); };
+    window->ManualNotFoundBox = [this](QWidget*, const QString& text) { notices.push_back(text); };
+    window->OpenUrl = [this](const QString& path) { opened.push_back(path); };
+    window->show();
+    QApplication::processEvents();
+  }
+
+  QString WriteFile(const QString& name, const std::string& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+  }
+
+  static std::string ReadBytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+  }
+
+  void Open(const QString& path) {
+    answers.push_back(path);
+    window->MI_OpenClick();
+    QApplication::processEvents();
+  }
+
+  TextListBox* List(const char* name) { return window->findChild<TextListBox*>(name); }
+  Measurement& State() { return window->State(); }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TF_MAD> window;
+  std::vector<std::optional<QString>> answers;
+  std::vector<FileDialogRequest> requests;
+  std::vector<QString> errors, notices, opened;
+};
+
+// Header lines, then one tab-separated data line per frequency (SPL varies).
+inline std::string MeasurementText(const std::vector<double>& freqs, const char* eol = "\n") {
+  std::string text = std::string("* Measurement data measured by REW V5.20.13") + eol +
+                     "* Freq(Hz) SPL(dB) Phase(degrees)" + eol;
+  int k = 0;
+  for (double f : freqs) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%.6g\t%.3f\t%.1f", f, 80.0 + (k % 7) * 0.5 - (k % 3), -10.0 * k);
+    text += line;
+    text += eol;
+    ++k;
+  }
+  return text;
+}
+
+}  // namespace kelvaran::testing

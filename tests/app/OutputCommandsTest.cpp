@@ -1,0 +1,158 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <cmath>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "About.h"
+#include "AppFixture.h"
+#include "Import.h"
+#include "TextLines.h"
+
+namespace kelvaran::testing {
+namespace {
+
+std::vector<double> LogFreqs(int count) {
+  std::vector<double> f;
+  for (int k = 0; k < count; ++k) f.push_back(20.0 * std::pow(2.0, k / 12.0));
+  return f;
+}
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + what.size())) ++n;
+  return n;
+}
+
+TEST_F(WindowTest, CopyPutsEveryReportLineWithCrLf) {
+  Open(WriteFile("m.txt", MeasurementText(LogFreqs(100))));
+  ASSERT_EQ(State().Status, StatusOk);
+  window->MI_CopyClick();
+  const std::string text = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(CountOf(text, "\r\n"), 20);
+  EXPECT_EQ(CountOf(text, "\n"), 20);
+  EXPECT_TRUE(text.ends_with("dB\r\n"));
+  EXPECT_TRUE(text.starts_with("REW Exported Measurement Filename = m.txt\r\n"));
+}
+
+TEST_F(WindowTest, SaveWritesTheReportAboveTheLinesAsRead) {
+  const std::string original = MeasurementText(LogFreqs(100), "\n");  // LF only
+  const QString path = WriteFile("m.txt", original);
+  Open(path);
+  ASSERT_EQ(State().Status, StatusOk);
+  const auto report = State().StatsLines;
+  const int pointCount = State().PointCount;
+  const auto freqs = State().Freq;
+
+  answers.push_back(path);  // confirm the default: the measurement file itself
+  window->MI_SaveClick();
+  ASSERT_TRUE(errors.empty()) << errors[0].toStdString();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[1].Title, "Save Stat results prepended to current REW measurement text");
+  EXPECT_EQ(requests[1].FileName, path);
+  EXPECT_TRUE(requests[1].Save);
+
+  std::string expected;
+  for (const auto& line : report) expected += "* " + line + "\r\n";
+  expected += "* \r\n";
+  for (const auto& line : SplitTextLines(original)) expected += line + "\r\n";
+  EXPECT_EQ(ReadBytes(path), expected);
+  EXPECT_EQ(State().MeasurementFileName, path.toStdString());  // Save changes no state
+  EXPECT_EQ(State().StatsLines, report);
+
+  answers.push_back(path);  // a second save: still one report block
+  window->MI_SaveClick();
+  EXPECT_EQ(ReadBytes(path), expected);
+
+  Open(path);  // the saved file re-opens to the same points
+  ASSERT_EQ(State().Status, StatusOk);
+  EXPECT_EQ(State().PointCount, pointCount);
+  EXPECT_EQ(State().Freq, freqs);
+  EXPECT_EQ(State().FirstDataLine, 20 + 1 + 2);
+
+  State().StatsLines[1] = "Newer report";  // tell the two blocks apart
+  answers.push_back(path);
+  window->MI_SaveClick();
+  const std::string twice = ReadBytes(path);
+  EXPECT_EQ(CountOf(twice, "* REW Exported Measurement Filename"), 2);
+  EXPECT_EQ(twice.find("* Newer report"), twice.find("\r\n") + 2);
+  EXPECT_TRUE(twice.ends_with(expected));
+}
+
+TEST_F(WindowTest, AFailedSaveLeavesTheTargetAsItWas) {
+  const std::string original = MeasurementText(LogFreqs(100), "\r\n");
+  const QString path = WriteFile("m.txt", original);
+  Open(path);
+  ASSERT_EQ(State().Status, StatusOk);
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+  for (const QString& target : {dir.filePath("folder.txt"), dir.filePath("no/such/dir/m.txt")}) {
+    SCOPED_TRACE(target.toStdString());
+    errors.clear();
+    answers.push_back(target);
+    window->MI_SaveClick();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].contains(QDir::toNativeSeparators(target))) << errors[0].toStdString();
+  }
+  EXPECT_EQ(ReadBytes(path), original);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"m.txt"});  // no temporary left behind
+  EXPECT_EQ(State().Status, StatusOk);
+}
+
+TEST_F(WindowTest, ViewManualReportsAMissingManualWithItsPath) {
+  const QString path = TF_MAD::ManualPath();
+  EXPECT_TRUE(path.endsWith("/Morvinel_Manual/Tarnovelle_Manual.html"));
+  window->MI_ViewManualClick();
+  if (QFileInfo::exists(path)) {
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], path);
+  } else {
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Morvinel manual not found. The manual should be located at-- " + path);
+  }
+}
+
+TEST(AboutBox, SettingsAndTexts) {
+  TAboutBox box;
+  EXPECT_EQ(box.objectName(), "AboutBox");
+  EXPECT_EQ(box.windowTitle(), "About");
+  EXPECT_EQ(box.size(), QSize(416, 216));
+  struct Part {
+    const char* name;
+    QRect bounds;
+  };
+  for (const auto& part : {Part{"Panel1", {8, 8, 401, 169}}, Part{"ProgramIcon", {8, 8, 65, 57}},
+                           Part{"ProductName", {84, 13, 305, 20}}, Part{"ProductVersion", {95, 33, 53, 13}},
+                           Part{"Comments", {8, 74, 381, 78}}, Part{"OKButton", {334, 183, 75, 25}}}) {
+    auto* w = box.findChild<QWidget*>(part.name);
+    ASSERT_NE(w, nullptr) << part.name;
+    EXPECT_EQ(w->geometry(), part.bounds) << part.name;
+  }
+  EXPECT_EQ(box.findChild<QLabel*>("ProductName")->text(), "Kelvaran");
+  EXPECT_TRUE(box.findChild<QLabel*>("ProductName")->font().bold());
+  EXPECT_EQ(box.findChild<QLabel*>("ProductVersion")->text(), "Version 0.2");
+  EXPECT_TRUE(box.findChild<QLabel*>("Comments")->wordWrap());
+  EXPECT_TRUE(box.findChild<QLabel*>("Comments")->text().startsWith("This program calculates basic"));
+  EXPECT_TRUE(box.findChild<QPushButton*>("OKButton")->isDefault());
+
+  // Enter closes it, with the OK result.
+  QTimer::singleShot(0, &box, [&box] { QTest::keyClick(&box, Qt::Key_Return); });
+  EXPECT_EQ(box.exec(), QDialog::Accepted);
+}
+
+TEST(AboutBox, PictureHasFourBandsInThreeColours) {
+  const QImage image = ProgramPictureImage();
+  ASSERT_EQ(image.size(), QSize(32, 32));
+  QSet<QRgb> colours;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) colours.insert(image.pixel(x, y));
+  EXPECT_EQ(colours, (QSet<QRgb>{qRgb(2, 2, 2), qRgb(251, 99, 99), qRgb(99, 124, 251)}));
+}
+
+}  // namespace
+}  // namespace kelvaran::testing
