@@ -1,11 +1,15 @@
 #include <QPainter>
 
+#include "FrequencyPlot.h"
 #include "MadForm.h"
+#include "PaintBox.h"
+#include "QtCanvas.h"
 
 namespace kelvaran {
 
 void TF_MAD::PB_FRPaint(QPainter& painter, int width, int height) {
-  painter.fillRect(0, 0, width, height, Qt::white);
+  QtCanvas canvas(painter, PB_FR->font());
+  PaintFrequencyResponse(canvas, *m_, width, height);
 }
 
 }  // namespace kelvaran

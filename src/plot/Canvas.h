@@ -1,0 +1,53 @@
+#pragma once
+// The few drawing operations the plot needs, so that the drawing itself can
+// be tested without a windowing toolkit.
+//
+// Pixel conventions every canvas follows: integer coordinates, origin at the
+// top-left, y downward, drawing outside the box clipped. FillRect covers
+// columns left..right-1 and rows top..bottom-1. A 1-pixel line from a to b
+// covers a and stops short of b; wider lines have round caps and joins.
+// Text is placed by the top-left corner of its cell, and the cell behind the
+// glyphs is painted in the brush colour.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kelvaran {
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(Point, Point) = default;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  virtual void SetPenColor(Rgb color) = 0;
+  virtual void SetPenWidth(int width) = 0;
+  virtual void SetBrushColor(Rgb color) = 0;
+  virtual void SetFontColor(Rgb color) = 0;
+
+  virtual void FillRect(int left, int top, int right, int bottom) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  // A line from the current position; the end becomes the current position.
+  virtual void LineTo(int x, int y) = 0;
+  // Lines through consecutive points; the current position is not used or moved.
+  virtual void Polyline(std::span<const Point> points) = 0;
+
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  virtual int TextWidth(std::string_view text) = 0;
+  // The font's line height (ascent plus descent): the same for every string.
+  virtual int TextHeight(std::string_view text) = 0;
+};
+
+}  // namespace kelvaran

@@ -1,0 +1,116 @@
+#pragma once
+// Where things go on the frequency-response plot: frequency columns, level
+// rows, grid and label positions. Pure arithmetic, no drawing.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvaran {
+
+// Coordinates handed to a canvas stay within +-PixelLimit, so that sums of a
+// coordinate and a label size can never overflow an int.
+inline constexpr int PixelLimit = 1 << 20;
+// Larger boxes are drawn as if they were this size; no screen comes close.
+inline constexpr int MaxPlotSide = 1 << 16;
+
+// A pixel position rounded half to even and kept within +-PixelLimit. NaN,
+// a value that has no place, goes to -PixelLimit: out of sight.
+int ToPixel(double v);
+
+// Logarithmic frequency axis over the columns 0..W+1.
+class FrequencyAxis {
+ public:
+  FrequencyAxis() = default;  // not valid
+  FrequencyAxis(double firstFreq, double lastFreq, int width);
+
+  // False unless 0 < firstFreq < lastFreq, both finite, give a usable B.
+  bool Valid() const { return valid_; }
+  double B() const { return b_; }
+  // col(f); f must be positive, the axis valid.
+  int Column(double f) const;
+
+ private:
+  bool valid_ = false;
+  double first_ = 1.0;
+  double b_ = 1.0;
+  double lnB_ = 1.0;
+};
+
+struct GridFrequency {
+  int Hz;
+  int Multiplier;  // 1 on a decade
+};
+
+// 90000, 80000, ..., 10000, 9000, ..., 10 Hz: the descending visit order of
+// the grid and of its labels.
+const std::array<GridFrequency, 36>& GridFrequencies();
+
+struct FrequencyLine {
+  int X;
+  bool Decade;  // drawn darker
+};
+
+// The grid's vertical lines, highest frequency first.
+std::vector<FrequencyLine> FrequencyGridLines(const FrequencyAxis& axis, int width);
+
+// "10 K", "800", ...
+std::string FrequencyLabelText(int hz);
+
+struct FrequencyLabel {
+  int X;          // the frequency's column, the label's centre
+  int HalfWidth;  // text width div 2
+  std::string Text;
+};
+
+// The labels that fit, placed right to left: each must end left of the box
+// of the one before it (of column W for the first) and must not start left
+// of column 0. textWidth measures a label text in the plot font.
+std::vector<FrequencyLabel> PlaceFrequencyLabels(
+    const FrequencyAxis& axis, int width, const std::function<int(std::string_view)>& textWidth);
+
+// Vertical level scale: AllMaxSpl on row 0, AllMinSpl on row H.
+class LevelAxis {
+ public:
+  LevelAxis(double allMaxSpl, double allMinSpl, int height);
+
+  // False when the range gives no usable ScaleY (equal, reversed or
+  // non-finite bounds); every level then lies on the middle row.
+  bool Valid() const { return valid_; }
+  double ScaleY() const { return scaleY_; }
+  double Max() const { return max_; }
+  double Min() const { return min_; }
+  int Height() const { return height_; }
+  int Row(double level) const;
+
+ private:
+  bool valid_ = false;
+  double max_;
+  double min_;
+  int height_;
+  double scaleY_ = 0.0;
+};
+
+// g(TH), the level step in whole dB for text height TH; none when the plot
+// is too low to divide (less than TH + 44 pixels).
+std::optional<double> LevelStep(double allMaxSpl, double allMinSpl, int height, int textHeight);
+
+struct LevelRow {
+  double Level;
+  int Y;
+};
+
+// The levels MeanSpl + k * step, from the highest below AllMaxSpl down to the
+// last above AllMinSpl, with skipUpTo < y < endRow; the first level at or
+// below row endRow ends the list. Empty unless the axis is valid and
+// AllMinSpl <= mean <= AllMaxSpl.
+std::vector<LevelRow> LevelRows(const LevelAxis& axis, double mean, double step, int skipUpTo,
+                                int endRow);
+
+// "+10 dB", "0 dB", "-5 dB": the level's offset from the mean in whole dB.
+std::string LevelLabelText(double level, double mean);
+
+}  // namespace kelvaran

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Stats.h"
+#include "TestSupport.h"
+
+namespace kelvaran {
+namespace {
+
+struct ReportCase {
+  const char* name;
+  std::vector<double> freqs;
+  std::vector<double> spl;
+  char sep;
+  std::string path;
+  std::vector<std::pair<int, std::string>> lines;  // 1-based line number, text
+};
+
+std::vector<double> Shifted(double level) {
+  std::vector<double> v;
+  for (double d : {-7.0, 4.0, -2.5, 6.0, -0.25, 1.25, -1.0, 3.0, 0.5, -4.0}) v.push_back(level + d);
+  return v;
+}
+
+std::vector<double> Plus(std::vector<double> v, double last) {
+  v.push_back(last);
+  return v;
+}
+
+TEST(ReportLines, Table) {
+  const std::vector<double> decade{100, 150, 200, 300, 400, 500, 600, 700, 800, 1000};
+  const ReportCase cases[] = {
+      {"flat curve",
+       decade,
+       std::vector<double>(10, 80.0),
+       '.',
+       "flat.txt",
+       {{10, "Mean SPL using 10 measurements = 80 dB"},
+        {11, "Max/Min Deviation (from Mean SPL) = +0 / -0 dB"},
+        {12, "Mean Absolute Deviation = 0 dB"},
+        {13, "Median Absolute Deviation = 0 dB"},
+        {14, "90th Percentile Absolute Deviation = 0 dB"},
+        {15, "99th Percentile Absolute Deviation = 0 dB"},
+        {17, "Smoothed Mean Abs Deviation = 0 dB"},
+        {20, "Smoothed 99th Percentile Abs Deviation = 0 dB"}}},
+      {"negative mean",
+       decade,
+       Shifted(-20.5),
+       '.',
+       "quiet.txt",
+       {{10, "Mean SPL using 10 measurements = -20.5 dB"},
+        {11, "Max/Min Deviation (from Mean SPL) = +6 / -7 dB"}}},
+      {"mean above every point shows both signs",
+       decade,
+       std::vector<double>(10, 0.1),
+       '.',
+       "tiny.txt",
+       {{10, "Mean SPL using 10 measurements = 0.1 dB"},
+        {11, "Max/Min Deviation (from Mean SPL) = +1.3878E-17 / --1.3878E-17 dB"}}},
+      {"comma separator",
+       {100.5, 150, 200, 300, 400, 500, 600, 700, 800, 1000, 123456},
+       Plus(Shifted(80.25), 20),
+       ',',
+       "/data/m.txt",
+       {{4, "     Lo Frequency = 100,5 Hz"},
+        {5, "     Hi Frequency = 1,2346E5 Hz"},
+        {8, "     Hi Frequency = 1000 Hz"},
+        {10, "Mean SPL using 10 measurements = 80,25 dB"},
+        {12, "Mean Absolute Deviation = 2,95 dB"},
+        {17, "Smoothed Mean Abs Deviation = 0 dB"}}},
+      {"file name without its folder",
+       decade,
+       Shifted(80),
+       '.',
+       "/home/user/REW exports/Left speaker, 1m.txt",
+       {{1, "REW Exported Measurement Filename = Left speaker, 1m.txt"},
+        {2, "Total Available Measurements = 10"},
+        {4, "     Lo Frequency = 100 Hz"},
+        {5, "     Hi Frequency = 1000 Hz"}}},
+      {"bare file name", decade, Shifted(80), '.', "m.txt", {{1, "REW Exported Measurement Filename = m.txt"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = test::WithPoints(c.freqs, c.spl, {});
+    m->DecimalSeparator = c.sep;
+    m->MeasurementFileName = c.path;
+    ASSERT_TRUE(CalculateStats(*m));
+    ASSERT_EQ(m->StatsLines.size(), 20u);
+    for (const auto& [number, text] : c.lines) EXPECT_EQ(m->StatsLines[number - 1], text) << number;
+  }
+}
+
+TEST(ReportFileName, TextAfterTheLastSlash) {
+  const struct {
+    const char* path;
+    const char* name;
+  } cases[] = {
+      {"/a/b/c.txt", "c.txt"},
+      {"c.txt", "c.txt"},
+      {"/c.txt", "c.txt"},
+      {"rel/dir/m.frd", "m.frd"},
+      {"/a/b/", ""},
+      {"", ""},
+#ifndef _WIN32
+      {"/a/back\\slash:colon.txt", "back\\slash:colon.txt"},
+#endif
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(ReportFileName(c.path), c.name);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaran

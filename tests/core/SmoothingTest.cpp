@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Import.h"
+#include "ImportError.h"
+#include "TestSupport.h"
+
+namespace kelvaran {
+namespace {
+
+using test::LogSpaced;
+using test::NewMeasurement;
+using test::WithPoints;
+
+std::vector<double> Constant(int n, double v) { return std::vector<double>(static_cast<std::size_t>(n), v); }
+
+// Ten points from 20 Hz to 320 Hz: four octaves, 2.5 points per octave.
+TEST(ReferenceCurve, TenPointsOverFourOctaves) {
+  std::vector<double> spike = Constant(10, 80.0);
+  spike[4] = 89.0;
+  std::vector<double> ramp;
+  for (int k = 0; k < 10; ++k) ramp.push_back(k);
+  const struct {
+    const char* name;
+    std::vector<double> spl;
+    std::vector<std::pair<int, double>> smooth;
+  } cases[] = {
+      {"one raised point", spike, {{4, 80.0 + 41.0 / 27.0}}},
+      {"SPL equal to the index", ramp, {{0, 0.676421}, {9, 8.323579}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextList lines{"* Freq(Hz) SPL(dB) Phase(degrees)"};
+    const auto freqs = LogSpaced(20.0, 320.0, 10);
+    for (int k = 0; k < 10; ++k) {
+      lines.push_back(std::to_string(freqs[k]) + " " + std::to_string(c.spl[k]) + " 0");
+    }
+    lines[10] = "320 " + std::to_string(c.spl[9]) + " 0";
+    auto m = NewMeasurement();
+    test::ImportLines(*m, lines);
+    // Only seven points lie at or above 40 Hz, so no report; the curve is built all the same.
+    EXPECT_EQ(m->Status, 2);
+    EXPECT_EQ(m->OctaveSpan, 4.0);
+    EXPECT_EQ(m->PointsPerOctave, 2.5);
+    EXPECT_EQ(m->HalfOctavePoints, 1);
+    for (const auto& [index, value] : c.smooth) EXPECT_NEAR(m->SmoothSpl[index], value, 5e-7) << index;
+  }
+}
+
+TEST(ReferenceCurve, HalfOctavePointsRoundsHalfToEven) {
+  const struct {
+    int n;
+    double first, last;
+    double pointsPerOctave;
+    std::int32_t halfOctave;
+  } cases[] = {
+      {10, 100, 400, 5.0, 2},      // 2.5 -> 2
+      {14, 100, 400, 7.0, 4},      // 3.5 -> 4
+      {10, 20, 320, 2.5, 1},       // 1.25 -> 1
+      {12, 100, 1600, 3.0, 2},     // 1.5 -> 2
+      {22, 100, 400, 11.0, 6},     // 5.5 -> 6
+      {26, 100, 400, 13.0, 6},     // 6.5 -> 6
+      {10, 320, 20, -2.5, -1},
+      {10, 400, 100, -5.0, -2},    // -2.5 -> -2
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pointsPerOctave);
+    auto m = WithPoints(LogSpaced(c.first, c.last, c.n), Constant(c.n, 80.0), {});
+    BuildReferenceCurve(*m);
+    EXPECT_DOUBLE_EQ(m->PointsPerOctave, c.pointsPerOctave);
+    EXPECT_EQ(m->HalfOctavePoints, c.halfOctave);
+  }
+}
+
+// A single raised point spreads HalfWidth points further each pass, so after
+// the eight passes 16 * HalfWidth + 1 points are raised.
+TEST(ReferenceCurve, HalfWidthIsAQuarterOfHalfAnOctaveAtLeastOne) {
+  const struct {
+    int n;
+    double first, last;
+    std::int32_t halfOctave;
+    int halfWidth;
+  } cases[] = {
+      {30, 100, 3200, 3, 1},   // 3 div 4 = 0, raised to 1
+      {32, 100, 1600, 4, 1},
+      {28, 100, 400, 7, 1},
+      {64, 100, 1600, 8, 2},
+      {192, 100, 1600, 24, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.halfOctave);
+    std::vector<double> spl = Constant(c.n, 0.0);
+    spl[c.n / 2] = 1.0;
+    auto m = WithPoints(LogSpaced(c.first, c.last, c.n), spl, {});
+    BuildReferenceCurve(*m);
+    ASSERT_EQ(m->HalfOctavePoints, c.halfOctave);
+    int raised = 0;
+    for (int k = 0; k < c.n; ++k) {
+      if (m->SmoothSpl[k] != 0.0) {
+        ++raised;
+        EXPECT_LE(std::abs(k - c.n / 2), 8 * c.halfWidth) << k;
+      }
+    }
+    EXPECT_EQ(raised, 16 * c.halfWidth + 1);
+  }
+}
+
+TEST(ReferenceCurve, ConstantCurveStaysConstant) {
+  for (double level : {80.0, -12.375, 74.3}) {
+    SCOPED_TRACE(level);
+    auto m = WithPoints(LogSpaced(20, 20000, 500), Constant(500, level), {});
+    BuildReferenceCurve(*m);
+    for (int k = 0; k < 500; ++k) ASSERT_DOUBLE_EQ(m->SmoothSpl[k], level) << k;
+  }
+}
+
+TEST(ReferenceCurve, DescendingFrequenciesPadWithZero) {
+  auto m = WithPoints(LogSpaced(320, 20, 10), Constant(10, 80.0), {});
+  ASSERT_NO_THROW(BuildReferenceCurve(*m));
+  EXPECT_EQ(m->OctaveSpan, -4.0);
+  EXPECT_EQ(m->PointsPerOctave, -2.5);
+  EXPECT_EQ(m->HalfOctavePoints, -1);
+  // Window of three, ends continued by 0 dB.
+  EXPECT_NEAR(m->SmoothSpl[0], 25.8862978204542, 1e-9);
+  EXPECT_NEAR(m->SmoothSpl[9], 25.8862978204542, 1e-9);
+  EXPECT_NEAR(m->SmoothSpl[4], 76.8785246151501, 1e-9);
+}
+
+TEST(ReferenceCurve, HalfAnOctaveLongerThanTheMeasurementPadsWithTheMeanOfAllPoints) {
+  // 1000 Hz to 1050 Hz: about 142 points per octave, 71 in half an octave, for 10 points.
+  std::vector<double> spl;
+  for (int k = 0; k < 10; ++k) spl.push_back(k);
+  auto m = WithPoints(LogSpaced(1000, 1050, 10), spl, {});
+  BuildReferenceCurve(*m);
+  EXPECT_EQ(m->HalfOctavePoints, 71);
+  // Every window reaches past both ends, so the first pass already gives the mean.
+  for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(m->SmoothSpl[k], 4.5) << k;
+}
+
+TEST(ReferenceCurve, NearlyEqualEndFrequenciesAreRefusedNotSmoothed) {
+  const struct {
+    const char* name;
+    double last;
+  } cases[] = {
+      {"one ulp apart", std::nextafter(1000.0, 2000.0)},
+      {"a tenth of a millihertz", 1000.0001},
+      {"one hertz", 1001.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = WithPoints(Constant(MaxPoints, 1000.0), Constant(MaxPoints, 80.0), {});
+    m->Freq[MaxPoints - 1] = c.last;
+    try {
+      BuildReferenceCurve(*m);
+      ADD_FAILURE() << "no error";
+    } catch (const ImportError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message, OverflowMessage);
+      EXPECT_NE(message, InvalidOperationMessage);
+      EXPECT_NE(message, DivisionByZeroMessage);
+      EXPECT_GT(message.size(), 20u);
+    }
+  }
+}
+
+TEST(ReferenceCurve, NearlyEqualDescendingEndsNeedOnlyANarrowWindow) {
+  auto m = WithPoints(Constant(MaxPoints, 1001.0), Constant(MaxPoints, 80.0), {});
+  m->Freq[MaxPoints - 1] = 1000.0;
+  ASSERT_NO_THROW(BuildReferenceCurve(*m));
+  EXPECT_LT(m->HalfOctavePoints, -100000);
+}
+
+TEST(ReferenceCurve, TooNarrowImportEndsWithStatusThree) {
+  TextList lines{"* h"};
+  for (int k = 0; k < MaxPoints - 1; ++k) lines.push_back("1000 80 0");
+  lines.push_back("1000.0000001 80 0");
+  auto m = NewMeasurement();
+  EXPECT_THROW(test::ImportLines(*m, lines), ImportError);
+  EXPECT_EQ(m->Status, 3);
+  EXPECT_EQ(m->PointCount, MaxPoints);
+  EXPECT_TRUE(m->StatsLines.empty());
+}
+
+}  // namespace
+}  // namespace kelvaran

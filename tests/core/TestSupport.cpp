@@ -1,0 +1,151 @@
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Import.h"
+
+extern char** environ;
+
+namespace kelvaran::test {
+
+std::unique_ptr<Measurement> NewMeasurement(char decimalSeparator) {
+  auto m = std::make_unique<Measurement>();
+  m->DecimalSeparator = decimalSeparator;
+  return m;
+}
+
+std::string ExportText(const std::vector<Point>& points, const std::string& fieldSep,
+                       const std::string& eol) {
+  std::string text = "* Measurement data measured by REW V5.20.13" + eol +
+                     "* Smoothing: 1/48 octave" + eol + "* Freq(Hz) SPL(dB) Phase(degrees)" + eol;
+  char buf[128];
+  for (const auto& p : points) {
+    std::snprintf(buf, sizeof buf, "%.6f%s%.3f%s%.4f", p.freq, fieldSep.c_str(), p.spl,
+                  fieldSep.c_str(), p.phase);
+    text += buf;
+    text += eol;
+  }
+  return text;
+}
+
+std::vector<double> LogSpaced(double first, double last, int n) {
+  std::vector<double> f(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) f[k] = first * std::pow(last / first, static_cast<double>(k) / (n - 1));
+  f.front() = first;
+  f.back() = last;
+  return f;
+}
+
+std::vector<Point> PointsOf(const std::vector<double>& freqs, const std::vector<double>& spls) {
+  std::vector<Point> points;
+  for (std::size_t k = 0; k < freqs.size(); ++k) points.push_back({freqs[k], spls[k], -10.0 * k});
+  return points;
+}
+
+bool ImportLines(Measurement& m, const TextList& lines) {
+  return ImportMeasurementLines(m, lines, lines);
+}
+
+TextList Lines(const std::string& text) {
+  TextList lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::unique_ptr<Measurement> WithPoints(const std::vector<double>& freqs,
+                                        const std::vector<double>& spls,
+                                        const std::vector<double>& smooth) {
+  auto m = NewMeasurement();
+  m->PointCount = static_cast<std::int32_t>(freqs.size());
+  for (std::size_t k = 0; k < freqs.size(); ++k) {
+    m->Freq[k] = freqs[k];
+    m->Spl[k] = spls[k];
+    m->SmoothSpl[k] = smooth.empty() ? spls[k] : smooth[k];
+  }
+  return m;
+}
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "kelvaran-core-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+  const auto file = path_ / name;
+  std::ofstream out(file, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file.string();
+}
+
+std::filesystem::path SamplesDir() { return KELVARAN_SHARED_SAMPLES; }
+
+bool HaveSamples() {
+  std::error_code ec;
+  return std::filesystem::is_directory(SamplesDir(), ec);
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ToolRun RunReportTool(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env) {
+  ScratchDir dir;
+  const std::string outPath = (dir.Path() / "out").string();
+  const std::string errPath = (dir.Path() / "err").string();
+
+  std::vector<std::string> envText;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (name == "LC_ALL" || name == "LC_NUMERIC" || name == "LANG" || env.count(name)) continue;
+    envText.push_back(entry);
+  }
+  for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+
+  std::vector<std::string> argText{KELVARAN_REPORT_TOOL};
+  argText.insert(argText.end(), args.begin(), args.end());
+  std::vector<char*> argv, envp;
+  for (auto& a : argText) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argText[0]);
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  ToolRun run;
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.out = ReadBytes(outPath);
+  run.err = ReadBytes(errPath);
+  return run;
+}
+
+}  // namespace kelvaran::test

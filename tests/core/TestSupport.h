@@ -1,0 +1,76 @@
+#pragma once
+// Helpers shared by the core tests: measurements built in memory or written
+// to a scratch folder, the real REW exports, and running kelvaran-report.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Measurement.h"
+
+namespace kelvaran::test {
+
+// The measurement is ~100 kB; keep it off the stack.
+std::unique_ptr<Measurement> NewMeasurement(char decimalSeparator = '.');
+
+struct Point {
+  double freq;
+  double spl;
+  double phase = 0.0;
+};
+
+// A REW-like export: a few header lines, the column header comment, then one
+// "freq<sep>spl<sep>phase" line per point, each followed by `eol`.
+std::string ExportText(const std::vector<Point>& points, const std::string& fieldSep = "\t",
+                       const std::string& eol = "\n");
+
+// n frequencies from `first` to `last`, evenly spaced on a log scale.
+std::vector<double> LogSpaced(double first, double last, int n);
+
+std::vector<Point> PointsOf(const std::vector<double>& freqs, const std::vector<double>& spls);
+
+// Imports lines as if the file had held them (both lists get the same lines).
+bool ImportLines(Measurement& m, const TextList& lines);
+
+// Splits text at '\n' only; for writing expected line lists compactly.
+TextList Lines(const std::string& text);
+
+// A measurement holding just these points, ready for CalculateStats.
+std::unique_ptr<Measurement> WithPoints(const std::vector<double>& freqs,
+                                        const std::vector<double>& spls,
+                                        const std::vector<double>& smooth);
+
+// A folder of its own for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::string Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The shared real exports; empty when the folder is absent.
+std::filesystem::path SamplesDir();
+bool HaveSamples();
+std::string ReadBytes(const std::filesystem::path& path);
+
+struct ToolRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs kelvaran-report with these arguments. The locale variables are taken
+// out of the environment and `env` is added, so the user's own settings never
+// leak into a test.
+ToolRun RunReportTool(const std::vector<std::string>& args,
+                      const std::map<std::string, std::string>& env = {{"LC_ALL", "C"}});
+
+}  // namespace kelvaran::test
