@@ -1,6 +1,9 @@
 #include "About.h"
 
+#include <QFontDatabase>
 #include <QFrame>
+#include <algorithm>
+#include <cmath>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -37,6 +40,17 @@ class BevelPanel : public QFrame {
   }
 };
 
+// "MS Sans Serif" by character height. Debian's is a bitmap face with
+// one regular strike for 11-px characters; other sizes and bold take Tahoma,
+// its scalable relative.
+QFont DialogFont(int charHeight, bool bold) {
+  const QString family = "MS Sans Serif";
+  if (QFontDatabase::hasFamily(family) && !QFontDatabase::isSmoothlyScalable(family) &&
+      (bold || charHeight != 11))
+    return PixelFont("Tahoma", charHeight, bold);
+  return PixelFont(family, charHeight, bold);
+}
+
 }  // namespace
 
 QImage ProgramPictureImage() {
@@ -49,12 +63,16 @@ QImage ProgramPictureImage() {
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+  // Laid out for 96 dots per inch; scaled to the screen's resolution.
+  const qreal scale = std::max<qreal>(1.0, logicalDpiY() / 96.0);
+  auto S = [scale](int v) { return static_cast<int>(std::lround(v * scale)); };
+  auto B = [&S](int l, int t, int w, int h) { return QRect(S(l), S(t), S(w), S(h)); };
   setObjectName("AboutBox");
   setWindowTitle("About");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(416, 216);
-  setFont(PixelFont("MS Sans Serif", 11));
+  setFixedSize(S(416), S(216));
+  setFont(DialogFont(S(11), false));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, pal.color(QPalette::Base));  // the system's window colour
   setPalette(pal);
@@ -62,32 +80,32 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
   auto* panel = new BevelPanel(this);
   panel->setObjectName("Panel1");
-  panel->setGeometry(8, 8, 401, 169);
+  panel->setGeometry(B(8, 8, 401, 169));
 
   auto* icon = new QLabel(panel);
   icon->setObjectName("ProgramIcon");
-  icon->setGeometry(8, 8, 65, 57);
+  icon->setGeometry(B(8, 8, 65, 57));
   icon->setScaledContents(true);
   icon->setPixmap(QPixmap::fromImage(ProgramPictureImage()));
 
   auto* name = new QLabel("Kelvaran", panel);
   name->setObjectName("ProductName");
-  name->setGeometry(84, 13, 305, 20);
-  name->setFont(PixelFont("MS Sans Serif", 16, true));
+  name->setGeometry(B(84, 13, 305, 20));
+  name->setFont(DialogFont(S(16), true));
 
   auto* version = new QLabel("Version 0.2", panel);
   version->setObjectName("ProductVersion");
-  version->setGeometry(95, 33, 53, 13);
+  version->setGeometry(B(95, 33, 53, 13));
 
   auto* comments = new QLabel(QString(AboutComments).replace("\r\n", "\n"), panel);
   comments->setObjectName("Comments");
-  comments->setGeometry(8, 74, 381, 78);
+  comments->setGeometry(B(8, 74, 381, 78));
   comments->setWordWrap(true);
   comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   auto* ok = new QPushButton("OK", this);
   ok->setObjectName("OKButton");
-  ok->setGeometry(334, 183, 75, 25);
+  ok->setGeometry(B(334, 183, 75, 25));
   ok->setDefault(true);
   ok->setAutoDefault(true);
   connect(ok, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);

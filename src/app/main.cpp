@@ -6,6 +6,10 @@
 #include "MadForm.h"
 
 int main(int argc, char** argv) {
+  // The main window's layout is in device pixels; only the About box follows
+  // the screen's resolution (it scales itself).
+  if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
   QApplication::setApplicationName("Kelvaran");
   QApplication::setApplicationDisplayName("Kelvaran");
