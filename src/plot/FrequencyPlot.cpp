@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "PlotAxes.h"
 
@@ -22,8 +25,9 @@
 //   and there is no level grid and no level labels.
 // - A plot lower than TH + 44 pixels has no level step: no level grid (TH1)
 //   or level labels (TH2).
-// - MeanSpl outside AllMinSpl..AllMaxSpl or not finite: no level grid or
-//   labels; the mean line is drawn on its row if that is on screen.
+// - MeanSpl not finite: no level grid or labels, and the mean line lies
+//   out of sight. Outside AllMinSpl..AllMaxSpl the levels are still stepped
+//   from it, the number of steps capped, so nothing far off can hang.
 // - Every coordinate goes through ToPixel: NaN and huge values land off the
 //   box, never in an int cast.
 
@@ -74,19 +78,17 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
   const int W = std::min(width, MaxPlotSide);
   const int H = std::min(height, MaxPlotSide);
 
-  // 1. Background.
+  // The whole box, so the widget's own colour never shows.
   canvas.SetBrushColor(White);
   canvas.FillRect(0, 0, W, H);
 
-  // 2. Nothing valid to show.
   if (m.Status != StatusOk) return;
 
-  // 3.
   canvas.SetFontColor(Black);
   const int n = std::clamp<int>(m.PointCount, 0, MaxPoints);
   const FrequencyAxis axis = n >= 1 ? FrequencyAxis(m.Freq[0], m.Freq[n - 1], W) : FrequencyAxis();
 
-  // 4. Band of the statistics window; its right edge is excluded.
+  // Band of the statistics window; its right edge is excluded.
   canvas.SetPenWidth(1);
   canvas.SetBrushColor(LightYellow);
   if (axis.Valid() && BandIsDrawable(m, n)) {
@@ -94,21 +96,19 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
   }
   canvas.SetBrushColor(White);
 
-  // 5.
   const int th1 = TextHeightOf(canvas, "0123456789");
 
-  // 6. Frequency grid.
+  // Frequency grid, decades darker.
   for (const FrequencyLine& line : FrequencyGridLines(axis, W)) {
     canvas.SetPenColor(line.Decade ? DarkGrey : LightGrey);
     canvas.MoveTo(line.X, 0);
     canvas.LineTo(line.X, H);
   }
 
-  // 7.
   const LevelAxis levels(m.AllMaxSpl, m.AllMinSpl, H);
   const std::optional<double> g1 = LevelStep(m.AllMaxSpl, m.AllMinSpl, H, th1);
 
-  // 8. Level grid, kept out of the label strip at the bottom.
+  // Level grid, kept out of the label strip at the bottom.
   canvas.SetPenColor(MidGrey);
   canvas.SetPenWidth(1);
   if (g1) {
@@ -118,7 +118,7 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
     }
   }
 
-  // 9. Mean line: white and pink margins round the red line.
+  // Mean line: white and pink margins round the red line.
   const int meanY = levels.Row(m.MeanSpl);
   for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
     canvas.SetPenColor(pass.Color);
@@ -127,16 +127,14 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
     canvas.LineTo(W, meanY);
   }
 
-  // 10, 11. The curves.
   DrawCurve(canvas, m.Spl, n, W, levels, {Pass{White, 5}, Pass{LightBlue, 3}, Pass{Blue, 1}});
   DrawCurve(canvas, m.SmoothSpl, n, W, levels, {Pass{White, 5}, Pass{MidGrey, 3}, Pass{Black, 1}});
 
-  // 12.
   const int th2 = TextHeightOf(canvas, "Hj");
   canvas.SetPenColor(MidGrey);
   canvas.SetPenWidth(1);
 
-  // 13. Frequency labels along the bottom, right to left.
+  // Frequency labels along the bottom, right to left.
   const auto measure = [&canvas](std::string_view text) { return TextWidthOf(canvas, text); };
   for (const FrequencyLabel& label : PlaceFrequencyLabels(axis, W, measure)) {
     const int left = label.X - label.HalfWidth - 2;
@@ -149,11 +147,10 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
     canvas.Polyline(frame);
   }
 
-  // 14.
   const std::optional<double> g2 = LevelStep(m.AllMaxSpl, m.AllMinSpl, H, th2);
   const int lw = TextWidthOf(canvas, "-99 dB") + 7;  // LW: width of a dB label box
 
-  // 15. Level labels at the left edge, as offsets from the mean.
+  // Level labels at the left edge, as offsets from the mean.
   if (g2) {
     const int h = th2 / 2;
     for (const LevelRow& row : LevelRows(levels, m.MeanSpl, *g2, h, H - th2 - 4)) {

@@ -111,13 +111,12 @@ std::optional<double> LevelStep(double allMaxSpl, double allMinSpl, int height, 
 std::vector<LevelRow> LevelRows(const LevelAxis& axis, double mean, double step, int skipUpTo,
                                 int endRow) {
   std::vector<LevelRow> rows;
-  if (!axis.Valid() || !std::isfinite(mean) || mean < axis.Min() || mean > axis.Max() ||
-      !(step >= 1.0)) {
-    return rows;
-  }
+  if (!axis.Valid() || !std::isfinite(mean) || !(step >= 1.0)) return rows;
   // With the step chosen by LevelStep, the range holds fewer than
-  // 4 * (H div 40) + 2 steps. The cap only matters when the levels are so
-  // large that adding the step no longer changes them.
+  // 4 * (H div 40) + 2 steps. The cap only matters for a mean far outside
+  // the range, or levels so large that adding the step no longer changes
+  // them. (A mean just outside is normal: the mean of equal values can
+  // round past them.)
   const int maxVisits = 4 * (axis.Height() / 40) + 16;
 
   double level = mean;

@@ -105,8 +105,8 @@ struct LevelRow {
 
 // The levels MeanSpl + k * step, from the highest below AllMaxSpl down to the
 // last above AllMinSpl, with skipUpTo < y < endRow; the first level at or
-// below row endRow ends the list. Empty unless the axis is valid and
-// AllMinSpl <= mean <= AllMaxSpl.
+// below row endRow ends the list. Empty unless the axis is valid and the
+// mean finite.
 std::vector<LevelRow> LevelRows(const LevelAxis& axis, double mean, double step, int skipUpTo,
                                 int endRow);
 

@@ -188,11 +188,22 @@ TEST(LevelRows, MeanIsTheHighestWhenTheNextStepIsNotBelowTheTop) {
 }
 
 TEST(LevelRows, NoneWithoutAUsableScaleOrMean) {
-  const LevelAxis axis(95.3, 60.2, 300);
   EXPECT_TRUE(LevelRows(LevelAxis(80.0, 80.0, 300), 80.0, 1.0, 0, 282).empty());
-  EXPECT_TRUE(LevelRows(axis, 99.0, 5.0, 0, 282).empty());
-  EXPECT_TRUE(LevelRows(axis, 50.0, 5.0, 0, 282).empty());
-  EXPECT_TRUE(LevelRows(axis, NaN, 5.0, 0, 282).empty());
+  EXPECT_TRUE(LevelRows(LevelAxis(95.3, 60.2, 300), NaN, 5.0, 0, 282).empty());
+}
+
+TEST(LevelRows, MeanRoundedJustPastTheTopStillSteps) {
+  // Equal SPLs across the window can average to one ulp above AllMaxSpl.
+  const double mean = std::nextafter(80.0, 100.0);
+  EXPECT_EQ(RowsOf(LevelRows(LevelAxis(80.0, 60.0, 300), mean, 5.0, 0, 282)),
+            (std::vector<int>{75, 150, 225}));
+}
+
+TEST(LevelRows, MeanFarOutsideTheRangeIsBounded) {
+  const LevelAxis axis(95.3, 60.2, 300);
+  for (double mean : {1e300, -1e300, 1e6}) {
+    EXPECT_LE(LevelRows(axis, mean, 5.0, 0, 282).size(), 4u * (300 / 40) + 16) << mean;
+  }
 }
 
 TEST(LevelRows, StaysBoundedWhenTheStepIsLostInTheLevel) {

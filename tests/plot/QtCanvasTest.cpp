@@ -7,6 +7,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
 
 #include "FrequencyPlot.h"
 #include "PlotFixtures.h"
@@ -116,6 +120,73 @@ TEST(QtCanvas, WideLinesAreCentredAndRoundEnded) {
   EXPECT_EQ(Pixel(image, 12, 12), WhitePx);
   EXPECT_EQ(Pixel(image, 23, 10), WhitePx);
   EXPECT_EQ(Pixel(image, 2, 10), WhitePx);
+}
+
+// Distance from pixel centre p to the segment ab, coordinates being centres.
+double DistanceToSegment(double px, double py, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double lengthSq = dx * dx + dy * dy;
+  double t = lengthSq > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / lengthSq : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+TEST(QtCanvas, WideLinesCoverExactlyThePixelsWithinHalfTheirWidth) {
+  struct Case {
+    const char* what;
+    std::vector<Point> points;
+  } cases[] = {
+      {"dot", {{20, 20}, {20, 20}}},
+      {"horizontal", {{5, 20}, {30, 20}}},
+      {"vertical up", {{20, 35}, {20, 4}}},
+      {"diagonal", {{4, 4}, {34, 34}}},
+      {"shallow left", {{36, 18}, {3, 25}}},
+      {"steep", {{18, 2}, {23, 37}}},
+      {"zigzag", {{2, 20}, {3, 8}, {4, 30}, {5, 21}, {12, 21}, {13, 2}}},
+      {"sharp turn back", {{5, 10}, {35, 14}, {6, 18}}},
+      {"off the image", {{-20, -30}, {60, 70}}},
+      {"to a far-off point", {{10, 20}, {1 << 28, 21}}},
+  };
+  for (int width : {2, 3, 5, 7}) {
+    for (const Case& c : cases) {
+      QImage image = WhiteImage(40, 40);
+      PaintOn(image, [&](Canvas& canvas) {
+        canvas.SetPenColor({0, 0, 0});
+        canvas.SetPenWidth(width);
+        canvas.MoveTo(c.points[0].x, c.points[0].y);
+        for (std::size_t i = 1; i < c.points.size(); ++i) canvas.LineTo(c.points[i].x, c.points[i].y);
+      });
+      int wrong = 0;
+      for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+          double d = 1e9;
+          for (std::size_t i = 1; i < c.points.size(); ++i) {
+            d = std::min(d, DistanceToSegment(x, y, c.points[i - 1], c.points[i]));
+          }
+          const bool inside = d <= width / 2.0 + 1e-9;
+          wrong += inside != (Pixel(image, x, y) == BlackPx);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << c.what << ", width " << width;
+    }
+  }
+}
+
+TEST(QtCanvas, ExtremeCoordinatesAreClippedNotOverflowed) {
+  QImage image = WhiteImage(20, 20);
+  const Point far[] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}, {5, 5}};
+  PaintOn(image, [&](Canvas& canvas) {
+    canvas.SetPenColor({0, 0, 0});
+    for (int width : {1, 7, INT_MAX}) {
+      canvas.SetPenWidth(width);
+      canvas.MoveTo(INT_MIN, 10);
+      canvas.LineTo(INT_MAX, 10);
+      canvas.Polyline(far);
+    }
+    canvas.SetBrushColor({0, 0, 0});
+    canvas.FillRect(INT_MIN, INT_MIN, INT_MAX, INT_MAX);
+  });
+  EXPECT_EQ(CountOf(image, BlackPx), 400);
 }
 
 TEST(QtCanvas, FillRectLeavesOutTheRightAndBottomEdges) {

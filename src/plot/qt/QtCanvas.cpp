@@ -107,7 +107,9 @@ void QtCanvas::SetFontColor(Rgb color) { font_ = ToQColor(color); }
 void QtCanvas::FillRect(int left, int top, int right, int bottom) {
   Flush();
   if (right <= left || bottom <= top) return;
-  const QRect area = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & visible_;
+  const QPoint topLeft = Clamped(left, top);
+  const QPoint bottomRight = Clamped(right - 1, bottom - 1);
+  const QRect area = QRect(topLeft, bottomRight) & visible_;
   if (!area.isEmpty()) painter_.fillRect(area, brush_);
 }
 
@@ -233,8 +235,8 @@ void QtCanvas::AddWideSegment(QPoint from, QPoint to) {
         lo = std::min(x0, x1);
         hi = std::max(x0, x1);
       } else if (ry * dy < 0.0 || ry * dy > lengthSq) {
-        hi = lo;  // beyond the ends
-        lo = 1e300;
+        lo = 1e300;  // a vertical segment: the row lies beyond its ends
+        hi = -1e300;
       }
       if (dy != 0.0) {
         const double x0 = ax + (ry * dx - halfBand) * invDy;
@@ -246,8 +248,8 @@ void QtCanvas::AddWideSegment(QPoint from, QPoint to) {
       }
       if (lo <= hi) {
         // Kept near the visible columns before the integer conversion.
-        const int first = CeilToInt(std::max(lo - eps, visibleLeft));
-        const int last = FloorToInt(std::min(hi + eps, visibleRight));
+        const int first = CeilToInt(std::clamp(lo - eps, visibleLeft, visibleRight));
+        const int last = FloorToInt(std::clamp(hi + eps, visibleLeft, visibleRight));
         if (first <= last) {
           left = std::min(left, first);
           right = std::max(right, last);
