@@ -31,6 +31,18 @@ std::size_t FirstTab(std::string_view s) { return s.find('\t'); }
                     "from REW with a log-spaced frequency step, such as 1/48 octave");
 }
 
+// Spans so small that half an octave holds more points than an int, or more
+// than the smoothing can average in reasonable time. The numbers go through
+// the report's format: fixed notation would print a tiny span as 0.000000.
+[[noreturn]] void ThrowTooNarrowToSmooth(const Measurement& m) {
+  throw ImportError("The measurement spans too narrow a frequency range for its " +
+                    std::to_string(m.PointCount) + " points to be smoothed (" +
+                    FormatReportNumber(m.OctaveSpan, m.DecimalSeparator) + " octaves, " +
+                    FormatReportNumber(m.PointsPerOctave, m.DecimalSeparator) +
+                    " points per octave). Export it from REW with a log-spaced frequency step, "
+                    "such as 1/48 octave");
+}
+
 }  // namespace
 
 void ParseDataLine(Measurement& m, std::string_view line) {
@@ -78,10 +90,7 @@ void BuildReferenceCurve(Measurement& m) {
   const double halfOctave = RoundHalfEven(m.PointsPerOctave / 2.0);
   if (halfOctave < std::numeric_limits<std::int32_t>::min() ||
       halfOctave > std::numeric_limits<std::int32_t>::max()) {
-    throw ImportError(
-        "The measurement's first and last frequencies are too close together to smooth its "
-        "response (" + std::to_string(n) + " points within " +
-        std::to_string(m.OctaveSpan) + " octaves)");
+    ThrowTooNarrowToSmooth(m);
   }
   m.HalfOctavePoints = static_cast<std::int32_t>(halfOctave);
   const int hop = m.HalfOctavePoints;
@@ -113,10 +122,7 @@ void BuildReferenceCurve(Measurement& m) {
   if (halfWidth < 1) halfWidth = 1;
   const long long window = 2LL * halfWidth + 1;
   if (8LL * n * window > MaxSmoothingAdditions) {
-    throw ImportError(
-        "The measurement spans too narrow a frequency range for its " + std::to_string(n) +
-        " points to be smoothed (" + std::to_string(m.PointsPerOctave) +
-        " points per octave). Export it from REW with a log-spaced frequency step, such as 1/48 octave");
+    ThrowTooNarrowToSmooth(m);
   }
   const double divisor = static_cast<double>(window);
 

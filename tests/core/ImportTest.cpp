@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Import.h"
@@ -235,8 +236,14 @@ TEST(Import, ArithmeticFaults) {
   auto withLine = [](const std::string& bad) {
     return TextList{"* h", "20 80 0", "40 80 0", "80 80 0", bad, "160 80 0"};
   };
-  TextList loud{"* h"};
-  for (int k = 0; k < 10; ++k) loud.push_back(std::to_string(20 * (k + 1)) + " 1e308 0");
+  // 1e308 everywhere: two points per half octave overflow the end means,
+  // one point per half octave overflows the first moving sum.
+  TextList loudPads{"* h"};
+  TextList loudSums{"* h"};
+  for (int k = 0; k < 10; ++k) {
+    loudPads.push_back(std::to_string(k == 9 ? 400 : 100 + 10 * k) + " 1e308 0");
+    loudSums.push_back(std::to_string(k == 9 ? 320 : 20 + 10 * k) + " 1e308 0");
+  }
   const struct {
     const char* name;
     TextList lines;
@@ -254,7 +261,8 @@ TEST(Import, ArithmeticFaults) {
       {"equal first and last", withEnds("100 80 0", "100 80 0"), DivisionByZeroMessage, 10},
       {"ten points over ten octaves", withEnds("10 80 0", "10240 80 0"), InvalidOperationMessage, 10},
       {"the same, descending", withEnds("10240 80 0", "10 80 0"), InvalidOperationMessage, 10},
-      {"smoothing sum beyond double", loud, OverflowMessage, 10},
+      {"half-octave mean beyond double", loudPads, OverflowMessage, 10},
+      {"moving sum beyond double", loudSums, OverflowMessage, 10},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +279,7 @@ TEST(Import, ArithmeticFaults) {
     EXPECT_EQ(m->LineCount, static_cast<std::int32_t>(c.lines.size()));
     EXPECT_EQ(m->MeasurementLines[0], ColumnHeaderLine);
     EXPECT_EQ(m->MeasurementLines[1].find(' '), std::string::npos);
+    for (int k = 0; k < m->PointCount; ++k) ASSERT_TRUE(std::isfinite(m->SmoothSpl[k])) << k;
   }
 }
 
@@ -340,7 +349,9 @@ TEST(Import, ResetsTheLimits) {
   m->LowFreqLimit = 500;
   m->HighFreqLimit = 600;
   CalculateStats(*m);
+  ASSERT_EQ(m->Status, 2);  // too few points between 500 and 600 Hz
   ImportLines(*m, lines);
+  EXPECT_EQ(m->Status, 0);
   EXPECT_EQ(m->LowFreqLimit, 40);
   EXPECT_EQ(m->HighFreqLimit, 10000);
   EXPECT_EQ(m->StatsCount, 30);

@@ -130,6 +130,8 @@ TEST(FormatReportNumber, Table) {
       {2.00005, '.', "2"},              // the double lies just below the tie
       {1.00005, '.', "1.0001"},         // and this one just above
       {0.15, '.', "0.15"},
+      {1172.55, '.', "1172.5"},         // ...549999999999999545: the 18th digit decides
+      {0.187305, '.', "0.1873"},
       {9.999995e-5, '.', "0.0001"},     // carry moves it into fixed notation
       {123456789.0, '.', "1.2346E8"},
       {1e-300, '.', "1E-300"},

@@ -37,7 +37,6 @@ TEST(ReferenceCurve, TenPointsOverFourOctaves) {
     for (int k = 0; k < 10; ++k) {
       lines.push_back(std::to_string(freqs[k]) + " " + std::to_string(c.spl[k]) + " 0");
     }
-    lines[10] = "320 " + std::to_string(c.spl[9]) + " 0";
     auto m = NewMeasurement();
     test::ImportLines(*m, lines);
     // Only seven points lie at or above 40 Hz, so no report; the curve is built all the same.
@@ -142,25 +141,29 @@ TEST(ReferenceCurve, HalfAnOctaveLongerThanTheMeasurementPadsWithTheMeanOfAllPoi
 TEST(ReferenceCurve, NearlyEqualEndFrequenciesAreRefusedNotSmoothed) {
   const struct {
     const char* name;
-    double last;
+    double first, last;
+    const char* numbers;
   } cases[] = {
-      {"one ulp apart", std::nextafter(1000.0, 2000.0)},
-      {"a tenth of a millihertz", 1000.0001},
-      {"one hertz", 1001.0},
+      // Half an octave beyond any 32-bit count.
+      {"a tenth of a millihertz", 1000.0, 1000.0001, "(1.4427E-7 octaves, 1.387E10 points per octave)"},
+      {"one ulp apart, descending", std::nextafter(1000.0, 2000.0), 1000.0, "(-1.64E-16 octaves, -1.2201E19 points per octave)"},
+      // Countable, but a window of about 700000 points, 2001 times, eight times over.
+      {"one hertz", 1000.0, 1001.0, "(0.001442 octaves, 1.3877E6 points per octave)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto m = WithPoints(Constant(MaxPoints, 1000.0), Constant(MaxPoints, 80.0), {});
+    m->Freq[0] = c.first;
     m->Freq[MaxPoints - 1] = c.last;
     try {
       BuildReferenceCurve(*m);
       ADD_FAILURE() << "no error";
     } catch (const ImportError& e) {
       const std::string message = e.what();
-      EXPECT_NE(message, OverflowMessage);
-      EXPECT_NE(message, InvalidOperationMessage);
-      EXPECT_NE(message, DivisionByZeroMessage);
-      EXPECT_GT(message.size(), 20u);
+      EXPECT_EQ(message.rfind("The measurement spans too narrow a frequency range for its 2001 points", 0), 0u)
+          << message;
+      EXPECT_NE(message.find(c.numbers), std::string::npos) << message;
+      EXPECT_NE(message.find("such as 1/48 octave"), std::string::npos) << message;
     }
   }
 }

@@ -23,12 +23,15 @@ TEST(WindowSelection, Table) {
     const std::vector<double>& freqs;
     std::int32_t low, high;
     std::int32_t first, last, count, status;
+    const char* windowLines = nullptr;  // report lines 7 and 8, when checked
   } cases[] = {
-      {"both limits inclusive", tens, 40, 130, 1, 10, 10, 0},
+      {"both limits inclusive", tens, 40, 130, 1, 10, 10, 0,
+       "     Lo Frequency = 40 Hz\n     Hi Frequency = 130 Hz"},
       {"nine points", tens, 40, 120, 1, 9, 9, 2},
       {"limits between points", tens, 35, 135, 1, 10, 10, 0},
       {"every point", tens, 0, 10000, 0, 11, 12, 0},
-      {"next point above the high limit: runs to the last point", around500, 500, 501, 2, 11, 10, 0},
+      {"next point above the high limit: runs to the last point", around500, 500, 501, 2, 11, 10, 0,
+       "     Lo Frequency = 500.5 Hz\n     Hi Frequency = 1300 Hz"},
       {"first point inside is the last point", tens, 140, 10000, 11, 11, 1, 2},
       {"no point at or above the low limit", tens, 141, 10000, -1, 11, 0, 2},
       {"high limit below the low limit", tens, 40, 20, 1, 11, 11, 0},
@@ -45,7 +48,10 @@ TEST(WindowSelection, Table) {
     EXPECT_EQ(m->StatsLast, c.last);
     EXPECT_EQ(m->StatsCount, c.count);
     if (c.status == 0) {
-      EXPECT_EQ(m->StatsLines.size(), 20u);
+      ASSERT_EQ(m->StatsLines.size(), 20u);
+      if (c.windowLines) {
+        EXPECT_EQ(m->StatsLines[6] + "\n" + m->StatsLines[7], c.windowLines);
+      }
     } else {
       EXPECT_EQ(m->StatsLines, (TextList{"Error Log", " ", TooFewPointsLine}));
     }
