@@ -147,6 +147,10 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), m_(std::make_unique<Measu
   SetClientSize(864, 612);
   ApplyMinimumSize();
   FormResize();
+  CenterOnScreen();
+}
+
+void TF_MAD::CenterOnScreen() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
@@ -196,6 +200,7 @@ void TF_MAD::SetClientSize(int w, int h) {
 
 void TF_MAD::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  if (!FirstShowDone) CenterOnScreen();
   ApplyMinimumSize();
   // The frame is known only once the window manager has framed the window.
   QTimer::singleShot(0, this, [this] { ApplyMinimumSize(); });
@@ -294,6 +299,7 @@ void TF_MAD::LB_StatsClick() {
 void TF_MAD::MI_OpenClick() {
   FileDialogRequest request;
   request.Title = "Select an REW Measurement Exported as Text";
+  request.FileName = "*.txt";
   request.Directory = QFile::decodeName(m_->LastDir.c_str());
   request.Filter = TextFilter;
   std::optional<QString> chosen = FileDialog(this, request);
@@ -328,12 +334,17 @@ void TF_MAD::SetLimitFromSelection(bool low) {
   if (i > m.PointCount - 1) i = m.PointCount - 1;
   const double f = m.Freq[static_cast<std::size_t>(i)];
   if (!(f > 0)) return;
-  // Limits are whole Hz in 32 bits; a frequency beyond that range takes the fallback.
-  const bool inRange = f < 2147483647.0;
   if (low) {
-    m.LowFreqLimit = (m.HighFreqLimit > f && inRange) ? static_cast<std::int32_t>(std::floor(f)) : 20;
+    // Below the high limit, so within the 32-bit range.
+    m.LowFreqLimit = m.HighFreqLimit > f ? static_cast<std::int32_t>(std::floor(f)) : 20;
+  } else if (!(m.LowFreqLimit < f)) {
+    m.HighFreqLimit = 20000;
+  } else if (std::ceil(f) > 2147483647.0) {
+    // A whole-Hz limit cannot hold it.
+    ErrorBox(this, QString::fromStdString(ErrorBoxText(InvalidOperationMessage)));
+    return;
   } else {
-    m.HighFreqLimit = (m.LowFreqLimit < f && inRange) ? static_cast<std::int32_t>(std::ceil(f)) : 20000;
+    m.HighFreqLimit = static_cast<std::int32_t>(std::ceil(f));
   }
   CalculateStats();
 }

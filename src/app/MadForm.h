@@ -88,6 +88,7 @@ class TF_MAD : public QMainWindow {
  private:
   void FirstShowInit();
   void ApplyMinimumSize();
+  void CenterOnScreen();
   void BuildMenus();
   void CalculateStats();
   void RefreshLists();

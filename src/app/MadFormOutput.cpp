@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "ImportError.h"
 #include "MadForm.h"
 #include "ReportOutput.h"
 #include "Windows1252.h"
@@ -31,22 +32,31 @@ void TF_MAD::MI_SaveClick() {
   if (!chosen) return;
 
   const std::string bytes = JoinCrLf(SavedFileLines(m_->StatsLines, m_->RawLines));
+  const QString path = QDir::toNativeSeparators(*chosen);
+  auto fail = [this](const QString& message) {
+    ErrorBox(this, QString::fromStdString(ErrorBoxText(message.toStdString())));
+  };
+  // A rename would put a regular file in place of a device or a pipe.
+  const QFileInfo target(*chosen);
+  if (target.exists() && !target.isFile()) {
+    fail(QString("Cannot create file \"%1\". It is not a regular file").arg(path));
+    return;
+  }
   // Written to a temporary file beside the target and renamed over it, so a
   // failure never leaves the measurement file emptied or half written.
   QSaveFile file(*chosen);
-  const QString path = QDir::toNativeSeparators(*chosen);
   if (!file.open(QIODevice::WriteOnly)) {
-    ErrorBox(this, QString("Cannot create file \"%1\". %2.").arg(path, file.errorString()));
+    fail(QString("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     return;
   }
   if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
     const QString reason = file.errorString();
     file.cancelWriting();
-    ErrorBox(this, QString("Stream write error: \"%1\". %2.").arg(path, reason));
+    fail(QString("Stream write error: \"%1\". %2").arg(path, reason));
     return;
   }
   if (!file.commit()) {
-    ErrorBox(this, QString("Cannot write file \"%1\". %2.").arg(path, file.errorString()));
+    fail(QString("Cannot write file \"%1\". %2").arg(path, file.errorString()));
   }
 }
 

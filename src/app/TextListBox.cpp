@@ -92,6 +92,13 @@ void TextListBox::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown && OnMouseDown(event->position().toPoint())) pressSelection_ = SelectedLine();
 }
 
+void TextListBox::mouseMoveEvent(QMouseEvent* event) {
+  // A drag onto the lines selects as the list does; a press that stays below
+  // the last line keeps the line it chose.
+  if (event->buttons() != Qt::NoButton && indexAt(event->position().toPoint()).isValid()) pressSelection_.reset();
+  QListView::mouseMoveEvent(event);
+}
+
 void TextListBox::mouseReleaseEvent(QMouseEvent* event) {
   QListView::mouseReleaseEvent(event);
   if (pressSelection_ && SelectedLine() != *pressSelection_) SelectLine(*pressSelection_);

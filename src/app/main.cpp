@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <clocale>
 #include <QIcon>
 #include <QPixmap>
 
@@ -11,8 +12,11 @@ int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   QApplication app(argc, argv);
+  // Qt adopts the user's locale for the C library; numbers are read and
+  // written by the program's own rules with the separator taken from the
+  // environment, so keep the C library's numeric formatting neutral.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName("Kelvaran");
-  QApplication::setApplicationDisplayName("Kelvaran");
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(kelvaran::ProgramPictureImage())));
   kelvaran::RegisterBundledFonts();
 

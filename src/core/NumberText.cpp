@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -90,8 +91,10 @@ std::string FormatReportNumber(double value, char sep) {
     return "0";
   }
   // 18 significant digits, correctly rounded: d.ddddddddddddddddde[+-]x
+  // to_chars, not printf: the digits must not depend on the process's locale.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+  const auto written = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(value), std::chars_format::scientific, 17);
+  *written.ptr = '\0';
   char digits[6];
   digits[0] = buf[0];
   for (int k = 1; k < 6; ++k) digits[k] = buf[k + 1];  // skip the point

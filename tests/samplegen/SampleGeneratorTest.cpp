@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "Import.h"
+#include "Measurement.h"
+#include "RewSampleGenerator.h"
+#include "TextLines.h"
+
+namespace kelvaran {
+namespace {
+
+std::unique_ptr<Measurement> Imported(const std::string& text) {
+  auto m = std::make_unique<Measurement>();
+  m->MeasurementFileName = "generated.txt";
+  const TextList lines = SplitTextLines(text);
+  ImportMeasurementLines(*m, lines, lines);
+  return m;
+}
+
+struct Case {
+  std::string Name;
+  RewSampleOptions Options;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  for (const auto& s : StandardSamples()) cases.push_back({s.FileName, s.Options});
+  RewSampleOptions sub;  // a narrow, sparse export starting elsewhere
+  sub.PointsPerOctave = 12;
+  sub.StartHz = 15;
+  sub.StopHz = 250;
+  sub.Separator = ' ';
+  sub.CrLf = true;
+  cases.push_back({"sparse-subwoofer", sub});
+  RewSampleOptions exact;  // an exact count with an uneven spacing
+  exact.PointsPerOctave = 37.5;
+  exact.PointCount = 300;
+  exact.StartHz = 10;
+  cases.push_back({"exact-300", exact});
+  return cases;
+}
+
+class GeneratedExport : public ::testing::TestWithParam<Case> {};
+
+TEST_P(GeneratedExport, ImportsWithEveryPointOnTheLogGrid) {
+  const RewSampleOptions& o = GetParam().Options;
+  const std::string text = MakeRewExport(o);
+  auto m = Imported(text);
+  ASSERT_EQ(m->Status, StatusOk);
+  ASSERT_EQ(m->PointCount, SamplePointCount(o));
+  if (o.PointCount > 0) {
+    EXPECT_EQ(m->PointCount, o.PointCount);
+  } else {
+    EXPECT_LE(m->Freq[m->PointCount - 1], o.StopHz);
+  }
+
+  for (int k = 0; k < m->PointCount; ++k) {
+    const double expected = o.StartHz * std::exp2(k / o.PointsPerOctave);
+    ASSERT_NEAR(m->Freq[k], expected, 1e-6) << "point " << k;
+    ASSERT_GE(m->Phase[k], -180.0);
+    ASSERT_LE(m->Phase[k], 180.0);
+  }
+}
+
+TEST_P(GeneratedExport, HeaderLinesAllCarryAnAsteriskAndEndInTheColumnCaption) {
+  const RewSampleOptions& o = GetParam().Options;
+  const TextList lines = SplitTextLines(MakeRewExport(o));
+  auto m = Imported(MakeRewExport(o));
+  ASSERT_GT(m->FirstDataLine, 0);
+  for (int i = 0; i < m->FirstDataLine; ++i) EXPECT_NE(lines[i].find('*'), std::string::npos) << lines[i];
+  const std::string sep(1, o.Separator);
+  EXPECT_EQ(lines[m->FirstDataLine - 1], "* Freq(Hz)" + sep + "SPL(dB)" + sep + "Phase(degrees)");
+  // Every line after the header is a point: nothing is skipped silently.
+  EXPECT_EQ(m->LineCount - m->FirstDataLine, m->PointCount);
+}
+
+TEST_P(GeneratedExport, EveryLineEndsInTheChosenLineEnd) {
+  const RewSampleOptions& o = GetParam().Options;
+  const std::string text = MakeRewExport(o);
+  std::size_t lf = 0, crlf = 0, cr = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++lf;
+      if (i > 0 && text[i - 1] == '\r') ++crlf;
+    } else if (text[i] == '\r') {
+      ++cr;
+    }
+  }
+  EXPECT_EQ(lf, SplitTextLines(text).size());
+  EXPECT_EQ(crlf, o.CrLf ? lf : 0u);
+  EXPECT_EQ(cr, crlf);
+  EXPECT_EQ(text.back(), '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, GeneratedExport, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                           std::string name;
+                           for (char c : info.param.Name) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST(StandardSamples, CoverTheShapesWeShip) {
+  int full = 0, near480 = 0, spaced = 0, crlf = 0;
+  for (const auto& s : StandardSamples()) {
+    const int n = SamplePointCount(s.Options);
+    full += n == MaxPoints;
+    near480 += n >= 470 && n <= 490;
+    spaced += s.Options.Separator == ' ';
+    crlf += s.Options.CrLf;
+  }
+  EXPECT_EQ(full, 1);
+  EXPECT_EQ(near480, 1);
+  EXPECT_GE(spaced, 1);
+  EXPECT_GE(crlf, 1);
+}
+
+TEST(RewSampleGenerator, SameOptionsSameBytesOtherSeedOtherResponse) {
+  RewSampleOptions o;
+  const std::string a = MakeRewExport(o);
+  EXPECT_EQ(a, MakeRewExport(o));
+  o.Seed = 2;
+  EXPECT_NE(a, MakeRewExport(o));
+}
+
+TEST(RewSampleGenerator, LooksLikeALoudspeakerInARoom) {
+  RewSampleOptions o;
+  o.Seed = 3;
+  auto room = Imported(MakeRewExport(o));
+  ASSERT_EQ(room->Status, StatusOk);
+  // High-pass below the window: 20 Hz lies well under the mean.
+  EXPECT_LT(room->Spl[0], room->MeanSpl - 6.0);
+  // Modes and ripple are narrow: the curve is flatter about its own trend
+  // than about its mean, and the modes make the worst deviations large.
+  EXPECT_LT(room->SmoothMeanAbsDev, room->MeanAbsDev);
+  EXPECT_GT(room->Pct99AbsDev, 3.0);
+
+  o.RoomModeCount = 0;
+  auto gated = Imported(MakeRewExport(o));
+  ASSERT_EQ(gated->Status, StatusOk);
+  EXPECT_LT(gated->SmoothPct99AbsDev, room->SmoothPct99AbsDev / 2);
+}
+
+TEST(RewSampleGenerator, RefusesOptionsThatMakeNoExport) {
+  const auto bad = [](auto change) {
+    RewSampleOptions o;
+    change(o);
+    return o;
+  };
+  const RewSampleOptions cases[] = {
+      bad([](RewSampleOptions& o) { o.PointsPerOctave = 0; }),
+      bad([](RewSampleOptions& o) { o.StartHz = -20; }),
+      bad([](RewSampleOptions& o) { o.StopHz = 10; }),
+      bad([](RewSampleOptions& o) { o.PointCount = -1; }),
+      bad([](RewSampleOptions& o) { o.Separator = ','; }),
+  };
+  for (const auto& o : cases) EXPECT_THROW(MakeRewExport(o), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace kelvaran
