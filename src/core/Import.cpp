@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "ImportError.h"
 #include "NumberText.h"
@@ -127,21 +132,57 @@ void BuildReferenceCurve(Measurement& m) {
   const double divisor = static_cast<double>(window);
 
   // Eight centred moving averages of 2*HalfWidth+1 points, the curve continued
-  // beyond each end by the pads; terms are added in increasing m.
-  PointArray scratch;
+  // beyond each end by the pads; terms are added in increasing m. The pass
+  // reads a copy of the previous pass laid between HalfWidth copies of each
+  // pad, so each sum is one run of consecutive terms; four sums are built side
+  // by side (each still in its own order) so that their additions overlap.
+  const std::size_t width = static_cast<std::size_t>(window);
+  const std::size_t hw = static_cast<std::size_t>(halfWidth);
+  std::vector<double> padded(static_cast<std::size_t>(n) + 2 * hw);
+  std::fill_n(padded.begin(), hw, startPad);
+  std::fill(padded.begin() + static_cast<std::ptrdiff_t>(hw + n), padded.end(), endPad);
+  double* const values = padded.data() + hw;
+  auto store = [&m, divisor](int j, double sum) {
+    if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+    m.SmoothSpl[j] = sum / divisor;
+  };
   for (int pass = 0; pass < 8; ++pass) {
-    std::copy_n(m.SmoothSpl.begin(), n, scratch.begin());
-    for (int j = 0; j < n; ++j) {
-      const long long lo = static_cast<long long>(j) - halfWidth;
-      const long long hi = static_cast<long long>(j) + halfWidth;
+    std::copy_n(m.SmoothSpl.begin(), n, values);
+    int j = 0;
+#if defined(__SSE2__)
+    // Eight sums in four two-lane registers; lane k of register r adds the
+    // terms of point j + 2r + k, one at a time and in order, as above.
+    for (; j + 8 <= n; j += 8) {
+      const double* run = padded.data() + j;
+      __m128d a = _mm_setzero_pd(), b = _mm_setzero_pd(), c = _mm_setzero_pd(), d = _mm_setzero_pd();
+      for (std::size_t t = 0; t < width; ++t) {
+        a = _mm_add_pd(a, _mm_loadu_pd(run + t));
+        b = _mm_add_pd(b, _mm_loadu_pd(run + t + 2));
+        c = _mm_add_pd(c, _mm_loadu_pd(run + t + 4));
+        d = _mm_add_pd(d, _mm_loadu_pd(run + t + 6));
+      }
+      double sums[8];
+      _mm_storeu_pd(sums, a);
+      _mm_storeu_pd(sums + 2, b);
+      _mm_storeu_pd(sums + 4, c);
+      _mm_storeu_pd(sums + 6, d);
+      for (int lane = 0; lane < 8; ++lane) store(j + lane, sums[lane]);
+    }
+#endif
+    constexpr int Lanes = 4;
+    for (; j + Lanes <= n; j += Lanes) {
+      const double* run = padded.data() + j;
+      double sums[Lanes] = {};
+      for (std::size_t t = 0; t < width; ++t) {
+        for (int lane = 0; lane < Lanes; ++lane) sums[lane] += run[t + lane];
+      }
+      for (int lane = 0; lane < Lanes; ++lane) store(j + lane, sums[lane]);
+    }
+    for (; j < n; ++j) {
+      const double* run = padded.data() + j;
       double sum = 0.0;
-      for (long long k = lo; k < 0 && k <= hi; ++k) sum += startPad;
-      const long long inFrom = std::max<long long>(lo, 0);
-      const long long inTo = std::min<long long>(hi, n - 1);
-      for (long long k = inFrom; k <= inTo; ++k) sum += scratch[static_cast<std::size_t>(k)];
-      for (long long k = std::max<long long>(lo, n); k <= hi; ++k) sum += endPad;
-      if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
-      m.SmoothSpl[j] = sum / divisor;
+      for (std::size_t t = 0; t < width; ++t) sum += run[t];
+      store(j, sum);
     }
   }
 }

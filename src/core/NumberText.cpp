@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -38,11 +39,29 @@ std::optional<long double> TextToNumber(std::string_view s, char sep) {
     negative = s[i] == '-';
     ++i;
   }
+  // Digits go into an integer while it stays below 2^64 / 10: every such
+  // value, and each step towards it, is exact in extended precision too, so
+  // the result is that of accumulating in extended precision throughout.
+  constexpr std::uint64_t ExactLimit = 1844674407370955161ULL;  // floor((2^64 - 1) / 10)
+  std::uint64_t whole = 0;
+  bool exact = true;
   long double acc = 0.0L;
+  auto addDigit = [&](char c) {
+    const unsigned digit = static_cast<unsigned>(c - '0');
+    if (exact && whole < ExactLimit) {
+      whole = whole * 10 + digit;
+      return;
+    }
+    if (exact) {
+      acc = static_cast<long double>(whole);
+      exact = false;
+    }
+    acc = acc * 10.0L + static_cast<long double>(digit);
+  };
   long fractionDigits = 0;
   bool mantissaSeen = false;
   while (i < n && IsDigit(s[i])) {
-    acc = acc * 10.0L + static_cast<long double>(s[i] - '0');
+    addDigit(s[i]);
     mantissaSeen = true;
     ++i;
   }
@@ -50,11 +69,12 @@ std::optional<long double> TextToNumber(std::string_view s, char sep) {
     mantissaSeen = true;
     ++i;
     while (i < n && IsDigit(s[i])) {
-      acc = acc * 10.0L + static_cast<long double>(s[i] - '0');
+      addDigit(s[i]);
       if (fractionDigits < ExponentCap) ++fractionDigits;
       ++i;
     }
   }
+  if (exact) acc = static_cast<long double>(whole);
   if (!mantissaSeen) return std::nullopt;
   long exponent = 0;
   if (i < n && (s[i] == 'E' || s[i] == 'e')) {
