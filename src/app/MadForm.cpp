@@ -314,6 +314,8 @@ void TF_MAD::ImportMeasurement(const QString& fileName) {
   m_->DecimalSeparator = SystemDecimalSeparator();
   Guarded([&] { kelvaran::ImportMeasurement(*m_, LocalPath(fileName)); });
   RefreshLists();
+  LB_Measurement->scrollToTop();  // a new file starts at its first line
+  LB_Stats->scrollToTop();
   // Every outcome changes what the plot shows: new results, or white.
   PB_FR->update();
 }
