@@ -199,14 +199,17 @@ TEST(Recalculation, ResultsDependOnlyOnPointsAndLimits) {
   EXPECT_EQ(m->StatsLines, wide);
 }
 
+// Window size, then the median, 90th- and 99th-percentile indices.
+struct PercentileCase {
+  std::int32_t n, median, p90, p99;
+};
+const PercentileCase PercentileCases[] = {
+    {10, 5, 8, 9},    {11, 5, 9, 10},   {16, 8, 14, 15},     {26, 13, 22, 25},
+    {51, 25, 45, 50}, {100, 50, 89, 98}, {151, 75, 135, 148}, {2001, 1000, 1800, 1980},
+};
+
 TEST(PercentileIndex, Table) {
-  const struct {
-    std::int32_t n, median, p90, p99;
-  } cases[] = {
-      {10, 5, 8, 9},    {11, 5, 9, 10},   {16, 8, 14, 15},     {26, 13, 22, 25},
-      {51, 25, 45, 50}, {100, 50, 89, 98}, {151, 75, 135, 148}, {2001, 1000, 1800, 1980},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : PercentileCases) {
     SCOPED_TRACE(c.n);
     EXPECT_EQ(PercentileIndex(c.n, 0.9), c.p90);
     EXPECT_EQ(PercentileIndex(c.n, 0.99), c.p99);
@@ -231,13 +234,7 @@ TEST(PercentileIndex, MatchesTheExactProductForEveryWindowSize) {
 
 // Smoothed deviations 0.25 * (n-1-k) in reverse order, so the k-th smallest is 0.25 k.
 TEST(PercentileIndex, UsedByTheCalculation) {
-  const struct {
-    std::int32_t n, median, p90, p99;
-  } cases[] = {
-      {10, 5, 8, 9},    {11, 5, 9, 10},   {16, 8, 14, 15},     {26, 13, 22, 25},
-      {51, 25, 45, 50}, {100, 50, 89, 98}, {151, 75, 135, 148}, {2001, 1000, 1800, 1980},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : PercentileCases) {
     SCOPED_TRACE(c.n);
     std::vector<double> freqs, spl, smooth;
     for (int k = 0; k < c.n; ++k) {
