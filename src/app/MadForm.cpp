@@ -16,7 +16,8 @@
 
 #include "DecimalSeparator.h"
 #include "Import.h"
-#include "ImportError.h"
+#include "Errors.h"
+#include "ErrorText.h"
 #include "LineListModel.h"
 #include "PaintBox.h"
 #include "PanelGroupBox.h"
@@ -273,7 +274,7 @@ void TF_MAD::RefreshLists() {
 void TF_MAD::Guarded(const std::function<void()>& step) {
   try {
     step();
-  } catch (const ImportError& e) {
+  } catch (const Error& e) {
     RefreshLists();
     PB_FR->update();
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));

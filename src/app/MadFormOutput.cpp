@@ -8,7 +8,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
-#include "ImportError.h"
+#include "Errors.h"
+#include "ErrorText.h"
 #include "MadForm.h"
 #include "ReportOutput.h"
 #include "Windows1252.h"

@@ -10,7 +10,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "ImportError.h"
+#include "Errors.h"
 #include "NumberText.h"
 #include "Rounding.h"
 #include "Stats.h"
@@ -24,14 +24,14 @@ namespace {
 // the overflow fault.
 double StoreAsDouble(long double value) {
   double stored = static_cast<double>(value);
-  if (!std::isfinite(stored)) throw ImportError(OverflowMessage);
+  if (!std::isfinite(stored)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
   return stored;
 }
 
 std::size_t FirstTab(std::string_view s) { return s.find('\t'); }
 
 [[noreturn]] void ThrowTooManyPoints() {
-  throw ImportError("The file holds more than " + std::to_string(MaxPoints) +
+  throw CapacityError("The file holds more than " + std::to_string(MaxPoints) +
                     " measurement points, the most Kelvaran can analyse. Export the measurement "
                     "from REW with a log-spaced frequency step, such as 1/48 octave");
 }
@@ -40,7 +40,7 @@ std::size_t FirstTab(std::string_view s) { return s.find('\t'); }
 // than the smoothing can average in reasonable time. The numbers go through
 // the report's format: fixed notation would print a tiny span as 0.000000.
 [[noreturn]] void ThrowTooNarrowToSmooth(const Measurement& m) {
-  throw ImportError("The measurement spans too narrow a frequency range for its " +
+  throw CapacityError("The measurement spans too narrow a frequency range for its " +
                     std::to_string(m.PointCount) + " points to be smoothed (" +
                     FormatReportNumber(m.OctaveSpan, m.DecimalSeparator) + " octaves, " +
                     FormatReportNumber(m.PointsPerOctave, m.DecimalSeparator) +
@@ -83,13 +83,15 @@ void BuildReferenceCurve(Measurement& m) {
   const long double last = m.Freq[n - 1];
 
   // OctaveSpan = log2(last / first), quotient and logarithm in extended precision.
-  if (first == 0.0L) throw ImportError(last == 0.0L ? InvalidOperationMessage : DivisionByZeroMessage);
+  if (first == 0.0L) {
+    throw ArithmeticFault(last == 0.0L ? ArithmeticFault::Kind::InvalidOperation : ArithmeticFault::Kind::DivisionByZero);
+  }
   const long double ratio = last / first;
-  if (ratio == 0.0L) throw ImportError(DivisionByZeroMessage);
-  if (ratio < 0.0L) throw ImportError(InvalidOperationMessage);
+  if (ratio == 0.0L) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
+  if (ratio < 0.0L) throw ArithmeticFault(ArithmeticFault::Kind::InvalidOperation);
   m.OctaveSpan = static_cast<double>(std::log2(ratio));
 
-  if (m.OctaveSpan == 0.0) throw ImportError(DivisionByZeroMessage);
+  if (m.OctaveSpan == 0.0) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
   m.PointsPerOctave = static_cast<double>(n) / m.OctaveSpan;
 
   const double halfOctave = RoundHalfEven(m.PointsPerOctave / 2.0);
@@ -105,18 +107,18 @@ void BuildReferenceCurve(Measurement& m) {
   // Pads: the mean SPL of the half octave at each end (of the points that
   // exist, when half an octave holds more points than the measurement).
   // HalfOctavePoints 0 is 0/0.
-  if (hop == 0) throw ImportError(InvalidOperationMessage);
+  if (hop == 0) throw ArithmeticFault(ArithmeticFault::Kind::InvalidOperation);
   double startPad = 0.0;
   double endPad = 0.0;
   if (hop > 0) {
     const int count = std::min(hop, n);
     double sum = 0.0;
     for (int k = 0; k < count; ++k) sum += m.SmoothSpl[k];
-    if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+    if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
     startPad = sum / count;
     sum = 0.0;
     for (int k = n - 1; k >= n - count; --k) sum += m.SmoothSpl[k];
-    if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+    if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
     endPad = sum / count;
   } else {
     startPad = 0.0 / hop;
@@ -143,7 +145,7 @@ void BuildReferenceCurve(Measurement& m) {
   std::fill(padded.begin() + static_cast<std::ptrdiff_t>(hw + n), padded.end(), endPad);
   double* const values = padded.data() + hw;
   auto store = [&m, divisor](int j, double sum) {
-    if (!std::isfinite(sum)) throw ImportError(OverflowMessage);
+    if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
     m.SmoothSpl[j] = sum / divisor;
   };
   for (int pass = 0; pass < 8; ++pass) {
@@ -197,7 +199,7 @@ bool ImportLoadedLines(Measurement& m) {
     return CalculateStats(m);
   }
   if (lines.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw ImportError("The file has too many lines to show");
+    throw CapacityError("The file has too many lines to show");
   }
   m.LineCount = static_cast<std::int32_t>(lines.size());
   for (std::int32_t i = 0; i < m.LineCount; ++i) {

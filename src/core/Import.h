@@ -12,7 +12,7 @@ namespace kelvaran {
 inline constexpr const char* ColumnHeaderLine = "Freq(Hz)\tSPL(dB)\tPhase(degrees)";
 
 // Whole import of one file; ends in CalculateStats. Returns true when the
-// plot was asked to repaint (a successful calculation). Throws ImportError on
+// plot was asked to repaint (a successful calculation). Throws an Error on
 // an unreadable file, an arithmetic fault or a measurement the program cannot
 // hold; the state then stays as far as the import had got, Status 3.
 bool ImportMeasurement(Measurement& m, const std::string& fileName);
@@ -20,7 +20,7 @@ bool ImportMeasurement(Measurement& m, const std::string& fileName);
 // The same, from lines already read (both lists get them).
 bool ImportMeasurementLines(Measurement& m, TextList displayed, TextList raw);
 
-// Parses one tidied data line into slot PointCount; may throw ImportError.
+// Parses one tidied data line into slot PointCount; may throw an Error.
 void ParseDataLine(Measurement& m, std::string_view line);
 
 // Builds SmoothSpl from Spl and Freq[0], Freq[PointCount-1]; PointCount >= 1.

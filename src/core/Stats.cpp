@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ImportError.h"
+#include "Errors.h"
 #include "NumberText.h"
 #include "Rounding.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 // All SPL values are finite; a sum or difference that is not has overflowed.
 double Checked(double value) {
-  if (!std::isfinite(value)) throw ImportError(OverflowMessage);
+  if (!std::isfinite(value)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
   return value;
 }
 

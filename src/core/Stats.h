@@ -12,7 +12,7 @@ namespace kelvaran {
 // Runs only when Status is 0 or 3. Selects the window, computes every result,
 // sets Status 0 and writes the report; returns true when it did so (the plot
 // should repaint). Fewer than 10 points in the window, or none at or above the
-// low limit, ends in Status 2 with the error log appended. Throws ImportError
+// low limit, ends in Status 2 with the error log appended. Throws an Error
 // on an arithmetic fault.
 bool CalculateStats(Measurement& m);
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ImportError.h"
+#include "Errors.h"
 
 namespace kelvaran {
 
@@ -32,7 +32,7 @@ TextList SplitTextLines(std::string_view bytes) {
 namespace {
 
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path, int err) {
-  throw ImportError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
+  throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace kelvaran {
 
 TextList SplitTextLines(std::string_view bytes);
 
-// Throws ImportError naming the file and the system's reason.
+// Throws FileError naming the file and the system's reason.
 TextList ReadTextFileLines(const std::string& path);
 
 }  // namespace kelvaran

@@ -11,7 +11,8 @@
 
 #include "DecimalSeparator.h"
 #include "Import.h"
-#include "ImportError.h"
+#include "Errors.h"
+#include "ErrorText.h"
 #include "Measurement.h"
 #include "Stats.h"
 
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
       if (haveHigh) m->HighFreqLimit = high;
       kelvaran::CalculateStats(*m);
     }
-  } catch (const kelvaran::ImportError& e) {
+  } catch (const kelvaran::Error& e) {
     std::fprintf(stderr, "%s\n", kelvaran::ErrorBoxText(e.what()).c_str());
     return 3;
   }

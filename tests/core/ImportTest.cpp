@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Import.h"
-#include "ImportError.h"
+#include "Errors.h"
 #include "Stats.h"
 #include "TestSupport.h"
 
@@ -210,7 +210,7 @@ TEST(Import, OneMorePointThanFitsStopsTheImport) {
   try {
     ImportLines(*m, Lines(ExportText(points)));
     FAIL() << "no error";
-  } catch (const ImportError& e) {
+  } catch (const Error& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find("2001"), std::string::npos) << message;
     EXPECT_NE(message.find("1/48 octave"), std::string::npos) << message;
@@ -270,7 +270,7 @@ TEST(Import, ArithmeticFaults) {
     try {
       ImportLines(*m, c.lines);
       ADD_FAILURE() << "no error";
-    } catch (const ImportError& e) {
+    } catch (const Error& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
     EXPECT_EQ(m->Status, 3);
@@ -288,7 +288,7 @@ TEST(Import, FaultLeavesTheSmoothingAsFarAsItGot) {
   TextList lines{"* h"};
   for (int k = 0; k < 10; ++k) lines.push_back(std::to_string(k == 9 ? 10240 : 10 << k) + " " + std::to_string(60 + k) + " 0");
   auto m = NewMeasurement();
-  EXPECT_THROW(ImportLines(*m, lines), ImportError);
+  EXPECT_THROW(ImportLines(*m, lines), Error);
   EXPECT_EQ(m->OctaveSpan, 10.0);
   EXPECT_EQ(m->PointsPerOctave, 1.0);
   EXPECT_EQ(m->HalfOctavePoints, 0);
@@ -304,7 +304,7 @@ TEST(Import, UnreadableFileLeavesEverythingEmpty) {
   try {
     ImportMeasurement(*m, path);
     FAIL() << "no error";
-  } catch (const ImportError& e) {
+  } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
   EXPECT_EQ(m->Status, 3);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Import.h"
-#include "ImportError.h"
+#include "Errors.h"
 #include "Stats.h"
 #include "TestSupport.h"
 #include "TextLines.h"
@@ -67,7 +67,7 @@ TEST_P(RealExport, Imports) {
     try {
       ImportMeasurement(*m, path);
       FAIL() << "no error";
-    } catch (const ImportError& e) {
+    } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find("2001"), std::string::npos) << e.what();
     }
     EXPECT_EQ(m->Status, 3);

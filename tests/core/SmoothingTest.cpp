@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Import.h"
-#include "ImportError.h"
+#include "Errors.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
@@ -158,7 +158,7 @@ TEST(ReferenceCurve, NearlyEqualEndFrequenciesAreRefusedNotSmoothed) {
     try {
       BuildReferenceCurve(*m);
       ADD_FAILURE() << "no error";
-    } catch (const ImportError& e) {
+    } catch (const Error& e) {
       const std::string message = e.what();
       EXPECT_EQ(message.rfind("The measurement spans too narrow a frequency range for its 2001 points", 0), 0u)
           << message;
@@ -180,7 +180,7 @@ TEST(ReferenceCurve, TooNarrowImportEndsWithStatusThree) {
   for (int k = 0; k < MaxPoints - 1; ++k) lines.push_back("1000 80 0");
   lines.push_back("1000.0000001 80 0");
   auto m = NewMeasurement();
-  EXPECT_THROW(test::ImportLines(*m, lines), ImportError);
+  EXPECT_THROW(test::ImportLines(*m, lines), Error);
   EXPECT_EQ(m->Status, 3);
   EXPECT_EQ(m->PointCount, MaxPoints);
   EXPECT_TRUE(m->StatsLines.empty());

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ImportError.h"
+#include "Errors.h"
 #include "TestSupport.h"
 #include "TextLines.h"
 
@@ -73,7 +73,7 @@ TEST(ReadTextFileLines, ErrorNamesFileAndReason) {
     try {
       ReadTextFileLines(c.path);
       ADD_FAILURE() << "no error";
-    } catch (const ImportError& e) {
+    } catch (const Error& e) {
       const std::string message = e.what();
       EXPECT_NE(message.find(c.path), std::string::npos) << message;
       EXPECT_NE(message.find(c.reason), std::string::npos) << message;

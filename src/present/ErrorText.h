@@ -1,0 +1,15 @@
+#pragma once
+// How the front ends show an error message: with a full stop added when its
+// last character sorts after ".", as the window's error box always has.
+
+#include <string>
+
+namespace kelvaran {
+
+inline std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.'))
+    return message + ".";
+  return message;
+}
+
+}  // namespace kelvaran
