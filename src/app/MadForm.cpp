@@ -12,16 +12,12 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
-#include <cmath>
 
-#include "DecimalSeparator.h"
-#include "Import.h"
 #include "Errors.h"
 #include "ErrorText.h"
 #include "LineListModel.h"
 #include "PaintBox.h"
 #include "PanelGroupBox.h"
-#include "Stats.h"
 #include "TextListBox.h"
 
 namespace kelvaran {
@@ -78,7 +74,7 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   return font;
 }
 
-TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), m_(std::make_unique<Measurement>()) {
+TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setObjectName("F_MAD");
   setWindowTitle("Kelvaran");
   setFont(PixelFont("Tahoma", 11));
@@ -119,9 +115,9 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), m_(std::make_unique<Measu
   LB_Stats = new TextListBox(client_);
   LB_Stats->setObjectName("LB_Stats");
   LB_Stats->SetTypeAhead(false);
-  measurementModel_ = new LineListModel(m_->MeasurementLines, this);
+  measurementModel_ = new LineListModel(session_.MeasurementLines(), this);
   measurementModel_->SetToolTip(MeasurementHint);
-  statsModel_ = new LineListModel(m_->StatsLines, this);
+  statsModel_ = new LineListModel(session_.StatsLines(), this);
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->setFont(PixelFont("Courier New", 12));
   }
@@ -224,12 +220,7 @@ void TF_MAD::FormShow() { FirstShowInit(); }
 void TF_MAD::FirstShowInit() {
   if (FirstShowDone) return;
   FirstShowDone = true;
-  m_->LastDir = LocalPath(ExecutableDir());
-  m_->MeasurementFileName.clear();
-  m_->LowFreqLimit = 40;
-  m_->HighFreqLimit = 10000;
-  m_->DecimalSeparator = SystemDecimalSeparator();
-  ClearMeasurement(*m_);
+  session_.Start(LocalPath(ExecutableDir()));
   RefreshLists();
   PB_FR->update();
 }
@@ -271,25 +262,16 @@ void TF_MAD::RefreshLists() {
   statsModel_->Refresh();
 }
 
-void TF_MAD::Guarded(const std::function<void()>& step) {
-  try {
-    step();
-  } catch (const Error& e) {
-    RefreshLists();
-    PB_FR->update();
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
-  } catch (const std::bad_alloc&) {
-    RefreshLists();
-    PB_FR->update();
-    ErrorBox(this, "Out of memory.");
-  }
+void TF_MAD::Present(const CommandResult& result) {
+  statsModel_->Refresh();  // the measurement lines change only on Open
+  if (result.Repaint || result.Error) PB_FR->update();
+  if (result.Error) ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(*result.Error)));
 }
 
 bool TF_MAD::LB_MeasurementMouseDown(QPoint clientPos) {
-  if (m_->Status != StatusOk) return false;
-  int index = LB_Measurement->LineAt(clientPos);
-  if (index > m_->LineCount - 1) index = m_->LineCount - 1;
-  LB_Measurement->SelectLine(index);
+  const std::optional<int> line = session_.LineToSelect(LB_Measurement->LineAt(clientPos));
+  if (!line) return false;
+  LB_Measurement->SelectLine(*line);
   return true;
 }
 
@@ -301,59 +283,23 @@ void TF_MAD::MI_OpenClick() {
   FileDialogRequest request;
   request.Title = "Select an REW Measurement Exported as Text";
   request.FileName = "*.txt";
-  request.Directory = QFile::decodeName(m_->LastDir.c_str());
+  request.Directory = QFile::decodeName(session_.LastDir().c_str());
   request.Filter = TextFilter;
   std::optional<QString> chosen = FileDialog(this, request);
   if (!chosen) return;
-  const QFileInfo info(*chosen);
-  m_->MeasurementFileName = LocalPath(info.absoluteFilePath());
-  m_->LastDir = LocalPath(info.absolutePath());
-  ImportMeasurement(QFile::decodeName(m_->MeasurementFileName.c_str()));
+  ImportMeasurement(QFileInfo(*chosen).absoluteFilePath());
 }
 
 void TF_MAD::ImportMeasurement(const QString& fileName) {
-  m_->DecimalSeparator = SystemDecimalSeparator();
-  Guarded([&] { kelvaran::ImportMeasurement(*m_, LocalPath(fileName)); });
-  RefreshLists();
+  const CommandResult result = session_.Open(LocalPath(fileName));
+  measurementModel_->Refresh();
   LB_Measurement->scrollToTop();  // a new file starts at its first line
   LB_Stats->scrollToTop();
-  // Every outcome changes what the plot shows: new results, or white.
-  PB_FR->update();
+  Present(result);
 }
 
-void TF_MAD::CalculateStats() {
-  bool repaint = false;
-  Guarded([&] { repaint = kelvaran::CalculateStats(*m_); });
-  statsModel_->Refresh();
-  if (repaint) PB_FR->update();
-}
-
-void TF_MAD::SetLimitFromSelection(bool low) {
-  Measurement& m = *m_;
-  if (m.Status != StatusOk) return;
-  // The selected line's distance from the first data line, used as a point index.
-  long long i = static_cast<long long>(LB_Measurement->SelectedLine()) - m.FirstDataLine;
-  if (LB_Measurement->SelectedLine() < 0 || i < 0) return;
-  if (i > m.PointCount - 1) i = m.PointCount - 1;
-  const double f = m.Freq[static_cast<std::size_t>(i)];
-  if (!(f > 0)) return;
-  if (low) {
-    // Below the high limit, so within the 32-bit range.
-    m.LowFreqLimit = m.HighFreqLimit > f ? static_cast<std::int32_t>(std::floor(f)) : 20;
-  } else if (!(m.LowFreqLimit < f)) {
-    m.HighFreqLimit = 20000;
-  } else if (std::ceil(f) > 2147483647.0) {
-    // A whole-Hz limit cannot hold it.
-    ErrorBox(this, QString::fromStdString(ErrorBoxText(InvalidOperationMessage)));
-    return;
-  } else {
-    m.HighFreqLimit = static_cast<std::int32_t>(std::ceil(f));
-  }
-  CalculateStats();
-}
-
-void TF_MAD::PMI_SetLowFreqLimitClick() { SetLimitFromSelection(true); }
-void TF_MAD::PMI_SetHighFreqLimitClick() { SetLimitFromSelection(false); }
+void TF_MAD::PMI_SetLowFreqLimitClick() { Present(session_.SetLowLimitFromLine(LB_Measurement->SelectedLine())); }
+void TF_MAD::PMI_SetHighFreqLimitClick() { Present(session_.SetHighLimitFromLine(LB_Measurement->SelectedLine())); }
 
 QString TF_MAD::ExecutableDir() { return QCoreApplication::applicationDirPath(); }
 

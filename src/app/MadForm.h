@@ -1,6 +1,6 @@
 #pragma once
-// The main window: owns the one measurement, shows its lines, report and
-// plot, and turns menu commands into calls to the analysis core.
+// The main window: a thin shell over the measurement session. It forwards
+// commands to the session and shows its lines, report and plot.
 
 #include <QMainWindow>
 #include <QString>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Measurement.h"
+#include "Session.h"
 
 class QAction;
 class QMenu;
@@ -44,8 +44,9 @@ class TF_MAD : public QMainWindow {
   static constexpr int MinimumFrameWidth = 382;
   static constexpr int MinimumFrameHeight = 500;
 
-  Measurement& State() { return *m_; }
-  const Measurement& State() const { return *m_; }
+  MeasurementSession& Session() { return session_; }
+  Measurement& State() { return session_.Record(); }
+  const Measurement& State() const { return session_.Record(); }
   QWidget* ClientArea() const { return client_; }
   // Sizes the window so that its client area (below the menu bar) is w x h.
   void SetClientSize(int w, int h);
@@ -90,13 +91,11 @@ class TF_MAD : public QMainWindow {
   void ApplyMinimumSize();
   void CenterOnScreen();
   void BuildMenus();
-  void CalculateStats();
   void RefreshLists();
-  void SetLimitFromSelection(bool low);
-  // Runs a step that may raise an error; shows it in the error box.
-  void Guarded(const std::function<void()>& step);
+  // Shows what a command left: the lists, the plot when asked, and its error.
+  void Present(const CommandResult& result);
 
-  std::unique_ptr<Measurement> m_;
+  MeasurementSession session_;
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

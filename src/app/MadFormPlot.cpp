@@ -9,7 +9,7 @@ namespace kelvaran {
 
 void TF_MAD::PB_FRPaint(QPainter& painter, int width, int height) {
   QtCanvas canvas(painter, PB_FR->font());
-  PaintFrequencyResponse(canvas, *m_, width, height);
+  PaintFrequencyResponse(canvas, session_.Record(), width, height);
 }
 
 }  // namespace kelvaran

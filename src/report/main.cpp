@@ -6,15 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "DecimalSeparator.h"
-#include "Import.h"
-#include "Errors.h"
 #include "ErrorText.h"
-#include "Measurement.h"
-#include "Stats.h"
+#include "Session.h"
 
 namespace {
 
@@ -88,26 +83,22 @@ int main(int argc, char** argv) {
   }
   if (!file) return UsageError("give the FILE to read");
 
-  auto m = std::make_unique<kelvaran::Measurement>();
-  m->DecimalSeparator = separator ? separator : kelvaran::SystemDecimalSeparator();
-  m->MeasurementFileName = file;
-  try {
-    kelvaran::ClearMeasurement(*m);
-    kelvaran::ImportMeasurement(*m, file);
-    if ((haveLow || haveHigh) && m->Status == kelvaran::StatusOk) {
-      if (haveLow) m->LowFreqLimit = low;
-      if (haveHigh) m->HighFreqLimit = high;
-      kelvaran::CalculateStats(*m);
-    }
-  } catch (const kelvaran::Error& e) {
-    std::fprintf(stderr, "%s\n", kelvaran::ErrorBoxText(e.what()).c_str());
+  kelvaran::MeasurementSession session;
+  if (separator) session.OverrideDecimalSeparator(separator);
+  kelvaran::CommandResult result = session.Open(file);
+  if (!result.Error && (haveLow || haveHigh)) {
+    const kelvaran::Measurement& m = session.Record();
+    result = session.SetLimits(haveLow ? low : m.LowFreqLimit, haveHigh ? high : m.HighFreqLimit);
+  }
+  if (result.Error) {
+    std::fprintf(stderr, "%s\n", kelvaran::ErrorBoxText(*result.Error).c_str());
     return 3;
   }
   std::string out;
-  for (const auto& line : m->StatsLines) {
+  for (const auto& line : session.StatsLines()) {
     out += line;
     out += '\n';
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return m->Status == kelvaran::StatusOk ? 0 : 1;
+  return session.HasResults() ? 0 : 1;
 }

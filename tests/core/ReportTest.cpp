@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ReportText.h"
 #include "Stats.h"
 #include "TestSupport.h"
 

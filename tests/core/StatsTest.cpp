@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Stats.h"
+#include "WindowResults.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

@@ -1,0 +1,144 @@
+#include "Session.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "DecimalSeparator.h"
+#include "Errors.h"
+#include "FileSave.h"
+#include "Import.h"
+#include "ReportOutput.h"
+#include "Stats.h"
+
+namespace kelvaran {
+
+namespace {
+
+// Runs a step that may raise an error and turns the error into a message.
+template <typename Step>
+CommandResult Guarded(Step&& step) {
+  CommandResult result;
+  try {
+    result.Repaint = step();
+  } catch (const Error& e) {
+    result.Error = e.what();
+  } catch (const std::bad_alloc&) {
+    result.Error = "Out of memory";
+  }
+  return result;
+}
+
+std::string FolderOf(const std::string& path) {
+  const auto cut = path.find_last_of('/');
+  if (cut == std::string::npos) return ".";
+  return cut == 0 ? "/" : path.substr(0, cut);
+}
+
+}  // namespace
+
+MeasurementSession::MeasurementSession() : m_(std::make_unique<Measurement>()) {}
+MeasurementSession::~MeasurementSession() = default;
+
+char MeasurementSession::Separator() const {
+  return separatorOverride_ ? *separatorOverride_ : SystemDecimalSeparator();
+}
+
+void MeasurementSession::Start(const std::string& lastDir) {
+  m_->LastDir = lastDir;
+  m_->MeasurementFileName.clear();
+  m_->DecimalSeparator = Separator();
+  ClearMeasurement(*m_);
+}
+
+CommandResult MeasurementSession::Open(const std::string& path) {
+  m_->MeasurementFileName = path;
+  m_->LastDir = FolderOf(path);
+  m_->DecimalSeparator = Separator();
+  // Every outcome changes what the plot shows: new results, or white.
+  CommandResult result = Guarded([&] { return ImportMeasurement(*m_, path); });
+  result.Repaint = true;
+  return result;
+}
+
+CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
+  m_->MeasurementFileName = path;
+  m_->DecimalSeparator = Separator();
+  CommandResult result =
+      Guarded([&] { return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw)); });
+  result.Repaint = true;
+  return result;
+}
+
+std::optional<WindowResults> MeasurementSession::Results() const {
+  if (!HasResults()) return std::nullopt;
+  return ResultsOf(*m_);
+}
+
+std::optional<int> MeasurementSession::LineToSelect(int lineAtPoint) const {
+  if (!HasResults()) return std::nullopt;
+  // A press below the last line picks the last line.
+  return lineAtPoint > m_->LineCount - 1 ? m_->LineCount - 1 : lineAtPoint;
+}
+
+CommandResult MeasurementSession::Calculate() {
+  return Guarded([&] { return CalculateStats(*m_); });
+}
+
+CommandResult MeasurementSession::SetLimitFromLine(int selectedLine, bool low) {
+  Measurement& m = *m_;
+  if (m.Status != StatusOk) return {};
+  // The selected line's distance from the first data line, used as a point
+  // index; lines past the last point stand for the last point.
+  long long i = static_cast<long long>(selectedLine) - m.FirstDataLine;
+  if (selectedLine < 0 || i < 0) return {};
+  if (i > m.PointCount - 1) i = m.PointCount - 1;
+  const double f = m.Freq[static_cast<std::size_t>(i)];
+  if (!(f > 0)) return {};
+  if (low) {
+    // Below the high limit, so within the 32-bit range; otherwise 20 Hz.
+    m.LowFreqLimit = m.HighFreqLimit > f ? static_cast<std::int32_t>(std::floor(f)) : 20;
+  } else if (!(m.LowFreqLimit < f)) {
+    m.HighFreqLimit = 20000;
+  } else if (std::ceil(f) > std::numeric_limits<std::int32_t>::max()) {
+    // A whole-Hz limit cannot hold it: the fault a wrapped conversion would hide.
+    return {false, InvalidOperationMessage};
+  } else {
+    m.HighFreqLimit = static_cast<std::int32_t>(std::ceil(f));
+  }
+  return Calculate();
+}
+
+CommandResult MeasurementSession::SetLowLimitFromLine(int selectedLine) {
+  return SetLimitFromLine(selectedLine, true);
+}
+
+CommandResult MeasurementSession::SetHighLimitFromLine(int selectedLine) {
+  return SetLimitFromLine(selectedLine, false);
+}
+
+CommandResult MeasurementSession::SetLimits(std::int32_t low, std::int32_t high) {
+  if (m_->Status != StatusOk) return {};
+  m_->LowFreqLimit = low;
+  m_->HighFreqLimit = high;
+  return Calculate();
+}
+
+std::optional<std::string> MeasurementSession::ClipboardText() const {
+  if (!HasResults()) return std::nullopt;
+  return JoinCrLf(m_->StatsLines);
+}
+
+std::optional<std::string> MeasurementSession::SavedFileBytes() const {
+  if (!HasResults()) return std::nullopt;
+  return JoinCrLf(SavedFileLines(m_->StatsLines, m_->RawLines));
+}
+
+CommandResult MeasurementSession::Save(const std::string& path) const {
+  return Guarded([&] {
+    if (const auto bytes = SavedFileBytes()) ReplaceFileContents(path, *bytes);
+    return false;
+  });
+}
+
+}  // namespace kelvaran

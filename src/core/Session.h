@@ -1,0 +1,90 @@
+#pragma once
+// What the window does with a measurement, without the window: open a file,
+// move the limits by picking lines, and hand out what Copy and Save need. The
+// window, the report tool and the tests drive this one class; the front ends
+// only present what it holds.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Measurement.h"
+#include "WindowResults.h"
+
+namespace kelvaran {
+
+// The outcome of a command. Error is a message for the user, without a
+// closing full stop; the state then stays as far as the command had got.
+struct CommandResult {
+  bool Repaint = false;  // new results: the plot should be drawn again
+  std::optional<std::string> Error;
+};
+
+class MeasurementSession {
+ public:
+  MeasurementSession();
+  ~MeasurementSession();
+  MeasurementSession(const MeasurementSession&) = delete;
+  MeasurementSession& operator=(const MeasurementSession&) = delete;
+
+  // The start of a run: the dialogs' folder, no file, nothing loaded (Status 3).
+  void Start(const std::string& lastDir);
+
+  // Numbers are read and written with this separator instead of the user's
+  // regional one, which is otherwise read afresh at every open.
+  void OverrideDecimalSeparator(std::optional<char> separator) { separatorOverride_ = separator; }
+
+  // Opens the file at this full path: it becomes the measurement file, its
+  // folder the dialogs' folder, and the limits go back to 40..10000 Hz.
+  CommandResult Open(const std::string& path);
+  // The same from lines already read (both lists get them); the name is
+  // what the report shows.
+  CommandResult OpenLines(const std::string& path, TextList displayed, TextList raw);
+
+  // The line a button press in the measurement list selects, given the line
+  // under the pointer (the line count below the last line, -1 outside);
+  // nothing unless the results are valid.
+  std::optional<int> LineToSelect(int lineAtPoint) const;
+
+  // The limit commands on the selected line of the measurement list (-1 for
+  // none): low takes the floor of its frequency, high the ceiling.
+  CommandResult SetLowLimitFromLine(int selectedLine);
+  CommandResult SetHighLimitFromLine(int selectedLine);
+  // Both limits at once, as whole Hz, then the statistics again (only while
+  // the results are valid).
+  CommandResult SetLimits(std::int32_t low, std::int32_t high);
+
+  std::int32_t Status() const { return m_->Status; }
+  bool HasResults() const { return m_->Status == StatusOk; }
+  std::optional<WindowResults> Results() const;
+
+  const TextList& MeasurementLines() const { return m_->MeasurementLines; }
+  const TextList& StatsLines() const { return m_->StatsLines; }
+  const TextList& RawLines() const { return m_->RawLines; }
+  const std::string& LastDir() const { return m_->LastDir; }
+  const std::string& FileName() const { return m_->MeasurementFileName; }
+
+  // Copy: the report lines, each followed by CR LF. Nothing unless valid.
+  std::optional<std::string> ClipboardText() const;
+  // Save: "* " + each report line, "* ", then the file's lines as read, each
+  // followed by CR LF. Nothing unless valid.
+  std::optional<std::string> SavedFileBytes() const;
+  // Writes SavedFileBytes to `path`, replacing it safely; nothing happens
+  // unless valid. Changes no state.
+  CommandResult Save(const std::string& path) const;
+
+  // The whole record, for the plot and for tests.
+  const Measurement& Record() const { return *m_; }
+  Measurement& Record() { return *m_; }
+
+ private:
+  CommandResult Calculate();
+  CommandResult SetLimitFromLine(int selectedLine, bool low);
+  char Separator() const;
+
+  std::unique_ptr<Measurement> m_;  // ~100 kB: kept off the stack
+  std::optional<char> separatorOverride_;
+};
+
+}  // namespace kelvaran
