@@ -11,6 +11,7 @@
 
 #include "MadForm.h"
 #include "ProgramPicture.h"
+#include "Version.h"
 
 namespace kelvaran {
 
@@ -93,7 +94,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   name->setGeometry(B(84, 13, 305, 20));
   name->setFont(DialogFont(S(16), true));
 
-  auto* version = new QLabel("Version 0.2", panel);
+  auto* version = new QLabel(QString("Version ") + kelvaran::Version, panel);
   version->setObjectName("ProductVersion");
   version->setGeometry(B(95, 33, 53, 13));
 

@@ -61,16 +61,5 @@ std::filesystem::path SamplesDir();
 bool HaveSamples();
 std::string ReadBytes(const std::filesystem::path& path);
 
-struct ToolRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs kelvaran-report with these arguments. The locale variables are taken
-// out of the environment and `env` is added, so the user's own settings never
-// leak into a test.
-ToolRun RunReportTool(const std::vector<std::string>& args,
-                      const std::map<std::string, std::string>& env = {{"LC_ALL", "C"}});
 
 }  // namespace kelvaran::test

@@ -8,6 +8,7 @@
 #include "Import.h"
 #include "Measurement.h"
 #include "Stats.h"
+#include "ReportToolRun.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

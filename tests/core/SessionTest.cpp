@@ -1,0 +1,214 @@
+// The session drives what the window does; these cases run without it.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+
+#include "Errors.h"
+#include "ReportText.h"
+#include "Session.h"
+#include "Stats.h"
+#include "TestSupport.h"
+
+namespace kelvaran {
+namespace {
+
+using test::ScratchDir;
+
+// Two header lines, then points 100 .. 490 Hz in steps of 10, with 150.4 in
+// place of 150; a frequency's line is its point index + 2.
+std::vector<double> LimitFreqs() {
+  std::vector<double> f;
+  for (int k = 0; k < 40; ++k) f.push_back(100.0 + 10.0 * k);
+  f[5] = 150.4;
+  return f;
+}
+
+std::string LimitText() {
+  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
+  const auto freqs = LimitFreqs();
+  char line[96];
+  for (std::size_t k = 0; k < freqs.size(); ++k) {
+    std::snprintf(line, sizeof line, "%.6g\t%.3f\t0\n", freqs[k], 80.0 + (k % 7) * 0.5 - (k % 3));
+    text += line;
+  }
+  return text;
+}
+
+int LineOf(double f) {
+  const auto freqs = LimitFreqs();
+  for (std::size_t k = 0; k < freqs.size(); ++k)
+    if (freqs[k] == f) return static_cast<int>(k) + 2;
+  return -1;
+}
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.OverrideDecimalSeparator('.');
+    session.Start("/start");
+    path = dir.Write("room.txt", LimitText());
+    ASSERT_FALSE(session.Open(path).Error);
+    ASSERT_TRUE(session.HasResults());
+  }
+  std::int32_t Low() const { return session.Record().LowFreqLimit; }
+  std::int32_t High() const { return session.Record().HighFreqLimit; }
+
+  ScratchDir dir;
+  std::string path;
+  MeasurementSession session;
+};
+
+TEST_F(SessionTest, OpenSetsTheFileItsFolderAndTheDefaultLimits) {
+  EXPECT_EQ(session.FileName(), path);
+  EXPECT_EQ(session.LastDir(), dir.Path().string());
+  EXPECT_EQ(session.StatsLines().size(), 20u);
+  session.SetLimits(100, 300);
+  session.Open(path);
+  EXPECT_EQ(Low(), 40);
+  EXPECT_EQ(High(), 10000);
+}
+
+TEST_F(SessionTest, LimitCommandsRoundOutwardAndFallBack) {
+  // Each step runs on the state the previous one left.
+  const struct {
+    double freq;
+    bool low;
+    std::int32_t expectLow, expectHigh;
+    bool reopenFirst = false;
+  } steps[] = {
+      {150.4, true, 150, 10000},         // floor
+      {150.4, false, 150, 151},          // ceiling; the next point already lies above
+      {200, false, 40, 200, true},
+      {200, true, 20, 200},              // equal to the high limit: 20 Hz
+      {300, true, 20, 200},              // above it: 20 Hz again
+      {300, false, 20, 300},
+      {100, true, 100, 300},
+      {100, false, 100, 20000},          // not above the low limit: 20000 Hz
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.freq);
+    if (s.reopenFirst) session.Open(path);
+    const int line = LineOf(s.freq);
+    const CommandResult r = s.low ? session.SetLowLimitFromLine(line) : session.SetHighLimitFromLine(line);
+    ASSERT_EQ(session.Status(), StatusOk);
+    EXPECT_FALSE(r.Error);
+    EXPECT_EQ(Low(), s.expectLow);
+    EXPECT_EQ(High(), s.expectHigh);
+  }
+  // A header line or no selection does nothing.
+  for (int line : {-1, 0, 1}) {
+    EXPECT_FALSE(session.SetLowLimitFromLine(line).Repaint);
+    EXPECT_FALSE(session.SetHighLimitFromLine(line).Repaint);
+  }
+  EXPECT_EQ(Low(), 100);
+  EXPECT_EQ(High(), 20000);
+}
+
+TEST_F(SessionTest, AWindowOfFewerThanTenPointsKeepsTheReportAndStopsEverything) {
+  const TextList report = session.StatsLines();
+  const CommandResult r = session.SetLowLimitFromLine(LineOf(410));
+  EXPECT_FALSE(r.Repaint);
+  EXPECT_EQ(session.Status(), StatusTooFewPoints);
+  TextList expected = report;
+  expected.insert(expected.end(), {ErrorLogHeading, " ", TooFewPointsLine});
+  EXPECT_EQ(session.StatsLines(), expected);
+  EXPECT_FALSE(session.ClipboardText());
+  EXPECT_FALSE(session.SavedFileBytes());
+  EXPECT_FALSE(session.LineToSelect(5));
+  EXPECT_FALSE(session.SetLowLimitFromLine(LineOf(100)).Repaint);
+  EXPECT_EQ(Low(), 410);
+}
+
+TEST_F(SessionTest, AHighLimitBeyondWholeHzIsAFaultAndChangesNothing) {
+  std::string text = LimitText();
+  text += "3e9\t80\t0\n";
+  const std::string big = dir.Write("big.txt", text);
+  ASSERT_FALSE(session.Open(big).Error);
+  const TextList report = session.StatsLines();
+  const CommandResult r = session.SetHighLimitFromLine(static_cast<int>(LimitFreqs().size()) + 2);
+  EXPECT_EQ(r.Error, std::string(InvalidOperationMessage));
+  EXPECT_EQ(High(), 10000);
+  EXPECT_EQ(session.StatsLines(), report);
+}
+
+TEST_F(SessionTest, PressesBelowTheLastLinePickTheLastLine) {
+  const int lines = static_cast<int>(session.MeasurementLines().size());
+  EXPECT_EQ(session.LineToSelect(lines), lines - 1);
+  EXPECT_EQ(session.LineToSelect(3), 3);
+  EXPECT_EQ(session.LineToSelect(-1), -1);
+}
+
+TEST_F(SessionTest, ErrorsComeBackAsMessagesAndLeaveStatusThree) {
+  const struct {
+    std::string name, bytes, message;
+  } cases[] = {
+      {"zero.txt", "*\n0\t1\t0\n1\t1\t0\n2\t1\t0\n3\t1\t0\n4\t1\t0\n5\t1\t0\n6\t1\t0\n7\t1\t0\n8\t1\t0\n9\t1\t0\n",
+       DivisionByZeroMessage},
+      {"huge.txt", "*\n1e999\t1\t0\n", OverflowMessage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CommandResult r = session.Open(dir.Write(c.name, c.bytes));
+    EXPECT_TRUE(r.Repaint);
+    EXPECT_EQ(r.Error, c.message);
+    EXPECT_EQ(session.Status(), StatusReset);
+  }
+  const CommandResult missing = session.Open((dir.Path() / "missing.txt").string());
+  ASSERT_TRUE(missing.Error);
+  EXPECT_NE(missing.Error->find("missing.txt"), std::string::npos);
+  EXPECT_EQ(session.Status(), StatusReset);
+}
+
+TEST_F(SessionTest, ResultsAreTheValuesBehindTheReport) {
+  const auto r = session.Results();
+  ASSERT_TRUE(r);
+  const Measurement& m = session.Record();
+  EXPECT_EQ(r->Window.First, m.StatsFirst);
+  EXPECT_EQ(r->Window.Count, m.StatsCount);
+  EXPECT_EQ(r->Flatness.MeanSpl, m.MeanSpl);
+  EXPECT_EQ(r->Smoothness.Pct99AbsDev, m.SmoothPct99AbsDev);
+  EXPECT_EQ(ReportLines(path, *r, '.'), session.StatsLines());
+  // The pure computation gives the same values as the record's step.
+  const std::span<const double> freq(m.Freq.data(), m.PointCount);
+  const WindowResults again = ComputeWindowResults(freq, {m.Spl.data(), freq.size()},
+                                                   {m.SmoothSpl.data(), freq.size()}, r->Window, 40, 10000);
+  EXPECT_EQ(ReportLines(path, again, '.'), session.StatsLines());
+}
+
+TEST_F(SessionTest, SaveWritesTheReportBeforeTheLinesAsRead) {
+  const std::string target = (dir.Path() / "copy.txt").string();
+  ASSERT_FALSE(session.Save(target).Error);
+  std::string expected;
+  for (const auto& line : session.StatsLines()) expected += "* " + line + "\r\n";
+  expected += "* \r\n";
+  for (const auto& line : session.RawLines()) expected += line + "\r\n";
+  EXPECT_EQ(test::ReadBytes(target), expected);
+  EXPECT_EQ(session.SavedFileBytes(), expected);
+  EXPECT_EQ(session.ClipboardText()->substr(0, 6), "REW Ex");
+}
+
+TEST(PointWindows, LimitWindowAndExactBand) {
+  const std::vector<double> f = {10, 20, 30, 40, 50, 60};
+  const struct {
+    double low, high;
+    PointWindow limit, band;
+  } cases[] = {
+      {20, 50, {1, 4, 4}, {1, 4, 4}},
+      {25, 26, {2, 5, 4}, {-1, -1, 0}},  // nothing in the band; the limit window runs to the end
+      {60, 60, {5, 5, 1}, {5, 5, 1}},
+      {70, 80, {-1, 5, 0}, {-1, -1, 0}},
+      {0, 1000, {0, 5, 6}, {0, 5, 6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.low);
+    const PointWindow l = SelectLimitWindow(f, static_cast<std::int32_t>(c.low), static_cast<std::int32_t>(c.high));
+    const PointWindow b = SelectBand(f, c.low, c.high);
+    EXPECT_EQ(std::tie(l.First, l.Last, l.Count), std::tie(c.limit.First, c.limit.Last, c.limit.Count));
+    EXPECT_EQ(std::tie(b.First, b.Last, b.Count), std::tie(c.band.First, c.band.Last, c.band.Count));
+  }
+}
+
+}  // namespace
+}  // namespace kelvaran
