@@ -73,8 +73,7 @@ BandTable ComputeBandTable(std::span<const double> freq, std::span<const double>
     s.min = std::min(s.min, level[i]);
   }
   // mean = sum L / n, clamped to [min, max]: a rounded mean of equal levels
-  // must not sit outside them. Only absurd levels (~1e300 dB) overflow the
-  // sum; such a row stays empty.
+  // must not sit outside them.
   for (Sums& s : sums) {
     if (s.count > 0 && std::isfinite(s.sum)) s.mean = std::clamp(s.sum / s.count, s.min, s.max);
   }
@@ -89,11 +88,15 @@ BandTable ComputeBandTable(std::span<const double> freq, std::span<const double>
     const Sums& s = sums[r];
     BandRow& row = table.rows[r];
     row.count = s.count;
-    if (s.count == 0 || !std::isfinite(s.mean)) continue;
+    if (s.count == 0) continue;
+    const double above = s.max - s.mean, below = s.mean - s.min, mad = s.absDev / s.count;
+    // With levels near +/-1e308 a difference or the deviation sum overflows;
+    // the row then keeps its count and no figures.
+    if (!std::isfinite(s.mean) || !std::isfinite(above) || !std::isfinite(below) || !std::isfinite(mad)) continue;
     row.meanDb = s.mean;
-    row.maxAboveDb = s.max - s.mean;
-    row.maxBelowDb = s.mean - s.min;
-    row.meanAbsDevDb = s.absDev / s.count;
+    row.maxAboveDb = above;
+    row.maxBelowDb = below;
+    row.meanAbsDevDb = mad;
   }
   return table;
 }

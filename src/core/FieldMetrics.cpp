@@ -55,6 +55,18 @@ double MeanLevel(Pts pts) {
   return sum / static_cast<double>(pts.size());
 }
 
+// The mean of a band or range clamped to [min L, max L]. A summed mean of
+// equal levels can land an ulp outside them; the clamp only takes back that
+// rounding, so a flat stretch deviates by exactly 0 and a band is never
+// negative. An overflowed mean stays inf, to be reported as missing.
+double ClampedMean(Pts pts) {
+  const double mean = MeanLevel(pts);
+  if (!std::isfinite(mean)) return mean;
+  const auto [lowest, highest] =
+      std::minmax_element(pts.begin(), pts.end(), [](const Pt& a, const Pt& b) { return a.level < b.level; });
+  return std::clamp(mean, lowest->level, highest->level);
+}
+
 // Compared value by value: a sum of squares over equal levels may come out
 // as 1e-33 instead of 0 and must not decide this.
 bool LevelsAllEqual(Pts pts) {
@@ -109,7 +121,7 @@ std::optional<double> NarrowBandDeviation(Pts pts) {
   for (const NbdBand& band : NbdBands(pts.front().f)) {
     const Pts in = Between(pts, band.loHz, band.hiHz);
     if (in.empty()) continue;
-    const double mean = MeanLevel(in);
+    const double mean = ClampedMean(in);
     double dev = 0.0;
     for (const Pt& p : in) dev += std::fabs(p.level - mean);
     sum += dev / static_cast<double>(in.size());
@@ -177,9 +189,7 @@ FieldMetrics ComputeFieldMetrics(std::span<const double> freq, std::span<const d
   if (mid.empty()) return out;
   const auto [lowest, highest] =
       std::minmax_element(mid.begin(), mid.end(), [](const Pt& a, const Pt& b) { return a.level < b.level; });
-  // A summed mean of equal levels can land an ulp outside them; the clamp only
-  // takes back that rounding, so the band is never negative.
-  const double reference = std::clamp(MeanLevel(mid), lowest->level, highest->level);
+  const double reference = ClampedMean(mid);
   out.reference_level_db = IfFinite(reference);
   out.reference_band_db = IfFinite(std::max(highest->level - reference, reference - lowest->level));
   if (!out.reference_level_db) return out;

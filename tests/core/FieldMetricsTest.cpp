@@ -82,8 +82,9 @@ TEST(FieldMetrics, ConstantSmallLevelIsStraightAndLevel) {
   const auto m = Metrics(f, std::vector<double>(f.size(), 0.010));
   EXPECT_EQ(m.sm_r2, 1.0);
   EXPECT_EQ(m.slope_db_per_octave, 0.0);
-  EXPECT_NEAR(*m.nbd_db, 0.0, 1e-15);
-  EXPECT_NEAR(*m.reference_level_db, 0.010, 1e-15);
+  EXPECT_EQ(m.nbd_db, 0.0);
+  EXPECT_EQ(m.reference_level_db, 0.010);
+  EXPECT_EQ(m.reference_band_db, 0.0);
 }
 
 // Within a half-octave band a 1 dB/octave line spans 0.5 dB, evenly on a log
@@ -250,6 +251,37 @@ TEST(FieldMetrics, NothingToMeasureGivesEmptyFigures) {
 
   const std::vector<double> two{1, 2}, three{1, 2, 3};
   EXPECT_THROW(ComputeFieldMetrics(two, three), std::invalid_argument);
+}
+
+// Levels so large their sums overflow, or so small their squares vanish:
+// every figure is a finite number or missing, never inf or NaN.
+TEST(FieldMetrics, ExtremeLevelsGiveNoInfOrNaN) {
+  const auto f = LogSpaced(20, 20000, 200);
+  const struct {
+    const char* name;
+    double a, b;  // levels alternate a, b
+  } cases[] = {
+      {"huge", 1e308, 1e308},
+      {"huge alternating", 1e308, -1e308},
+      {"tiny alternating", 1e-320, 0.0},
+      {"huge and normal", 1e308, 80.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> l;
+    for (std::size_t i = 0; i < f.size(); ++i) l.push_back(i % 2 ? c.b : c.a);
+    const auto m = Metrics(f, l);
+    for (const auto& v : {m.nbd_db, m.sm_r2, m.slope_db_per_octave, m.reference_level_db, m.reference_band_db,
+                          m.f3_hz, m.f6_hz}) {
+      EXPECT_TRUE(!v || std::isfinite(*v)) << *v;
+    }
+    EXPECT_TRUE(!m.sm_r2 || (*m.sm_r2 >= 0.0 && *m.sm_r2 <= 1.0)) << *m.sm_r2;
+    for (const auto& row : ComputeBandTable(f, l, 3, 20, 20000).rows) {
+      for (const auto& v : {row.meanDb, row.maxAboveDb, row.maxBelowDb, row.meanAbsDevDb}) {
+        EXPECT_TRUE(!v || std::isfinite(*v)) << *v;
+      }
+    }
+  }
 }
 
 // Unusable points are dropped and the rest read in frequency order, so a
