@@ -29,7 +29,11 @@ struct ImportHint {
 };
 
 // Call only when an import of these bytes ended without a report (Status 1
-// or 2, or an Error). `lenientOption` names the way to the lenient reader
+// or 2, an ArithmeticFault or a CapacityError; a FileError has no bytes to
+// look at):
+//   if (auto hint = DiagnoseImport(ReadFileBytes(path), m.DecimalSeparator))
+//     show "Hint: " + hint->sentence below the error log or the error message
+// `lenientOption` names the way to the lenient reader
 // in the sentence ("--lenient"); when empty, that advice is left out.
 // Nothing when the bytes show no reason.
 std::optional<ImportHint> DiagnoseImport(std::string_view fileBytes, char decimalSeparator,
