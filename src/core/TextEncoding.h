@@ -1,0 +1,32 @@
+#pragma once
+// What the bytes of a text file are, before they become lines: plain
+// single-byte text (ANSI or UTF-8), with or without a UTF-8 byte-order mark,
+// or UTF-16, which the line reader cannot take.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelvaran {
+
+enum class TextEncoding { SingleByte, Utf8WithBom, Utf16LE, Utf16BE };
+
+inline constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+
+// UTF-16 is recognised by its byte-order mark, or without one by ASCII
+// characters whose other byte is zero.
+TextEncoding DetectEncoding(std::string_view bytes);
+
+// Length of the byte-order mark that the bytes start with (0, 2 or 3).
+std::size_t ByteOrderMarkLength(std::string_view bytes, TextEncoding encoding);
+
+struct SingleByteText {
+  std::string bytes;
+  std::size_t unmappable = 0;   // characters with no Windows-1252 byte, written as '?'
+  bool droppedOddByte = false;  // a last byte without its partner
+};
+
+// UTF-16 code units (no byte-order mark) to Windows-1252 bytes.
+SingleByteText Utf16ToWindows1252(std::string_view units, bool bigEndian);
+
+}  // namespace kelvaran

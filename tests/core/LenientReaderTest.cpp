@@ -1,0 +1,169 @@
+// The lenient reader: every layout it takes reads to the same points as the
+// strict layout, and a file in the strict layout passes through unchanged.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GeneratedExports.h"
+#include "Import.h"
+#include "LenientReader.h"
+#include "TestSupport.h"
+#include "TextEncoding.h"
+#include "TextLines.h"
+
+namespace kelvaran {
+namespace {
+
+using test::kRewHeader;
+using test::Rows;
+using test::Utf16;
+
+constexpr int kRows = 40;
+
+struct Variant {
+  const char* name;
+  std::string bytes;
+  char decimalSeparator;
+  int columns;                     // of the data: 2 gives phase 0
+  std::vector<std::string> notes;  // exactly these
+};
+
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
+
+const std::vector<Variant>& Variants() {
+  static const std::vector<Variant> variants = {
+      {"comma_space", kRewHeader + Rows(kRows, ", "), '.', 3, {"Read fields separated by commas"}},
+      {"comma_space_two_columns", kRewHeader + Rows(kRows, ", ", 2), '.', 2,
+       {"Read fields separated by commas", "Read two columns, frequency and SPL, with phase 0"}},
+      {"bare_comma", kRewHeader + Rows(kRows, ","), '.', 3, {"Read fields separated by commas"}},
+      {"comma_crlf", kRewHeader + Rows(kRows, ", ", 3, '.', "\r\n"), '.', 3, {"Read fields separated by commas"}},
+      {"comma_with_comma_decimal_setting", kRewHeader + Rows(kRows, ", "), ',', 3,
+       {"Read fields separated by commas", "Read '.' as the decimal separator"}},
+      {"semicolon", kRewHeader + Rows(kRows, ";"), '.', 3, {"Read fields separated by semicolons"}},
+      {"semicolon_comma_decimal", kRewHeader + Rows(kRows, "; ", 3, ','), '.', 3,
+       {"Read fields separated by semicolons", "Read ',' as the decimal separator"}},
+      {"tab_two_columns", kRewHeader + Rows(kRows, "\t", 2), '.', 2,
+       {"Read two columns, frequency and SPL, with phase 0"}},
+      {"tab_comma_decimal", kRewHeader + Rows(kRows, "\t", 3, ','), '.', 3, {"Read ',' as the decimal separator"}},
+      {"space_dot_decimal_comma_setting", kRewHeader + Rows(kRows, " "), ',', 3, {"Read '.' as the decimal separator"}},
+      {"space_runs", kRewHeader + Rows(kRows, "   "), '.', 3, {"Read fields separated by runs of spaces or tabs"}},
+      {"trailing_spaces", kRewHeader + Rows(kRows, "\t", 3, '.', " \n"), '.', 3,
+       {"Read fields separated by runs of spaces or tabs"}},
+      {"bom_before_data", std::string(Utf8Bom) + Rows(kRows, "\t"), '.', 3,
+       {"Removed the UTF-8 byte-order mark at the start of the file"}},
+      {"bom_comma", std::string(Utf8Bom) + kRewHeader + Rows(kRows, ", "), '.', 3,
+       {"Removed the UTF-8 byte-order mark at the start of the file", "Read fields separated by commas"}},
+      {"utf16_le", Utf16(kRewHeader + Rows(kRows, "\t"), false), '.', 3, {"Read UTF-16 LE text as Windows-1252"}},
+      {"utf16_be_comma", Utf16(kRewHeader + Rows(kRows, ", "), true), '.', 3,
+       {"Read UTF-16 BE text as Windows-1252", "Read fields separated by commas"}},
+      {"utf16_le_without_mark", Utf16(kRewHeader + Rows(kRows, "\t"), false, false), '.', 3,
+       {"Read UTF-16 LE text as Windows-1252"}},
+      {"undefined_values", kRewHeader + "10.0, ?, ?\n" + Rows(kRows, ", ") + "25000.0, ?, ?\n", '.', 3,
+       {"Read fields separated by commas", "Skipped 2 lines of '?' (undefined) values"}},
+      {"unfit_line_kept", kRewHeader + Rows(kRows, ", ") + "end of data\n", '.', 3,
+       {"Read fields separated by commas", "1 data line fits no layout and stays as it was"}},
+  };
+  return variants;
+}
+
+class LenientVariant : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(LenientVariant, ReadsTheSamePointsAsTheStrictLayout) {
+  const Variant& v = GetParam();
+  LenientText text = NormaliseForImport(v.bytes, v.decimalSeparator);
+  EXPECT_EQ(text.notes, v.notes);
+
+  auto lenient = test::NewMeasurement(v.decimalSeparator);
+  ASSERT_TRUE(ImportMeasurementLines(*lenient, text.displayed, text.raw));
+
+  // The same numbers written the strict way; a missing phase is 0.
+  const char d = v.decimalSeparator;
+  std::string strictText = kRewHeader + Rows(kRows, "\t", 3, d);
+  if (v.columns == 2) {
+    strictText = kRewHeader;
+    for (const auto& line : SplitTextLines(Rows(kRows, "\t", 2, d))) strictText += line + "\t0\n";
+  }
+  auto strict = test::NewMeasurement(d);
+  ASSERT_TRUE(test::ImportLines(*strict, SplitTextLines(strictText)));
+
+  ASSERT_EQ(lenient->PointCount, kRows);
+  for (int k = 0; k < kRows; ++k) {
+    EXPECT_EQ(lenient->Freq[k], strict->Freq[k]) << k;
+    EXPECT_EQ(lenient->Spl[k], strict->Spl[k]) << k;
+    EXPECT_EQ(lenient->Phase[k], strict->Phase[k]) << k;
+  }
+  EXPECT_EQ(lenient->StatsLines, strict->StatsLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LenientVariant, ::testing::ValuesIn(Variants()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LenientReader, RawLinesAreTheFilesOwn) {
+  const std::string bytes = kRewHeader + Rows(kRows, ", ");
+  const LenientText text = NormaliseForImport(bytes, '.');
+  EXPECT_EQ(text.raw, SplitTextLines(bytes));
+  EXPECT_EQ(text.displayed.size(), text.raw.size());
+  EXPECT_EQ(text.displayed[5], "20.000000\t70.000\t-0.0000");
+}
+
+TEST(LenientReader, Utf16HeaderBecomesWindows1252) {
+  // U+00E9 and U+20AC have Windows-1252 bytes; U+2206 and a surrogate pair do not.
+  const std::string units("\xFF\xFE"
+                          "*\0 \0\xE9\0\xAC\x20\x06\x22\x3D\xD8\x00\xDE\n\0",
+                          18);
+  const LenientText text = NormaliseForImport(units + Utf16(Rows(kRows, "\t"), false, false), '.');
+  ASSERT_GE(text.raw.size(), 1u);
+  EXPECT_EQ(text.raw[0], "* \xE9\x80??");
+  EXPECT_EQ(text.displayed[0], text.raw[0]);
+  EXPECT_EQ(text.notes, (std::vector<std::string>{
+                            "Read UTF-16 LE text as Windows-1252; 2 characters without an equivalent became '?'"}));
+}
+
+// Files the strict rules read come back as they are: the same lines, so the
+// same points, report and saved text.
+TEST(LenientReader, LeavesStrictFilesAlone) {
+  const std::string strictFiles[] = {
+      kRewHeader + Rows(kRows, "\t"),
+      kRewHeader + Rows(kRows, " "),
+      kRewHeader + Rows(kRows, "\t", 3, '.', "\r\n"),
+      Rows(kRows, " "),
+      std::string(Utf8Bom) + kRewHeader + Rows(kRows, "\t"),
+      kRewHeader + Rows(kRows, "\t") + "\n* closing comment\n",
+      kRewHeader + Rows(kRows, "\t") + "30000.0\t?\t?\n",
+      kRewHeader + Rows(kRows, "\t") + "30000.0\t80.0 \n",
+      kRewHeader + Rows(kRows, "\t") + Rows(5, "\t", 2),
+      kRewHeader + "20\t70\t0\n30\t71\t0\n" + Rows(kRows, "\t"),
+  };
+  for (char decimal : {'.', ','}) {
+    for (const auto& dotted : strictFiles) {
+      std::string bytes = dotted;
+      if (decimal == ',') {
+        for (char& c : bytes) c = c == '.' ? ',' : c == ',' ? '.' : c;
+      }
+      SCOPED_TRACE(bytes.substr(0, 200));
+      auto strict = test::NewMeasurement(decimal);
+      ASSERT_TRUE(ImportMeasurementLines(*strict, SplitTextLines(bytes), SplitTextLines(bytes)));
+      const LenientText text = NormaliseForImport(bytes, decimal);
+      EXPECT_EQ(text.displayed, SplitTextLines(bytes));
+      EXPECT_EQ(text.raw, SplitTextLines(bytes));
+      EXPECT_TRUE(text.notes.empty());
+    }
+  }
+}
+
+TEST(LenientReader, BadBytesGiveAStatusNotACrash) {
+  const std::string inputs[] = {"", std::string(1, '\0'), "\xFF\xFE", "\xFF\xFE\x41", std::string(Utf8Bom),
+                                "\xFE\xFF\xD8\x00", ";;;\n,,,\n", ", , ,\n? ; ?\n", std::string(300, '\x80')};
+  for (const auto& bytes : inputs) {
+    SCOPED_TRACE(testing::PrintToString(bytes));
+    auto m = test::NewMeasurement('.');
+    std::vector<std::string> notes;
+    EXPECT_FALSE(ImportMeasurementLeniently(*m, bytes, notes));
+    EXPECT_NE(m->Status, StatusOk);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaran
