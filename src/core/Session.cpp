@@ -6,8 +6,11 @@
 
 #include "DecimalSeparator.h"
 #include "Errors.h"
+#include "FileBytes.h"
 #include "FileSave.h"
 #include "Import.h"
+#include "ImportDiagnosis.h"
+#include "LenientReader.h"
 #include "ReportOutput.h"
 #include "Stats.h"
 
@@ -55,14 +58,46 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   m_->MeasurementFileName = path;
   m_->LastDir = FolderOf(path);
   m_->DecimalSeparator = Separator();
+  hint_.reset();
+  lenientNotes_.clear();
+  std::optional<std::string> bytes;
+  bool fileError = false;
+  CommandResult result = Guarded([&] {
+    try {
+      if (!lenient_) return ImportMeasurement(*m_, path);
+      bytes = ReadFileBytes(path);
+      LenientText text = NormaliseForImport(*bytes, m_->DecimalSeparator);
+      lenientNotes_ = std::move(text.notes);
+      return ImportMeasurementLines(*m_, std::move(text.displayed), std::move(text.raw));
+    } catch (const FileError&) {
+      fileError = true;  // nothing to look at
+      throw;
+    }
+  });
   // Every outcome changes what the plot shows: new results, or white.
-  CommandResult result = Guarded([&] { return ImportMeasurement(*m_, path); });
   result.Repaint = true;
+  if (!fileError && (result.Error || m_->Status != StatusOk)) Diagnose(path, std::move(bytes));
   return result;
 }
 
+void MeasurementSession::Diagnose(const std::string& path, std::optional<std::string> bytes) {
+  try {
+    if (!bytes) bytes = ReadFileBytes(path);
+    if (auto hint = DiagnoseImport(*bytes, m_->DecimalSeparator, lenientAdvice_)) hint_ = std::move(hint->sentence);
+  } catch (const Error&) {
+    // The file went away or grew too large since: no hint, the error stands.
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+HeaderMetadata MeasurementSession::Metadata() const { return ParseHeaderMetadata(m_->RawLines); }
+
+std::vector<std::string> MeasurementSession::Warnings() const { return MetadataWarnings(Metadata()); }
+
 CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
   m_->MeasurementFileName = path;
+  hint_.reset();
+  lenientNotes_.clear();
   m_->DecimalSeparator = Separator();
   CommandResult result =
       Guarded([&] { return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw)); });

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "HeaderMetadata.h"
 #include "Measurement.h"
 #include "WindowResults.h"
 
@@ -35,6 +36,12 @@ class MeasurementSession {
   // regional one, which is otherwise read afresh at every open.
   void OverrideDecimalSeparator(std::optional<char> separator) { separatorOverride_ = separator; }
 
+  // Opens normalise the file first: other delimiters, two columns, the
+  // other decimal separator, byte-order marks, '?' values (LenientReader.h).
+  void SetLenient(bool lenient) { lenient_ = lenient; }
+  // How the hint names the lenient reader ("--lenient"); empty where there is none.
+  void SetLenientAdvice(std::string advice) { lenientAdvice_ = std::move(advice); }
+
   // Opens the file at this full path: it becomes the measurement file, its
   // folder the dialogs' folder, and the limits go back to 40..10000 Hz.
   CommandResult Open(const std::string& path);
@@ -54,6 +61,16 @@ class MeasurementSession {
   // Both limits at once, as whole Hz, then the statistics again (only while
   // the results are valid).
   CommandResult SetLimits(std::int32_t low, std::int32_t high);
+
+  // After an open that gave no report (Status 1 or 2, an arithmetic fault or
+  // a capacity error): one sentence on what is wrong with the file and what
+  // to do, when the file shows it. No full stop.
+  const std::optional<std::string>& Hint() const { return hint_; }
+  // What the lenient reader changed, one note each.
+  const std::vector<std::string>& LenientNotes() const { return lenientNotes_; }
+  // The header lines' metadata, and what it means for the figures.
+  HeaderMetadata Metadata() const;
+  std::vector<std::string> Warnings() const;
 
   std::int32_t Status() const { return m_->Status; }
   bool HasResults() const { return m_->Status == StatusOk; }
@@ -80,11 +97,16 @@ class MeasurementSession {
 
  private:
   CommandResult Calculate();
+  void Diagnose(const std::string& path, std::optional<std::string> bytes);
   CommandResult SetLimitFromLine(int selectedLine, bool low);
   char Separator() const;
 
   std::unique_ptr<Measurement> m_;  // ~100 kB: kept off the stack
   std::optional<char> separatorOverride_;
+  bool lenient_ = false;
+  std::string lenientAdvice_;
+  std::optional<std::string> hint_;
+  std::vector<std::string> lenientNotes_;
 };
 
 }  // namespace kelvaran

@@ -189,6 +189,33 @@ TEST_F(SessionTest, SaveWritesTheReportBeforeTheLinesAsRead) {
   EXPECT_EQ(session.ClipboardText()->substr(0, 6), "REW Ex");
 }
 
+TEST_F(SessionTest, AFailedOpenSaysWhyAndTheLenientReaderReadsWhatItCan) {
+  std::string comma = "* Freq(Hz), SPL(dB), Phase(degrees)\n";
+  for (const double f : LimitFreqs()) comma += std::to_string(f) + ", 80.5, 0\n";
+  const std::string commaPath = dir.Write("comma.txt", comma);
+  session.SetLenientAdvice("--lenient");
+  session.Open(commaPath);
+  EXPECT_NE(session.Status(), StatusOk);
+  ASSERT_TRUE(session.Hint());
+  EXPECT_NE(session.Hint()->find("comma"), std::string::npos) << *session.Hint();
+  EXPECT_NE(session.Hint()->find("--lenient"), std::string::npos) << *session.Hint();
+
+  session.SetLenient(true);
+  EXPECT_FALSE(session.Open(commaPath).Error);
+  EXPECT_TRUE(session.HasResults());
+  EXPECT_FALSE(session.Hint());
+  EXPECT_FALSE(session.LenientNotes().empty());
+  EXPECT_EQ(session.RawLines().front(), "* Freq(Hz), SPL(dB), Phase(degrees)");  // Save keeps the file's own lines
+
+  session.Open(path);  // a file the strict rules read: the same report either way
+  const TextList lenientReport = session.StatsLines();
+  session.SetLenient(false);
+  session.Open(path);
+  EXPECT_EQ(session.StatsLines(), lenientReport);
+  EXPECT_FALSE(session.Open((dir.Path() / "gone.txt").string()).Error->empty());
+  EXPECT_FALSE(session.Hint());  // nothing to look at
+}
+
 TEST(PointWindows, LimitWindowAndExactBand) {
   const std::vector<double> f = {10, 20, 30, 40, 50, 60};
   const struct {
