@@ -1,6 +1,7 @@
 #include "ReportText.h"
 
 #include "NumberText.h"
+#include "TextEncoding.h"
 
 namespace kelvaran {
 
@@ -10,7 +11,12 @@ std::string ReportFileName(const std::string& path) {
 #else
   auto cut = path.find_last_of('/');
 #endif
-  return cut == std::string::npos ? path : path.substr(cut + 1);
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  // Report lines are Windows-1252, file names here UTF-8. A character the
+  // code page has no place for shows as '?', which still reads as a name; a
+  // name that is not UTF-8 at all is taken as single-byte already.
+  if (auto single = Utf8ToWindows1252(name)) return std::move(single->bytes);
+  return name;
 }
 
 TextList ReportLines(const std::string& path, const WindowResults& r, char sep) {

@@ -84,4 +84,69 @@ SingleByteText Utf16ToWindows1252(std::string_view units, bool bigEndian) {
   return out;
 }
 
+std::optional<SingleByteText> Utf8ToWindows1252(std::string_view utf8) {
+  SingleByteText out;
+  out.bytes.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::uint8_t lead = Byte(utf8, i);
+    std::size_t length = 0;
+    char32_t c = 0;
+    if (lead < 0x80) {
+      length = 1;
+      c = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      c = lead & 0x07;
+    } else {
+      return std::nullopt;
+    }
+    if (i + length > utf8.size()) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+      const std::uint8_t next = Byte(utf8, i + k);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      c = (c << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not UTF-8.
+    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    const int mapped = c <= 0xFFFF ? ToWindows1252(static_cast<char16_t>(c)) : -1;
+    if (mapped < 0) {
+      out.bytes += '?';
+      ++out.unmappable;
+    } else {
+      out.bytes += static_cast<char>(mapped);
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto b = static_cast<std::uint8_t>(ch);
+    char32_t c = b;
+    if (b >= 0x80 && b <= 0x9F && HighControls[b - 0x80] != 0) c = HighControls[b - 0x80];
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace kelvaran

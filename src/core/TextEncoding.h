@@ -4,6 +4,7 @@
 // or UTF-16, which the line reader cannot take.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,13 @@ struct SingleByteText {
 
 // UTF-16 code units (no byte-order mark) to Windows-1252 bytes.
 SingleByteText Utf16ToWindows1252(std::string_view units, bool bigEndian);
+
+// UTF-8 text to Windows-1252 bytes, characters without a place there as
+// '?'. Nothing when the bytes are not valid UTF-8.
+std::optional<SingleByteText> Utf8ToWindows1252(std::string_view utf8);
+
+// Windows-1252 bytes to UTF-8; the five bytes the code page leaves undefined
+// keep their C1 code points.
+std::string Windows1252ToUtf8(std::string_view bytes);
 
 }  // namespace kelvaran

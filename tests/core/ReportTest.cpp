@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ReportText.h"
+#include "TextEncoding.h"
 #include "Stats.h"
 #include "TestSupport.h"
 
@@ -92,6 +93,18 @@ TEST(ReportLines, Table) {
   }
 }
 
+TEST(Windows1252ToUtf8, EveryByteHasItsCharacter) {
+  EXPECT_EQ(Windows1252ToUtf8("a\x80\xE9\x81\xFF"), "a\xE2\x82\xAC\xC3\xA9\xC2\x81\xC3\xBF");
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  const auto back = Utf8ToWindows1252(Windows1252ToUtf8(all));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->bytes, all);
+  EXPECT_EQ(back->unmappable, 0u);
+  EXPECT_FALSE(Utf8ToWindows1252("\xC0\x80"));  // overlong
+  EXPECT_FALSE(Utf8ToWindows1252("\xE9t\xE9"));  // not UTF-8
+}
+
 TEST(ReportFileName, TextAfterTheLastSlash) {
   const struct {
     const char* path;
@@ -106,6 +119,11 @@ TEST(ReportFileName, TextAfterTheLastSlash) {
 #ifndef _WIN32
       {"/a/back\\slash:colon.txt", "back\\slash:colon.txt"},
 #endif
+      // Names are shown as Windows-1252 text: UTF-8 converted where the
+      // code page has the character, '?' where it has none, other bytes kept.
+      {"/d/mesure-\xC3\xA9t\xC3\xA9.txt", "mesure-\xE9t\xE9.txt"},
+      {"/d/\xE2\x82\xAC-\xE6\x97\xA5.txt", "\x80-?.txt"},
+      {"/d/latin1-\xE9t\xE9.txt", "latin1-\xE9t\xE9.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
