@@ -84,6 +84,11 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
     QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
     box.exec();
   };
+  ErrorBoxWithDetails = [](QWidget* owner, const QString& text, const QString& details) {
+    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
+    box.setDetailedText(details);
+    box.exec();
+  };
   ManualNotFoundBox = [](QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, "Manual Not Found", text, QMessageBox::Ok, owner);
     box.exec();
@@ -117,7 +122,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   LB_Stats->SetTypeAhead(false);
   measurementModel_ = new LineListModel(session_.MeasurementLines(), this);
   measurementModel_->SetToolTip(MeasurementHint);
-  statsModel_ = new LineListModel(session_.StatsLines(), this);
+  statsModel_ = new LineListModel(statsShown_, this);
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->setFont(PixelFont("Courier New", 12));
   }
@@ -257,15 +262,38 @@ void TF_MAD::FormResize() {
   PB_FR->update();
 }
 
+void TF_MAD::ComposeStatsShown() {
+  statsShown_ = session_.StatsLines();
+  std::vector<std::string> notes;
+  if (session_.Hint() && session_.Status() != StatusReset) {
+    notes.push_back("Hint: " + SentenceText(*session_.Hint()));
+  } else if (session_.HasResults()) {
+    for (const std::string& warning : session_.Warnings()) notes.push_back("Note: " + SentenceText(warning));
+  }
+  if (notes.empty()) return;
+  statsShown_.emplace_back();
+  statsShown_.insert(statsShown_.end(), notes.begin(), notes.end());
+}
+
 void TF_MAD::RefreshLists() {
   measurementModel_->Refresh();
+  ComposeStatsShown();
   statsModel_->Refresh();
 }
 
 void TF_MAD::Present(const CommandResult& result) {
+  ComposeStatsShown();
   statsModel_->Refresh();  // the measurement lines change only on Open
+  // A window of too few points appends the error log below the report: bring it into view.
+  if (session_.Status() == StatusTooFewPoints) LB_Stats->scrollToBottom();
   if (result.Repaint || result.Error) PB_FR->update();
-  if (result.Error) ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(*result.Error)));
+  if (!result.Error) return;
+  const QString text = QString::fromLocal8Bit(ErrorBoxText(*result.Error));
+  if (session_.Hint()) {
+    ErrorBoxWithDetails(this, text, "Hint: " + QString::fromLocal8Bit(SentenceText(*session_.Hint())));
+  } else {
+    ErrorBox(this, text);
+  }
 }
 
 bool TF_MAD::LB_MeasurementMouseDown(QPoint clientPos) {

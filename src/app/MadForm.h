@@ -54,6 +54,8 @@ class TF_MAD : public QMainWindow {
   // Seams: the real dialogs and boxes by default.
   FileDialogSeam FileDialog;
   MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
+  // The same box with a hint in its detailed text.
+  std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
   std::function<void(const QString& path)> OpenUrl;  // the desktop's HTML viewer
   MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
   std::function<void()> ShowAbout;
@@ -95,7 +97,13 @@ class TF_MAD : public QMainWindow {
   // Shows what a command left: the lists, the plot when asked, and its error.
   void Present(const CommandResult& result);
 
+  // The stats list shows the session's lines, then display-only notes: why an
+  // open gave no report, or what the header says about the figures. Copy and
+  // Save take the session's lines alone.
+  void ComposeStatsShown();
+
   MeasurementSession session_;
+  TextList statsShown_;
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

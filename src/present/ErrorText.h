@@ -12,4 +12,11 @@ inline std::string ErrorBoxText(const std::string& message) {
   return message;
 }
 
+// A hint or a note as a sentence: with a closing full stop, whatever its
+// last character.
+inline std::string SentenceText(const std::string& sentence) {
+  if (sentence.empty() || sentence.back() == '.' || sentence.back() == '?' || sentence.back() == '!') return sentence;
+  return sentence + ".";
+}
+
 }  // namespace kelvaran

@@ -29,6 +29,10 @@ class WindowTest : public ::testing::Test {
       return answer;
     };
     window->ErrorBox = [this](QWidget*, const QString& text) { errors.push_back(text); };
+    window->ErrorBoxWithDetails = [this](QWidget*, const QString& text, const QString& details) {
+      errors.push_back(text);
+      errorDetails.push_back(details);
+    };
     window->ManualNotFoundBox = [this](QWidget*, const QString& text) { notices.push_back(text); };
     window->OpenUrl = [this](const QString& path) { opened.push_back(path); };
     window->show();
@@ -62,7 +66,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<TF_MAD> window;
   std::vector<std::optional<QString>> answers;
   std::vector<FileDialogRequest> requests;
-  std::vector<QString> errors, notices, opened;
+  std::vector<QString> errors, errorDetails, notices, opened;
 };
 
 // Header lines, then one tab-separated data line per frequency (SPL varies).

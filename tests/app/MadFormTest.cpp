@@ -174,6 +174,41 @@ TEST_F(WindowTest, ImportErrorsGoToTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
+TEST_F(WindowTest, HintsShowBelowTheErrorLogAndInTheErrorBoxDetails) {
+  std::string twoColumns = "* Freq(Hz) SPL(dB)\n";
+  for (int k = 0; k < 40; ++k) twoColumns += std::to_string(100 + 10 * k) + "\t80.5\n";
+  Open(WriteFile("two.txt", twoColumns));
+  ASSERT_EQ(State().Status, StatusTooFewPoints);
+  const QAbstractItemModel* stats = List("LB_Stats")->model();
+  ASSERT_EQ(stats->rowCount(), 5);  // "Error Log", " ", the message, a blank line, the hint
+  EXPECT_EQ(State().StatsLines.size(), 3u);  // the log itself is unchanged
+  EXPECT_EQ(stats->index(3, 0).data().toString(), "");
+  const QString hint = stats->index(4, 0).data().toString();
+  EXPECT_TRUE(hint.startsWith("Hint: ") && hint.contains("two columns") && hint.endsWith('.')) << hint.toStdString();
+  EXPECT_FALSE(hint.contains("--lenient"));  // the window has no such option
+
+  auto freqs = LinearFreqs(100, 10, 12);
+  freqs[0] = 0;
+  Open(WriteFile("zero.txt", MeasurementText(freqs)));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Floating point division by zero.");
+  ASSERT_EQ(errorDetails.size(), 1u);
+  EXPECT_TRUE(errorDetails[0].startsWith("Hint: ")) << errorDetails[0].toStdString();
+}
+
+TEST_F(WindowTest, AFailedLimitBringsTheErrorLogIntoView) {
+  Open(WriteFile("room.txt", MeasurementText(LimitFreqs())));
+  auto* list = List("LB_Stats");
+  window->resize(window->width(), 520);  // a short list: the log lies below the report
+  QApplication::processEvents();
+  List("LB_Measurement")->SelectLine(LineOf(State(), 450));
+  window->PMI_SetLowFreqLimitClick();
+  ASSERT_EQ(State().Status, StatusTooFewPoints);
+  QApplication::processEvents();
+  const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+  EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last)));
+}
+
 TEST_F(WindowTest, CommandsNeedingResultsAreInertUntilAFileIsOpened) {
   for (int status : {StatusReset, StatusEmptyFile, StatusTooFewPoints}) {
     SCOPED_TRACE(status);
