@@ -133,7 +133,7 @@ TextList ReadTextFileLines(const std::string& path) {
   if (census.count > MaxTextFileLines) ThrowTooManyLines(path);
   // The longest line takes over the file's buffer rather than a copy of it,
   // when it is most of the file: one long line then costs one buffer, not two.
-  if (census.longest < bytes.size() / 2) return SplitTextLines(bytes);
+  if (2 * census.longest <= bytes.size()) return SplitTextLines(bytes);
   TextList lines;
   lines.reserve(census.count);
   const std::string_view text = bytes;

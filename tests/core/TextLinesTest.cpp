@@ -87,7 +87,7 @@ TEST(ReadTextFileLines, ErrorNamesFileAndReason) {
   }
 }
 
-TEST(ReadTextFileLines, ALongLineReadsAsItsBytes) {
+TEST(ReadTextFileLines, LinesAsSplitFromTheBytes) {
   // A line that is most of the file is handed its buffer, not copied.
   using namespace std::string_literals;
   const std::string longLine(3 << 20, 'x');
@@ -95,6 +95,11 @@ TEST(ReadTextFileLines, ALongLineReadsAsItsBytes) {
     const char* name;
     std::string bytes;
   } cases[] = {
+      {"empty", ""},
+      {"one byte", "a"},
+      {"one line end", "\n"},
+      {"NUL first", "\0abc"s},
+      {"two halves", "abc\ndef"},
       {"alone", longLine},
       {"first, CR LF", longLine + "\r\nb\r\nc"},
       {"between lines, CR", "a\r" + longLine + "\rc\r"},
