@@ -1,6 +1,7 @@
 #include "LineListModel.h"
 
 #include <limits>
+#include <string_view>
 
 #include "Windows1252.h"
 
@@ -24,7 +25,11 @@ int LineListModel::rowCount(const QModelIndex& parent) const {
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= lines_.size())
     return {};
-  if (role == Qt::DisplayRole) return FromWindows1252(lines_[static_cast<std::size_t>(index.row())]);
+  if (role == Qt::DisplayRole) {
+    const std::string_view line = lines_[static_cast<std::size_t>(index.row())];
+    if (line.size() <= MaxShownChars) return FromWindows1252(line);
+    return FromWindows1252(line.substr(0, MaxShownChars)) + QChar(0x2026);  // ellipsis
+  }
   if (role == Qt::ToolTipRole && !toolTip_.isEmpty()) return toolTip_;
   return {};
 }

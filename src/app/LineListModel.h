@@ -3,6 +3,7 @@
 // million lines costs one model, not a million items.
 
 #include <QAbstractListModel>
+#include <cstddef>
 
 #include "Measurement.h"
 
@@ -11,6 +12,11 @@ namespace kelvaran {
 class LineListModel : public QAbstractListModel {
   Q_OBJECT
  public:
+  // A longer line shows its first this many characters and an ellipsis: a
+  // line of megabytes would cost seconds to lay out on every paint and click,
+  // and could not be read on screen anyway. The lists keep every byte.
+  static constexpr std::size_t MaxShownChars = 1000;
+
   LineListModel(const TextList& lines, QObject* parent = nullptr);
 
   // Call after the underlying list changed in any way.

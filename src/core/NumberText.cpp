@@ -1,5 +1,6 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,25 +9,58 @@
 #include <cstring>
 #include <iterator>
 
+#include "PowerOfTen.h"
+
 namespace kelvaran {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// 10^k in extended precision; exact up to 10^27, correctly rounded by powl beyond.
-long double PowerOfTen(long exponent) {
-  static const long double table[] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-      1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-      1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-  if (exponent < static_cast<long>(std::size(table))) return table[exponent];
-  return std::pow(10.0L, static_cast<long double>(exponent));
-}
+// The mantissa's digits, accumulated as acc := acc * 10 + digit in extended
+// precision. Digits go into an integer while it stays below 2^64 / 10: every
+// such value, and each step towards it, is exact in extended precision too,
+// so the result is that of accumulating in extended precision throughout.
+class DigitAccumulator {
+ public:
+  // Adds the run of digits at s[i...]; returns the index after it and counts
+  // the run's digits into `count`.
+  std::size_t AddRun(std::string_view s, std::size_t i, std::int64_t& count) {
+    const std::size_t begin = i;
+    for (; i < s.size() && IsDigit(s[i]) && !Saturated(); ++i) Add(static_cast<unsigned>(s[i] - '0'));
+    // Infinity times ten plus a digit stays infinite: the rest only counts.
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    count += static_cast<std::int64_t>(i - begin);
+    return i;
+  }
 
-// Beyond this every non-zero value is out of extended range either way; the
-// cap only keeps the exponent's own accumulation from overflowing.
-constexpr long ExponentCap = 100000;
+  long double Value() const { return exact_ ? static_cast<long double>(whole_) : acc_; }
+
+ private:
+  static constexpr std::uint64_t ExactLimit = 1844674407370955161ULL;  // floor((2^64 - 1) / 10)
+
+  void Add(unsigned digit) {
+    if (exact_ && whole_ < ExactLimit) {
+      whole_ = whole_ * 10 + digit;
+      return;
+    }
+    if (exact_) {
+      acc_ = static_cast<long double>(whole_);
+      exact_ = false;
+    }
+    acc_ = acc_ * 10.0L + static_cast<long double>(digit);
+  }
+  bool Saturated() const { return !exact_ && std::isinf(acc_); }
+
+  std::uint64_t whole_ = 0;
+  bool exact_ = true;
+  long double acc_ = 0.0L;
+};
+
+// Exponent digits beyond this change nothing: every non-zero value is then
+// out of extended range either way. Capped, exponent - fraction digits stays
+// inside 64 bits for any text memory can hold (fewer than 2^62 digits).
+constexpr std::int64_t ExponentCap = 100'000'000'000'000'000;  // 10^17
 
 }  // namespace
 
@@ -39,44 +73,17 @@ std::optional<long double> TextToNumber(std::string_view s, char sep) {
     negative = s[i] == '-';
     ++i;
   }
-  // Digits go into an integer while it stays below 2^64 / 10: every such
-  // value, and each step towards it, is exact in extended precision too, so
-  // the result is that of accumulating in extended precision throughout.
-  constexpr std::uint64_t ExactLimit = 1844674407370955161ULL;  // floor((2^64 - 1) / 10)
-  std::uint64_t whole = 0;
-  bool exact = true;
-  long double acc = 0.0L;
-  auto addDigit = [&](char c) {
-    const unsigned digit = static_cast<unsigned>(c - '0');
-    if (exact && whole < ExactLimit) {
-      whole = whole * 10 + digit;
-      return;
-    }
-    if (exact) {
-      acc = static_cast<long double>(whole);
-      exact = false;
-    }
-    acc = acc * 10.0L + static_cast<long double>(digit);
-  };
-  long fractionDigits = 0;
-  bool mantissaSeen = false;
-  while (i < n && IsDigit(s[i])) {
-    addDigit(s[i]);
-    mantissaSeen = true;
-    ++i;
-  }
+  DigitAccumulator digits;
+  std::int64_t wholeDigits = 0;
+  std::int64_t fractionDigits = 0;
+  i = digits.AddRun(s, i, wholeDigits);
+  bool mantissaSeen = wholeDigits > 0;
   if (i < n && s[i] == sep) {
     mantissaSeen = true;
-    ++i;
-    while (i < n && IsDigit(s[i])) {
-      addDigit(s[i]);
-      if (fractionDigits < ExponentCap) ++fractionDigits;
-      ++i;
-    }
+    i = digits.AddRun(s, i + 1, fractionDigits);
   }
-  if (exact) acc = static_cast<long double>(whole);
   if (!mantissaSeen) return std::nullopt;
-  long exponent = 0;
+  std::int64_t exponent = 0;
   if (i < n && (s[i] == 'E' || s[i] == 'e')) {
     ++i;
     bool negativeExponent = false;
@@ -84,17 +91,19 @@ std::optional<long double> TextToNumber(std::string_view s, char sep) {
       negativeExponent = s[i] == '-';
       ++i;
     }
-    while (i < n && IsDigit(s[i])) {
-      if (exponent < ExponentCap) exponent = exponent * 10 + (s[i] - '0');
-      ++i;
+    for (; i < n && IsDigit(s[i]); ++i) {
+      if (exponent < ExponentCap) exponent = std::min(exponent * 10 + (s[i] - '0'), ExponentCap);
     }
     if (negativeExponent) exponent = -exponent;
   }
   while (i < n && s[i] == ' ') ++i;
   if (i != n) return std::nullopt;
 
+  // value = acc * 10^(exponent - fractionDigits), the power correctly rounded
+  // in extended precision and applied as one multiplication or division.
+  const long double acc = digits.Value();
   long double value = acc;
-  const long scale = exponent - fractionDigits;
+  const std::int64_t scale = exponent - fractionDigits;
   if (acc != 0.0L && std::isfinite(acc)) {
     if (scale > 0) value = acc * PowerOfTen(scale);
     if (scale < 0) value = acc / PowerOfTen(-scale);

@@ -7,10 +7,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMenu>
 #include <QTest>
 
 #include "AppFixture.h"
+#include "LineListModel.h"
 
 namespace kelvaran::testing {
 namespace {
@@ -143,6 +147,52 @@ TEST_F(WindowTest, AHighLimitBeyondWholeHzRangeIsAnError) {
   EXPECT_EQ(errors[0], "Invalid floating point operation.");
   EXPECT_EQ(State().HighFreqLimit, 10000);
   EXPECT_EQ(State().Status, StatusOk);
+}
+
+TEST_F(WindowTest, TabbedColumnsStartOnStopsEveryTwelveAndAHalfCharacters) {
+  // Measured where an X lands when rows are painted, against the advance of
+  // the list's fixed-pitch font: a tab moves to the next multiple of 12.5
+  // character widths, also past text that already reaches beyond one.
+  const QFont font = List("LB_Measurement")->font();
+  if (!QFontInfo(font).fixedPitch()) GTEST_SKIP() << "no fixed-pitch font stands in for the list font";
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(QChar('0'));
+  const struct {
+    const char* before;
+    qreal widths;  // where the X starts, in character widths from the first column
+  } cases[] = {{"", 0.0}, {"\t", 12.5}, {"\t\t", 25.0}, {"0123456789ABCD\t", 25.0}, {"0123456789AB\t", 12.5}};
+
+  // Each case paints as two rows, with and without the X; the first pixel
+  // column where they differ is where the X's ink begins.
+  TextList rows;
+  for (const auto& c : cases) {
+    rows.push_back(std::string(c.before) + "X");
+    rows.push_back(c.before);
+  }
+  TextListBox list(nullptr);
+  list.setFont(font);
+  LineListModel model(rows);
+  list.setModel(&model);
+  list.resize(1200, TextListBox::RowHeight * static_cast<int>(rows.size()) + 10);
+  list.show();
+  QApplication::processEvents();
+  const QImage image = list.viewport()->grab().toImage();
+  auto inkStart = [&image](int row) {
+    const int y0 = TextListBox::RowHeight * row;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = y0; y < y0 + TextListBox::RowHeight; ++y) {
+        if (image.pixel(x, y) != image.pixel(x, y + TextListBox::RowHeight)) return x;
+      }
+    }
+    return -1;
+  };
+  const int origin = inkStart(0);
+  ASSERT_GE(origin, 0);
+  for (std::size_t k = 1; k < std::size(cases); ++k) {
+    SCOPED_TRACE(rows[2 * k]);
+    const int at = inkStart(static_cast<int>(2 * k));
+    ASSERT_GE(at, 0);
+    EXPECT_NEAR(at - origin, cases[k].widths * advance, 1.0);
+  }
 }
 
 }  // namespace

@@ -4,12 +4,19 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
+#include <cctype>
+#include <clocale>
+#include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "DecimalSeparator.h"
 #include "Errors.h"
 #include "NumberText.h"
+#include "PowerOfTen.h"
 
 namespace kelvaran {
 namespace {
@@ -100,6 +107,232 @@ TEST(TextToNumber, ExtremeMagnitudes) {
     const auto v = TextToNumber(tiny, '.');
     ASSERT_TRUE(v);
     EXPECT_EQ(static_cast<double>(*v), 0.0);
+  }
+}
+
+TEST(TextToNumber, DigitAndExponentCountsAreExact) {
+  // Past a hundred thousand digits the counts used to saturate, and the scale
+  // came out wrong by the difference.
+  const std::string zeros100k(100000, '0');
+  const std::string zeros150k(150000, '0');
+  const std::string zeros3m(3000000, '0');
+  const std::string nines(40, '9');
+  const struct {
+    const char* name;
+    std::string text;
+    long double value;
+  } cases[] = {
+      {"fraction of 100001 digits", std::string("0.").append(zeros100k).append("1e100001"), 1.0L},
+      {"fraction of 150002 digits", std::string("0.").append(zeros150k).append("15e150000"), 0.15L},
+      {"three million fraction digits", std::string("0.").append(zeros3m).append("25e3000001"), 2.5L},
+      {"three million leading zeros", zeros3m + "7", 7.0L},
+      {"a huge exponent", std::string("1e").append(nines), HUGE_VALL},
+      {"a huge negative exponent", std::string("1e-").append(nines), 0.0L},
+      {"zero with a huge exponent", std::string("0e").append(nines), 0.0L},
+      // The digits overflow extended range as they accumulate, before any
+      // scaling could bring them back.
+      {"digits beyond extended range", std::string(6000, '9') + "e-5990", HUGE_VALL},
+      {"four million fraction digits", std::string(".").append(4000000, '3'), HUGE_VALL},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto v = TextToNumber(c.text, '.');
+    ASSERT_TRUE(v);
+    EXPECT_EQ(*v, c.value);
+  }
+}
+
+// A non-negative integer of any size, enough to check a power of ten.
+class BigUnsigned {
+ public:
+  explicit BigUnsigned(std::uint64_t v) {
+    for (; v != 0; v >>= 32) words_.push_back(static_cast<std::uint32_t>(v));
+  }
+  void MultiplyBy(std::uint32_t factor) {
+    std::uint64_t carry = 0;
+    for (auto& w : words_) {
+      const std::uint64_t p = std::uint64_t{w} * factor + carry;
+      w = static_cast<std::uint32_t>(p);
+      carry = p >> 32;
+    }
+    if (carry) words_.push_back(static_cast<std::uint32_t>(carry));
+  }
+  BigUnsigned ShiftedLeft(int bits) const {
+    BigUnsigned r(0);
+    r.words_.assign(static_cast<std::size_t>(bits / 32), 0);
+    std::uint32_t carry = 0;
+    for (std::uint32_t w : words_) {
+      const std::uint64_t v = (std::uint64_t{w} << (bits % 32)) | carry;
+      r.words_.push_back(static_cast<std::uint32_t>(v));
+      carry = static_cast<std::uint32_t>(v >> 32);
+    }
+    if (carry) r.words_.push_back(carry);
+    r.Trim();
+    return r;
+  }
+  // |a - b|
+  static BigUnsigned Distance(const BigUnsigned& a, const BigUnsigned& b) {
+    const bool aLarger = Compare(a, b) >= 0;
+    const BigUnsigned& hi = aLarger ? a : b;
+    const BigUnsigned& lo = aLarger ? b : a;
+    BigUnsigned r = hi;
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < r.words_.size(); ++i) {
+      std::int64_t d = std::int64_t{r.words_[i]} - (i < lo.words_.size() ? lo.words_[i] : 0) - borrow;
+      borrow = d < 0;
+      r.words_[i] = static_cast<std::uint32_t>(d + (borrow << 32));
+    }
+    r.Trim();
+    return r;
+  }
+  static int Compare(const BigUnsigned& a, const BigUnsigned& b) {
+    if (a.words_.size() != b.words_.size()) return a.words_.size() < b.words_.size() ? -1 : 1;
+    for (std::size_t i = a.words_.size(); i-- > 0;) {
+      if (a.words_[i] != b.words_[i]) return a.words_[i] < b.words_[i] ? -1 : 1;
+    }
+    return 0;
+  }
+
+ private:
+  void Trim() {
+    while (!words_.empty() && words_.back() == 0) words_.pop_back();
+  }
+  std::vector<std::uint32_t> words_;
+};
+
+TEST(PowerOfTen, EveryPowerIsCorrectlyRounded) {
+  // 10^k = 5^k * 2^k and the extended value is M * 2^e with a 64-bit M, so
+  // the value is right when |M * 2^(e-k) - 5^k| is below half a unit of
+  // M's last place, or exactly half with M even.
+  BigUnsigned five(1);
+  for (std::int64_t k = 0; k <= MaxFinitePowerOfTen; ++k) {
+    if (k > 0) five.MultiplyBy(5);
+    const long double p = PowerOfTen(k);
+    ASSERT_TRUE(std::isfinite(p)) << k;
+    int e = 0;
+    const auto m = static_cast<std::uint64_t>(std::ldexp(std::frexp(p, &e), 64));
+    const int shift = e - 64 - static_cast<int>(k);  // p = m * 2^shift * 2^k
+    if (shift < 0) {
+      ASSERT_EQ(BigUnsigned::Compare(BigUnsigned(m), five.ShiftedLeft(-shift)), 0) << "10^" << k << " is exact";
+      continue;
+    }
+    const BigUnsigned twiceError = BigUnsigned::Distance(BigUnsigned(m).ShiftedLeft(shift), five).ShiftedLeft(1);
+    const int vsUlp = BigUnsigned::Compare(twiceError, BigUnsigned(1).ShiftedLeft(shift));
+    ASSERT_TRUE(vsUlp < 0 || (vsUlp == 0 && m % 2 == 0)) << "10^" << k;
+  }
+  EXPECT_EQ(PowerOfTen(MaxFinitePowerOfTen + 1), HUGE_VALL);
+  EXPECT_EQ(PowerOfTen(std::int64_t{1} << 60), HUGE_VALL);
+}
+
+// The written algorithm, plainly: every digit into an extended accumulator,
+// then one scaling by the exact power of ten. Only for valid number text.
+long double ReferenceNumber(const std::string& text, char sep) {
+  std::size_t i = text.find_first_not_of(' ');
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+  long double acc = 0.0L;
+  std::int64_t fractionDigits = 0;
+  bool inFraction = false;
+  for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == sep); ++i) {
+    if (text[i] == sep) {
+      inFraction = true;
+      continue;
+    }
+    acc = acc * 10.0L + (text[i] - '0');
+    if (inFraction) ++fractionDigits;
+  }
+  std::int64_t exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    const std::string digits = text.substr(i + 1, text.find(' ', i) - i - 1);
+    if (!digits.empty() && digits != "+" && digits != "-") exponent = std::stoll(digits);
+  }
+  const std::int64_t scale = exponent - fractionDigits;
+  long double value = acc;
+  if (acc != 0.0L && std::isfinite(acc)) {
+    if (scale > 0) value = acc * PowerOfTen(scale);
+    if (scale < 0) value = acc / PowerOfTen(-scale);
+  }
+  return negative ? -value : value;
+}
+
+bool SameValue(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+struct NumberText {
+  std::string text;
+  std::int64_t scale;  // exponent - fraction digits
+};
+
+// Valid number text: [spaces][sign]digits[sep digits][e[sign]digits][spaces],
+// with at most maxDigits digits besides leading zeros.
+NumberText RandomNumberText(std::mt19937_64& rng, int maxDigits, int maxExponent, char sep) {
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto digits = [&](int count) {
+    std::string d;
+    for (int k = 0; k < count; ++k) d += static_cast<char>('0' + pick(0, 9));
+    return d;
+  };
+  NumberText n{std::string(static_cast<std::size_t>(pick(0, 3) == 0 ? pick(1, 2) : 0), ' '), 0};
+  if (const int sign = pick(0, 3); sign < 2) n.text += sign == 0 ? '-' : '+';
+  const int total = pick(1, maxDigits);
+  const int whole = pick(0, total);
+  const int leadingZeros = pick(0, 4) == 0 ? pick(1, 5) : 0;
+  const bool zerosInFraction = whole == 0 && pick(0, 1);
+  if (!zerosInFraction) n.text.append(static_cast<std::size_t>(leadingZeros), '0');
+  n.text += digits(whole);
+  if (whole < total || zerosInFraction || pick(0, 1)) {
+    n.text += sep;
+    if (zerosInFraction) n.text.append(static_cast<std::size_t>(leadingZeros), '0');
+    n.text += digits(total - whole);
+    n.scale = -(total - whole) - (zerosInFraction ? leadingZeros : 0);
+  }
+  if (pick(0, 2) != 0) {
+    n.text += pick(0, 1) ? 'e' : 'E';
+    const int e = pick(-maxExponent, maxExponent);
+    if (e >= 0 && pick(0, 1)) n.text += '+';
+    n.text += std::to_string(e);
+    n.scale += e;
+  }
+  n.text.append(static_cast<std::size_t>(pick(0, 3) == 0 ? pick(1, 2) : 0), ' ');
+  return n;
+}
+
+TEST(TextToNumber, ShortNumbersAreCorrectlyRounded) {
+  // Up to 19 significant digits accumulate exactly, and 10^k up to 10^27 is
+  // exact, so the one scaling step rounds the exact value once, as strtold.
+  ASSERT_EQ(*std::localeconv()->decimal_point, '.');
+  std::mt19937_64 rng(20240517);
+  int checked = 0;
+  while (checked < 4000) {
+    const char sep = checked % 2 ? '.' : ',';
+    const NumberText n = RandomNumberText(rng, 19, 30, sep);
+    if (n.scale < -27 || n.scale > 27) continue;
+    const auto got = TextToNumber(n.text, sep);
+    ASSERT_TRUE(got) << n.text;
+    std::string c = n.text;
+    std::replace(c.begin(), c.end(), ',', '.');
+    ASSERT_TRUE(SameValue(*got, std::strtold(c.c_str(), nullptr))) << n.text;
+    ++checked;
+  }
+}
+
+TEST(TextToNumber, AgreesWithThePlainAlgorithm) {
+  std::mt19937_64 rng(7);
+  struct Range {
+    int maxDigits, maxExponent, count;
+  } const ranges[] = {{40, 400, 2000}, {25, 5000, 1000}, {6000, 6000, 60}};
+  for (const auto& r : ranges) {
+    for (int n = 0; n < r.count; ++n) {
+      const char sep = n % 2 ? '.' : ',';
+      const std::string text = RandomNumberText(rng, r.maxDigits, r.maxExponent, sep).text;
+      const auto got = TextToNumber(text, sep);
+      ASSERT_TRUE(got) << text.substr(0, 80);
+      ASSERT_TRUE(SameValue(*got, ReferenceNumber(text, sep))) << text.substr(0, 80);
+    }
+  }
+  // One digit off the correctly rounded power used to show here.
+  for (const char* text : {"6.0370E-148", "1e4000", "9.999999999999999999e-4000", "1.1897e4932"}) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(SameValue(*TextToNumber(text, '.'), ReferenceNumber(text, '.')));
   }
 }
 

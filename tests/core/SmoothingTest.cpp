@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include "Import.h"
@@ -184,6 +187,64 @@ TEST(ReferenceCurve, TooNarrowImportEndsWithStatusThree) {
   EXPECT_EQ(m->Status, 3);
   EXPECT_EQ(m->PointCount, MaxPoints);
   EXPECT_TRUE(m->StatsLines.empty());
+}
+
+// The smoothing as written, one term at a time: the pads are the means of
+// the first and last HalfOctavePoints unsmoothed SPL values (of all points
+// when there are fewer), 0 when HalfOctavePoints is negative; then eight
+// passes of a centred moving average of 2 * HalfWidth + 1 terms over a
+// scratch copy of the previous pass, the pads standing in beyond the ends.
+std::vector<double> PlainReferenceCurve(const std::vector<double>& spl, int halfOctavePoints) {
+  const int n = static_cast<int>(spl.size());
+  std::vector<double> smooth = spl;
+  double startPad = 0.0, endPad = 0.0;
+  if (halfOctavePoints > 0) {
+    const int count = std::min(halfOctavePoints, n);
+    double sum = 0.0;
+    for (int k = 0; k < count; ++k) sum += smooth[k];
+    startPad = sum / count;
+    sum = 0.0;
+    for (int k = n - 1; k >= n - count; --k) sum += smooth[k];
+    endPad = sum / count;
+  }
+  const int halfWidth = std::max(halfOctavePoints / 4, 1);
+  std::vector<double> scratch(MaxPoints);
+  for (int pass = 0; pass < 8; ++pass) {
+    std::copy(smooth.begin(), smooth.end(), scratch.begin());
+    for (int j = 0; j < n; ++j) {
+      double sum = 0.0;
+      for (int m = j - halfWidth; m <= j + halfWidth; ++m) sum += m < 0 ? startPad : m < n ? scratch[m] : endPad;
+      smooth[j] = sum / (2 * halfWidth + 1);
+    }
+  }
+  return smooth;
+}
+
+TEST(ReferenceCurve, BitForBitTheWrittenAlgorithm) {
+  // The smoothing adds several sums side by side in vector lanes; each must
+  // still add its own terms in order. Full-mantissa values with the odd
+  // large one make any change of order show in the last bits.
+  std::mt19937_64 rng(1234);
+  std::uniform_real_distribution<double> level(-200.0, 200.0);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = std::uniform_int_distribution<int>(10, MaxPoints)(rng);
+    const double pointsPerOctave = std::exp(std::log(2.0) + unit(rng) * std::log(300.0));  // 2 .. 600
+    const double first = 1.0 + 999.0 * unit(rng);
+    double last = first * std::exp2(n / pointsPerOctave);
+    const bool descending = trial % 5 == 0;
+    std::vector<double> spl;
+    for (int k = 0; k < n; ++k) spl.push_back(unit(rng) < 0.01 ? level(rng) * 1e9 : level(rng));
+    auto m = WithPoints(descending ? LogSpaced(last, first, n) : LogSpaced(first, last, n), spl, {});
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(n) + " points");
+    BuildReferenceCurve(*m);
+
+    const double span = static_cast<double>(std::log2(static_cast<long double>(m->Freq[n - 1]) / m->Freq[0]));
+    const int halfOctave = static_cast<int>(std::nearbyint(n / span / 2.0));  // half to even
+    ASSERT_EQ(m->HalfOctavePoints, halfOctave);
+    const std::vector<double> expected = PlainReferenceCurve(spl, halfOctave);
+    ASSERT_EQ(std::memcmp(m->SmoothSpl.data(), expected.data(), n * sizeof(double)), 0);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include <QApplication>
+#include <QTest>
+#include <string>
+
+#include "AppFixture.h"
+#include "LineListModel.h"
+
+namespace kelvaran::testing {
+namespace {
+
+TEST(LineListModel, ShowsLongLinesCutWithAnEllipsis) {
+  const std::size_t cut = LineListModel::MaxShownChars;
+  const std::string atCut(cut, 'x');
+  const std::string highBytes = std::string(cut - 1, 'y') + "\xB0" + "tail";
+  const TextList lines{"short\tline", atCut, atCut + "z", highBytes, std::string(5 << 20, '7')};
+  LineListModel model(lines);
+  const auto shown = [&model](int row) { return model.index(row, 0).data(Qt::DisplayRole).toString(); };
+  EXPECT_EQ(shown(0), "short\tline");
+  EXPECT_EQ(shown(1), QString(cut, 'x'));
+  EXPECT_EQ(shown(2), QString(cut, 'x') + QChar(0x2026));
+  EXPECT_EQ(shown(3), QString(cut - 1, 'y') + QChar(0xB0) + QChar(0x2026));
+  EXPECT_EQ(shown(4), QString(cut, '7') + QChar(0x2026));
+  EXPECT_EQ(lines[4].size(), std::size_t{5} << 20);  // the list itself keeps every byte
+}
+
+TEST_F(WindowTest, AFileOfOneHugeLineOpensAndAnswersClicks) {
+  // Twenty megabytes of fields on one line: no point, so no statistics, but
+  // the line is listed, drawn and selectable, and kept whole for Save.
+  std::string line;
+  while (line.size() < (20u << 20)) line += "20.5 74.5 -142.1 ";
+  Open(WriteFile("one-line.txt", line));
+  ASSERT_TRUE(errors.empty());
+  EXPECT_EQ(State().LineCount, 1);
+  ASSERT_EQ(State().RawLines, TextList{line});
+  auto* list = List("LB_Measurement");
+  const QString shown = list->model()->index(0, 0).data().toString();
+  EXPECT_EQ(shown.size(), static_cast<qsizetype>(LineListModel::MaxShownChars) + 1);
+  EXPECT_TRUE(shown.startsWith("20.5\t74.5\t-142.1\t"));
+  list->viewport()->grab();  // paints the row
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+  QApplication::processEvents();
+  EXPECT_EQ(list->SelectedLine(), 0);
+}
+
+}  // namespace
+}  // namespace kelvaran::testing
