@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "TextLines.h"
 
 namespace kelvaran {
 
@@ -15,6 +16,12 @@ namespace {
 // The same wording as the line reader's, so both readers fail alike.
 [[noreturn]] void ThrowFileError(const char* what, const std::string& path, int err) {
   throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& path) {
+  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " +
+                      std::to_string(MaxTextFileBytes >> 20) +
+                      " MiB, the most Kelvaran reads; a measurement exported by REW is far smaller");
 }
 
 }  // namespace
@@ -33,6 +40,11 @@ std::string ReadFileBytes(const std::string& path) {
       ThrowFileError("Cannot read file", path, err);
     }
     if (got == 0) break;
+    // Bounded like the line reader, so an endless source cannot exhaust memory.
+    if (bytes.size() + static_cast<std::size_t>(got) > MaxTextFileBytes) {
+      ::close(fd);
+      ThrowTooLarge(path);
+    }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
   ::close(fd);

@@ -331,12 +331,11 @@ TEST_F(WindowTest, AWindowOfFewerThanTenPointsKeepsTheOldReportAndStopsTheComman
   EXPECT_EQ(State().StatsLines, expected);
 }
 
-TEST_F(WindowTest, RowsAreFifteenPixelsAndTabsLineUp) {
+// Where tabs land is checked by painting rows (LineListModelTest).
+TEST_F(WindowTest, RowsAreFifteenPixels) {
   Open(WriteFile("room.txt", MeasurementText(LimitFreqs())));
   auto* list = List("LB_Measurement");
   EXPECT_EQ(list->visualRect(list->model()->index(3, 0)).top() - list->visualRect(list->model()->index(2, 0)).top(), 15);
-  const qreal tab = TabStopDelegate::TabStopDistance(list->font());
-  EXPECT_DOUBLE_EQ(tab, QFontMetricsF(list->font()).averageCharWidth() * 12.5);
 }
 
 }  // namespace
