@@ -15,6 +15,7 @@
 
 #include "Errors.h"
 #include "ErrorText.h"
+#include "FieldMetricsWindow.h"
 #include "LineListModel.h"
 #include "PaintBox.h"
 #include "PanelGroupBox.h"
@@ -183,6 +184,8 @@ void TF_MAD::BuildMenus() {
   addItem(file, "MI_Exit", "Exit", &TF_MAD::MI_ExitClick);
   QMenu* edit = addMenu("MH_Edit", "Edit");
   addItem(edit, "MI_Copy", "Copy Stat Results to Clipboard", &TF_MAD::MI_CopyClick);
+  QMenu* view = addMenu("MH_View", "View");
+  addItem(view, "MI_FieldMetrics", "Field Metrics...", &TF_MAD::MI_FieldMetricsClick);
   QMenu* help = addMenu("MH_Help", "Help");
   addItem(help, "MI_About", "About...", &TF_MAD::MI_AboutClick);
   addItem(help, "MI_ViewManual", "View Manual...", &TF_MAD::MI_ViewManualClick);
@@ -281,7 +284,16 @@ void TF_MAD::RefreshLists() {
   statsModel_->Refresh();
 }
 
+void TF_MAD::MI_FieldMetricsClick() {
+  if (!fieldMetrics_) fieldMetrics_ = new FieldMetricsWindow(session_, this);
+  fieldMetrics_->Refresh();
+  fieldMetrics_->show();
+  fieldMetrics_->raise();
+  fieldMetrics_->activateWindow();
+}
+
 void TF_MAD::Present(const CommandResult& result) {
+  if (fieldMetrics_) fieldMetrics_->Refresh();
   ComposeStatsShown();
   statsModel_->Refresh();  // the measurement lines change only on Open
   // A window of too few points appends the error log below the report: bring it into view.

@@ -16,6 +16,7 @@ class QPainter;
 
 namespace kelvaran {
 
+class FieldMetricsWindow;
 class LineListModel;
 class PaintBox;
 class PanelGroupBox;
@@ -73,6 +74,8 @@ class TF_MAD : public QMainWindow {
   void MI_CopyClick();
   void MI_AboutClick();
   void MI_ViewManualClick();
+  void MI_FieldMetricsClick();
+  FieldMetricsWindow* FieldMetrics() const { return fieldMetrics_; }
   void PMI_SetLowFreqLimitClick();
   void PMI_SetHighFreqLimitClick();
 
@@ -104,6 +107,7 @@ class TF_MAD : public QMainWindow {
 
   MeasurementSession session_;
   TextList statsShown_;
+  FieldMetricsWindow* fieldMetrics_ = nullptr;  // made on first use
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

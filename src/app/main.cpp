@@ -1,12 +1,32 @@
 #include <QApplication>
-#include <clocale>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
 
 #include "About.h"
+#include "CommandLine.h"
 #include "MadForm.h"
+#include "Version.h"
 
 int main(int argc, char** argv) {
+  const kelvaran::WindowCommandLine command =
+      kelvaran::ParseWindowCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!command.Error.empty()) {
+    std::fprintf(stderr, "kelvaran: %s\n\n%s", command.Error.c_str(), kelvaran::WindowUsage().c_str());
+    return 2;
+  }
+  if (command.Help) {
+    std::fputs(kelvaran::WindowUsage().c_str(), stdout);
+    return 0;
+  }
+  if (command.Version) {
+    std::printf("kelvaran %s\n", kelvaran::Version);
+    return 0;
+  }
+
   // The main window's layout is in device pixels; only the About box follows
   // the screen's resolution (it scales itself).
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
@@ -25,5 +45,9 @@ int main(int argc, char** argv) {
   AboutBox.hide();
   F_MAD.ShowAbout = [&AboutBox] { AboutBox.exec(); };
   F_MAD.show();
+  if (!command.Files.empty()) {
+    const QString first = QFileInfo(QFile::decodeName(command.Files.front().c_str())).absoluteFilePath();
+    QTimer::singleShot(0, &F_MAD, [&F_MAD, first] { F_MAD.ImportMeasurement(first); });
+  }
   return app.exec();
 }

@@ -1,0 +1,169 @@
+#include "FieldMetricsWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <span>
+
+#include "BandTable.h"
+#include "FieldMetrics.h"
+#include "NumberText.h"
+#include "ReportText.h"
+#include "Session.h"
+#include "Windows1252.h"
+
+namespace kelvaran {
+
+namespace {
+
+struct MetricRow {
+  const char* name;
+  const char* unit;
+  std::optional<double> FieldMetrics::*value;
+};
+
+// SM is what it is: the r^2 of a straight line through the response, so a
+// tilted but smooth curve scores near 1 and a flat one with ripple low.
+constexpr MetricRow MetricRows[] = {
+    {"NBD, narrow-band deviation (100-12000 Hz)", "dB", &FieldMetrics::nbd_db},
+    {"SM, straight-line fit r\u00B2 (100-16000 Hz)", "", &FieldMetrics::sm_r2},
+    {"Slope of that line (100-12000 Hz)", "dB/octave", &FieldMetrics::slope_db_per_octave},
+    {"Reference level (300-5000 Hz)", "dB", &FieldMetrics::reference_level_db},
+    {"Reference band, \u00B1", "dB", &FieldMetrics::reference_band_db},
+    {"F3, lowest frequency back within 3 dB", "Hz", &FieldMetrics::f3_hz},
+    {"F6, lowest frequency back within 6 dB", "Hz", &FieldMetrics::f6_hz},
+};
+
+QString Figure(const std::optional<double>& v, char sep) {
+  return v ? QString::fromStdString(FormatReportNumber(*v, sep)) : QString("n/a");
+}
+
+void SetCell(QTableWidget* table, int row, int column, const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  if (column > 0) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  table->setItem(row, column, item);
+}
+
+QString TableText(const QTableWidget* table) {
+  QStringList lines;
+  QStringList header;
+  for (int c = 0; c < table->columnCount(); ++c) header << table->horizontalHeaderItem(c)->text();
+  lines << header.join('\t');
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < table->columnCount(); ++c) cells << (table->item(r, c) ? table->item(r, c)->text() : "");
+    lines << cells.join('\t');
+  }
+  return lines.join('\n');
+}
+
+}  // namespace
+
+FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), session_(session) {
+  setObjectName("FieldMetricsWindow");
+  setWindowTitle("Field Metrics");
+  heading_ = new QLabel(this);
+  metrics_ = new QTableWidget(static_cast<int>(std::size(MetricRows)), 3, this);
+  metrics_->setObjectName("FieldMetricsTable");
+  metrics_->setHorizontalHeaderLabels({"Figure", "Value", "Unit"});
+  metrics_->verticalHeader()->hide();
+  bandsPerOctave_ = new QComboBox(this);
+  bandsPerOctave_->setObjectName("BandsPerOctave");
+  bandsPerOctave_->addItem("Octave bands", 1);
+  bandsPerOctave_->addItem("1/3-octave bands", 3);
+  bandsPerOctave_->addItem("1/6-octave bands", 6);
+  bandsPerOctave_->setCurrentIndex(1);
+  bands_ = new QTableWidget(0, 8, this);
+  bands_->setObjectName("BandTable");
+  bands_->setHorizontalHeaderLabels(
+      {"Centre Hz", "Lo Hz", "Hi Hz", "Points", "Mean dB", "Max above dB", "Max below dB", "Mean abs dev dB"});
+  bands_->verticalHeader()->hide();
+  for (QTableWidget* table : {metrics_, bands_}) {
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+  }
+  // All seven figures in view without scrolling.
+  metrics_->setFixedHeight(metrics_->horizontalHeader()->sizeHint().height() +
+                           metrics_->rowCount() * metrics_->verticalHeader()->defaultSectionSize() + 2 * metrics_->frameWidth());
+  auto* copy = new QPushButton("Copy", this);
+  copy->setObjectName("CopyButton");
+
+  auto* bandRow = new QHBoxLayout;
+  bandRow->addWidget(new QLabel("Per-band table of the statistics window:", this));
+  bandRow->addWidget(bandsPerOctave_);
+  bandRow->addStretch();
+  bandRow->addWidget(copy);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(heading_);
+  layout->addWidget(metrics_);
+  layout->addLayout(bandRow);
+  layout->addWidget(bands_, 1);
+  resize(640, 560);
+
+  connect(bandsPerOctave_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  connect(copy, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+  Refresh();
+}
+
+void FieldMetricsWindow::Refresh() {
+  const Measurement& m = session_.Record();
+  const char sep = m.DecimalSeparator;
+  const auto results = session_.Results();
+  metrics_->clearContents();
+  bands_->setRowCount(0);
+  if (!results) {
+    heading_->setText("No measurement with valid statistics is open.");
+    for (int r = 0; r < metrics_->rowCount(); ++r) SetCell(metrics_, r, 0, MetricRows[r].name);
+    return;
+  }
+  heading_->setText(FromWindows1252(ReportFileName(session_.FileName())) +
+                    QString(": every point for the figures; %1 to %2 Hz for the bands")
+                        .arg(QString::fromStdString(FormatReportNumber(results->FirstHz, sep)),
+                             QString::fromStdString(FormatReportNumber(results->LastHz, sep))));
+  const std::span<const double> freq(m.Freq.data(), static_cast<std::size_t>(m.PointCount));
+  const std::span<const double> spl(m.Spl.data(), freq.size());
+  const FieldMetrics figures = ComputeFieldMetrics(freq, spl);
+  for (int r = 0; r < metrics_->rowCount(); ++r) {
+    const MetricRow& row = MetricRows[r];
+    SetCell(metrics_, r, 0, row.name);
+    SetCell(metrics_, r, 1, Figure(figures.*row.value, sep));
+    SetCell(metrics_, r, 2, row.unit);
+  }
+  metrics_->resizeColumnsToContents();
+
+  const int n = bandsPerOctave_->currentData().toInt();
+  const double low = std::min(results->FirstHz, results->LastHz);
+  const double high = std::max(results->FirstHz, results->LastHz);
+  if (!(low > 0.0)) return;  // no bands below 0 Hz
+  BandTable table;
+  try {
+    table = ComputeBandTable(freq, spl, n, low, high);
+  } catch (const std::exception&) {
+    return;  // a window the bands cannot be laid on: no table
+  }
+  bands_->setRowCount(static_cast<int>(table.rows.size()));
+  for (int r = 0; r < bands_->rowCount(); ++r) {
+    const BandRow& b = table.rows[static_cast<std::size_t>(r)];
+    const std::optional<double> cells[] = {b.centreHz, b.loHz, b.hiHz, std::nullopt, b.meanDb, b.maxAboveDb,
+                                           b.maxBelowDb, b.meanAbsDevDb};
+    for (int c = 0; c < 8; ++c) SetCell(bands_, r, c, c == 3 ? QString::number(b.count) : Figure(cells[c], sep));
+  }
+  bands_->resizeColumnsToContents();
+}
+
+QString FieldMetricsWindow::Text() const {
+  return heading_->text() + "\n\n" + TableText(metrics_) + "\n\n" + TableText(bands_) + "\n";
+}
+
+void FieldMetricsWindow::CopyToClipboard() { QApplication::clipboard()->setText(Text()); }
+
+}  // namespace kelvaran

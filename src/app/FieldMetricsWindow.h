@@ -1,0 +1,36 @@
+#pragma once
+// View > Field Metrics: the field's standard figures for the open
+// measurement and the per-band table of its statistics window, beside the
+// main window (not modal). It only presents what the core computes.
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QTableWidget;
+
+namespace kelvaran {
+
+class MeasurementSession;
+
+class FieldMetricsWindow : public QWidget {
+  Q_OBJECT
+ public:
+  FieldMetricsWindow(const MeasurementSession& session, QWidget* parent);
+
+  // Shows the session as it now stands; call after every command that changed it.
+  void Refresh();
+  // The figures and the band table as tab-separated lines, as Copy puts them on the clipboard.
+  QString Text() const;
+
+ private:
+  void CopyToClipboard();
+
+  const MeasurementSession& session_;
+  QLabel* heading_ = nullptr;
+  QTableWidget* metrics_ = nullptr;
+  QComboBox* bandsPerOctave_ = nullptr;
+  QTableWidget* bands_ = nullptr;
+};
+
+}  // namespace kelvaran
