@@ -2,6 +2,7 @@
 
 #include "FrequencyPlot.h"
 #include "MadForm.h"
+#include "MeasurementPlot.h"
 #include "PaintBox.h"
 #include "QtCanvas.h"
 
@@ -9,7 +10,7 @@ namespace kelvaran {
 
 void TF_MAD::PB_FRPaint(QPainter& painter, int width, int height) {
   QtCanvas canvas(painter, PB_FR->font());
-  PaintFrequencyResponse(canvas, *m_, width, height);
+  PaintFrequencyResponse(canvas, PlotInputFor(*m_), width, height);
 }
 
 }  // namespace kelvaran

@@ -17,8 +17,12 @@ inline constexpr int PixelLimit = 1 << 20;
 // Larger boxes are drawn as if they were this size; no screen comes close.
 inline constexpr int MaxPlotSide = 1 << 16;
 
-// A pixel position rounded half to even and kept within +-PixelLimit. NaN,
-// a value that has no place, goes to -PixelLimit: out of sight.
+// A canvas coordinate: v kept within +-PixelLimit, not rounded. NaN, a value
+// that has no place, goes to -PixelLimit: out of sight.
+double ToCoordinate(double v);
+
+// The pixel of a coordinate: ToCoordinate(v) rounded half to even. Rounding
+// ToCoordinate(v) again gives the same pixel.
 int ToPixel(double v);
 
 // Logarithmic frequency axis over the columns 0..W+1.
@@ -30,7 +34,10 @@ class FrequencyAxis {
   // False unless 0 < firstFreq < lastFreq, both finite, give a usable B.
   bool Valid() const { return valid_; }
   double B() const { return b_; }
-  // col(f); f must be positive, the axis valid.
+  // The unrounded column of f, through ToCoordinate; the axis must be valid.
+  // Not positive f lies far left.
+  double X(double f) const;
+  // col(f) = ToPixel(X(f)); f must be positive, the axis valid.
   int Column(double f) const;
 
  private:
@@ -84,6 +91,9 @@ class LevelAxis {
   double Max() const { return max_; }
   double Min() const { return min_; }
   int Height() const { return height_; }
+  // The unrounded row of a level, through ToCoordinate.
+  double Y(double level) const;
+  // row(v) = ToPixel(Y(v)).
   int Row(double level) const;
 
  private:
