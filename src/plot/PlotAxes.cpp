@@ -8,14 +8,6 @@
 
 namespace kelvaran {
 
-double ToCoordinate(double v) {
-  if (std::isnan(v)) return -PixelLimit;
-  const double limit = PixelLimit;
-  return std::clamp(v, -limit, limit);
-}
-
-int ToPixel(double v) { return static_cast<int>(RoundHalfEven(ToCoordinate(v))); }
-
 FrequencyAxis::FrequencyAxis(double firstFreq, double lastFreq, int width) {
   if (!(firstFreq > 0.0) || !(lastFreq > firstFreq) || !std::isfinite(lastFreq)) return;
   const double ratio = lastFreq / firstFreq;

@@ -2,6 +2,7 @@
 // Where things go on the frequency-response plot: frequency columns, level
 // rows, grid and label positions. Pure arithmetic, no drawing.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -19,11 +20,25 @@ inline constexpr int MaxPlotSide = 1 << 16;
 
 // A canvas coordinate: v kept within +-PixelLimit, not rounded. NaN, a value
 // that has no place, goes to -PixelLimit: out of sight.
-double ToCoordinate(double v);
+inline double ToCoordinate(double v) {
+  constexpr double limit = PixelLimit;
+  // std::min(NaN, limit) is NaN and std::max(-limit, NaN) is -limit.
+  return std::max(-limit, std::min(v, limit));
+}
 
-// The pixel of a coordinate: ToCoordinate(v) rounded half to even. Rounding
-// ToCoordinate(v) again gives the same pixel.
-int ToPixel(double v);
+// The pixel of a coordinate: ToCoordinate(v) rounded half to even, as
+// RoundHalfEven does. ToPixel(ToCoordinate(v)) == ToPixel(v). Inline and
+// free of branches: a raster canvas rounds every vertex of every pass, and
+// the fractions are too random to predict.
+inline int ToPixel(double v) {
+  const double c = ToCoordinate(v);
+  const int toZero = static_cast<int>(c);  // c is well inside the int range
+  const int floor = toZero - static_cast<int>(c < toZero);
+  const double fraction = c - floor;  // exact
+  // round(c) = floor + 1 when fraction > 1/2, or = 1/2 and floor is odd
+  const int up = (static_cast<int>(fraction > 0.5) | (static_cast<int>(fraction == 0.5) & floor)) & 1;
+  return floor + up;
+}
 
 // Logarithmic frequency axis over the columns 0..W+1.
 class FrequencyAxis {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "FrequencyPlot.h"
@@ -210,26 +211,33 @@ TEST(QtCanvas, CoordinatesRoundHalfToEven) {
 }
 
 // The plot draws each curve pass as one polyline where it used to chain
-// lines; the pixels must not change.
+// lines; the pixels must not change. Passes follow one another on the same
+// vertices, and a buffer changed in between must not draw stale pixels.
 TEST(QtCanvas, PolylineCoversTheSamePixelsAsChainedLines) {
   const std::vector<Point> points{{3.2, 30.7}, {9.5, 4.5}, {10.5, 36.2}, {17.49, 20.0}, {30.1, 21.6},
                                   {30.6, 2.0}, {36.0, 33.5}, {-50.0, 1e9}};
+  const auto drawTwice = [](Canvas& canvas, int width, const std::function<void(Canvas&, const std::vector<Point>&)>& draw,
+                            std::vector<Point> vertices) {
+    canvas.SetPenWidth(width);
+    canvas.SetPenColor({0, 0, 0});
+    draw(canvas, vertices);
+    vertices[3].y += 7.0;  // the same buffer, one vertex moved
+    canvas.SetPenColor({255, 0, 0});
+    draw(canvas, vertices);
+  };
+  const auto chain = [](Canvas& canvas, const std::vector<Point>& v) {
+    canvas.MoveTo(v[0].x, v[0].y);
+    for (std::size_t i = 1; i < v.size(); ++i) canvas.LineTo(v[i].x, v[i].y);
+  };
+  const auto polyline = [](Canvas& canvas, const std::vector<Point>& v) { canvas.Polyline(v); };
   for (int width : {1, 2, 3, 5, 7}) {
     QImage chained = WhiteImage(40, 40);
-    QImage polyline = WhiteImage(40, 40);
-    PaintOn(chained, [&](Canvas& canvas) {
-      canvas.SetPenColor({0, 0, 0});
-      canvas.SetPenWidth(width);
-      canvas.MoveTo(points[0].x, points[0].y);
-      for (std::size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].x, points[i].y);
-    });
-    PaintOn(polyline, [&](Canvas& canvas) {
-      canvas.SetPenColor({0, 0, 0});
-      canvas.SetPenWidth(width);
-      canvas.Polyline(points);
-    });
-    EXPECT_EQ(chained, polyline) << "width " << width;
-    EXPECT_GT(CountOf(chained, BlackPx), 40) << "width " << width;
+    QImage joined = WhiteImage(40, 40);
+    PaintOn(chained, [&](Canvas& canvas) { drawTwice(canvas, width, chain, points); });
+    PaintOn(joined, [&](Canvas& canvas) { drawTwice(canvas, width, polyline, points); });
+    EXPECT_EQ(chained, joined) << "width " << width;
+    EXPECT_GT(CountOf(chained, BlackPx), 10) << "width " << width;
+    EXPECT_GT(CountOf(chained, 0xFF0000), 40) << "width " << width;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "PlotAxes.h"
 
@@ -127,13 +128,14 @@ void QtCanvas::LineTo(double x, double y) {
 // The same segments, in the same order, as MoveTo to the first point and
 // LineTo through the rest: the pixels do not depend on which is used.
 void QtCanvas::Polyline(std::span<const Point> points) {
-  if (points.empty()) return;
-  QPoint from = PixelOf(points[0].x, points[0].y);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    const QPoint to = PixelOf(points[i].x, points[i].y);
-    AddSegment(from, to);
-    from = to;
+  const bool same = points.size() == lastPolyline_.size() &&
+                    (points.empty() || std::memcmp(points.data(), lastPolyline_.data(), points.size_bytes()) == 0);
+  if (!same) {
+    lastPolyline_.assign(points.begin(), points.end());
+    lastPixels_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) lastPixels_[i] = PixelOf(points[i].x, points[i].y);
   }
+  for (std::size_t i = 1; i < lastPixels_.size(); ++i) AddSegment(lastPixels_[i - 1], lastPixels_[i]);
 }
 
 void QtCanvas::AddSegment(QPoint from, QPoint to) {

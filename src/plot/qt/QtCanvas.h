@@ -65,6 +65,11 @@ class QtCanvas final : public Canvas {
   std::vector<int> discHalfWidth_{0};
   QPoint pos_;
 
+  // A curve comes as several passes over the same vertices: the last
+  // polyline's vertices and their pixels, reused while they match.
+  std::vector<Point> lastPolyline_;
+  std::vector<QPoint> lastPixels_;
+
   // Held back, all in the pen colour: finished runs, and per visible row the
   // open span of a wide line, which the next segment may extend.
   std::vector<QRect> runs_;
