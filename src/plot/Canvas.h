@@ -4,7 +4,7 @@
 //
 // Coordinates are doubles, so that a vector canvas can take positions as they
 // are; a raster canvas rounds each one to a pixel with ToPixel (PlotAxes.h).
-// The plot hands over only finite values within +-PixelLimit.
+// The plot hands over only finite values, within PixelLimit + MaxPlotSide.
 //
 // Pixel conventions every canvas follows, on the rounded coordinates: origin
 // at the top-left, y downward, drawing outside the box clipped. FillRect

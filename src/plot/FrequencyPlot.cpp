@@ -51,8 +51,8 @@ int TextWidthOf(Canvas& canvas, std::string_view text) {
   return std::clamp(canvas.TextWidth(text), 0, MaxPlotSide);
 }
 
-// One polyline per pass, one vertex per point. vertices is scratch space,
-// kept between curves.
+// One polyline per pass, one vertex per point: on the axis when it is valid,
+// by index otherwise. vertices is scratch space, kept between curves.
 void DrawCurve(Canvas& canvas, const PlotCurve& curve, const FrequencyAxis& axis, int width,
                const LevelAxis& levels, std::vector<Point>& vertices) {
   const std::size_t n = curve.Points.size();
