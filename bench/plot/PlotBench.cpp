@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "FrequencyPlot.h"
+#include "MeasurementPlot.h"
 #include "PlotFixtures.h"
 #include "QtCanvas.h"
 #include "RecordingCanvas.h"
@@ -29,7 +30,7 @@ void BM_PaintOnImage(benchmark::State& state) {
   for (auto _ : state) {
     QPainter painter(&image);
     kelvaran::QtCanvas canvas(painter, font);
-    kelvaran::PaintFrequencyResponse(canvas, m, image.width(), image.height());
+    kelvaran::PaintFrequencyResponse(canvas, kelvaran::PlotInputFor(m), image.width(), image.height());
     canvas.Flush();
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -41,7 +42,7 @@ void BM_PaintOnRecorder(benchmark::State& state) {
   const auto& m = FullMeasurement();
   for (auto _ : state) {
     kelvaran::RecordingCanvas canvas;
-    kelvaran::PaintFrequencyResponse(canvas, m, 1920, 1080);
+    kelvaran::PaintFrequencyResponse(canvas, kelvaran::PlotInputFor(m), 1920, 1080);
     benchmark::DoNotOptimize(canvas.ops.data());
   }
 }

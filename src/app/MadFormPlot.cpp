@@ -2,6 +2,7 @@
 
 #include "FrequencyPlot.h"
 #include "MadForm.h"
+#include "MeasurementPlot.h"
 #include "PaintBox.h"
 #include "QtCanvas.h"
 
@@ -9,7 +10,7 @@ namespace kelvaran {
 
 void TF_MAD::PB_FRPaint(QPainter& painter, int width, int height) {
   QtCanvas canvas(painter, PB_FR->font());
-  PaintFrequencyResponse(canvas, session_.Record(), width, height);
+  PaintFrequencyResponse(canvas, PlotInputFor(session_.Record()), width, height);
 }
 
 }  // namespace kelvaran

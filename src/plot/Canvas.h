@@ -2,10 +2,14 @@
 // The few drawing operations the plot needs, so that the drawing itself can
 // be tested without a windowing toolkit.
 //
-// Pixel conventions every canvas follows: integer coordinates, origin at the
-// top-left, y downward, drawing outside the box clipped. FillRect covers
-// columns left..right-1 and rows top..bottom-1. A 1-pixel line from a to b
-// covers a and stops short of b; wider lines have round caps and joins.
+// Coordinates are doubles, so that a vector canvas can take positions as they
+// are; a raster canvas rounds each one to a pixel with ToPixel (PlotAxes.h).
+// The plot hands over only finite values, within PixelLimit + MaxPlotSide.
+//
+// Pixel conventions every canvas follows, on the rounded coordinates: origin
+// at the top-left, y downward, drawing outside the box clipped. FillRect
+// covers columns left..right-1 and rows top..bottom-1. A 1-pixel line from a
+// to b covers a and stops short of b; wider lines have round caps and joins.
 // Text is placed by the top-left corner of its cell, and the cell behind the
 // glyphs is painted in the brush colour.
 
@@ -23,8 +27,8 @@ struct Rgb {
 };
 
 struct Point {
-  int x = 0;
-  int y = 0;
+  double x = 0.0;
+  double y = 0.0;
   friend constexpr bool operator==(Point, Point) = default;
 };
 
@@ -37,14 +41,14 @@ class Canvas {
   virtual void SetBrushColor(Rgb color) = 0;
   virtual void SetFontColor(Rgb color) = 0;
 
-  virtual void FillRect(int left, int top, int right, int bottom) = 0;
-  virtual void MoveTo(int x, int y) = 0;
+  virtual void FillRect(double left, double top, double right, double bottom) = 0;
+  virtual void MoveTo(double x, double y) = 0;
   // A line from the current position; the end becomes the current position.
-  virtual void LineTo(int x, int y) = 0;
+  virtual void LineTo(double x, double y) = 0;
   // Lines through consecutive points; the current position is not used or moved.
   virtual void Polyline(std::span<const Point> points) = 0;
 
-  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  virtual void TextOut(double x, double y, std::string_view text) = 0;
   virtual int TextWidth(std::string_view text) = 0;
   // The font's line height (ascent plus descent): the same for every string.
   virtual int TextHeight(std::string_view text) = 0;

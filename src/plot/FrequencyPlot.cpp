@@ -3,33 +3,36 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PlotAxes.h"
 
-// A valid measurement (Status 0 after a successful calculation) has at least
-// 10 points, positive ascending frequencies, 0 <= StatsFirst <= StatsLast < N
-// and AllMinSpl <= MeanSpl <= AllMaxSpl. Anything else is drawn as far as it
-// makes sense, never reading past PointCount or MaxPoints:
+// The main window's input (a measurement with Status 0 after a successful
+// calculation) has at least 10 points, positive ascending frequencies, a band
+// inside them and Min <= MeanLevel <= Max. Any other input is drawn as far as
+// it makes sense:
 // - W or H <= 0: nothing is drawn. Sides above MaxPlotSide are cut to it.
-// - PointCount is read within 0..MaxPoints; with none, no curves.
-// - Freq[0] and Freq[N-1] not giving an axis (not 0 < first < last, not
-//   finite): no band, frequency grid or frequency labels; the curves, placed
-//   by index, are still drawn.
-// - StatsFirst/StatsLast not 0 <= first <= last < N, or their frequencies not
-//   positive: no band.
-// - AllMaxSpl == AllMinSpl (or a range that is reversed or not finite): no
-//   ScaleY. The mean line and both curves lie on the middle row, H div 2,
-//   and there is no level grid and no level labels.
+// - Frequencies absent or not giving an axis (not 0 < First < Last, not
+//   finite): no band, frequency grid or frequency labels; the curves are
+//   placed by index whatever the placement asked for.
+// - Band edges not positive or not finite: no band.
+// - Levels absent, equal, reversed or not finite: no ScaleY. The mean line
+//   and every curve lie on the middle row, H div 2, and there is no level
+//   grid and no level labels.
 // - A plot lower than TH + 44 pixels has no level step: no level grid (TH1)
 //   or level labels (TH2).
-// - MeanSpl not finite: no level grid or labels, and the mean line lies
-//   out of sight. Outside AllMinSpl..AllMaxSpl the levels are still stepped
-//   from it, the number of steps capped, so nothing far off can hang.
-// - Every coordinate goes through ToPixel: NaN and huge values land off the
-//   box, never in an int cast.
+// - MeanLevel absent: no mean line, level grid or labels. Not finite: no
+//   level grid or labels, and the mean line lies out of sight. Outside
+//   Min..Max the levels are still stepped from it, the number of steps
+//   capped, so nothing far off can hang.
+// - A curve of fewer than two points draws nothing.
+// - Every coordinate goes through ToCoordinate: NaN and huge values (and
+//   frequencies not above 0) land off the box, never reach the canvas.
+// - Work is bounded by the number of curves, passes and points given.
 
 namespace kelvaran {
 
@@ -48,31 +51,36 @@ int TextWidthOf(Canvas& canvas, std::string_view text) {
   return std::clamp(canvas.TextWidth(text), 0, MaxPlotSide);
 }
 
-// Curves are spread evenly by point index, not placed by frequency.
-void DrawCurve(Canvas& canvas, const PointArray& values, int n, int width, const LevelAxis& levels,
-               const std::array<Pass, 3>& passes) {
-  if (n < 1) return;
-  std::array<Point, MaxPoints> points;
-  const double scaleX = static_cast<double>(width) / n;  // ScaleX = W / N
-  for (int i = 0; i < n; ++i) points[i] = {ToPixel(i * scaleX), levels.Row(values[i])};
-  for (const Pass& pass : passes) {
+// One polyline per pass, one vertex per point: on the axis when it is valid,
+// by index otherwise. vertices is scratch space, kept between curves.
+void DrawCurve(Canvas& canvas, const PlotCurve& curve, const FrequencyAxis& axis, int width,
+               const LevelAxis& levels, std::vector<Point>& vertices) {
+  const std::size_t n = curve.Points.size();
+  if (n < 2) return;
+  vertices.resize(n);
+  if (axis.Valid()) {
+    for (std::size_t i = 0; i < n; ++i) {
+      vertices[i] = {axis.X(curve.Points[i].Freq), levels.Y(curve.Points[i].Level)};
+    }
+  } else {
+    const double scaleX = static_cast<double>(width) / n;  // ScaleX = W / N, x = i * ScaleX
+    for (std::size_t i = 0; i < n; ++i) vertices[i] = {i * scaleX, levels.Y(curve.Points[i].Level)};
+  }
+  for (const PenPass& pass : curve.Passes) {
     canvas.SetPenColor(pass.Color);
     canvas.SetPenWidth(pass.Width);
-    canvas.MoveTo(points[0].x, points[0].y);
-    for (int i = 1; i < n; ++i) canvas.LineTo(points[i].x, points[i].y);
+    canvas.Polyline(vertices);
   }
 }
 
-bool BandIsDrawable(const Measurement& m, int n) {
-  if (m.StatsFirst < 0 || m.StatsFirst > m.StatsLast || m.StatsLast >= n) return false;
-  const double lo = m.Freq[m.StatsFirst];
-  const double hi = m.Freq[m.StatsLast];
-  return lo > 0.0 && hi > 0.0 && std::isfinite(lo) && std::isfinite(hi);
+// A frame round a label box, closed on its first corner.
+std::array<Point, 5> Frame(double left, double top, double right, double bottom) {
+  return {Point{left, top}, Point{right, top}, Point{right, bottom}, Point{left, bottom}, Point{left, top}};
 }
 
 }  // namespace
 
-void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int height) {
+void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int height) {
   using namespace plotcolor;
   if (width <= 0 || height <= 0) return;
   const int W = std::min(width, MaxPlotSide);
@@ -82,17 +90,19 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
   canvas.SetBrushColor(White);
   canvas.FillRect(0, 0, W, H);
 
-  if (m.Status != StatusOk) return;
-
   canvas.SetFontColor(Black);
-  const int n = std::clamp<int>(m.PointCount, 0, MaxPoints);
-  const FrequencyAxis axis = n >= 1 ? FrequencyAxis(m.Freq[0], m.Freq[n - 1], W) : FrequencyAxis();
+  const FrequencyAxis axis =
+      in.Frequencies ? FrequencyAxis(in.Frequencies->First, in.Frequencies->Last, W) : FrequencyAxis();
 
   // Band of the statistics window; its right edge is excluded.
   canvas.SetPenWidth(1);
   canvas.SetBrushColor(LightYellow);
-  if (axis.Valid() && BandIsDrawable(m, n)) {
-    canvas.FillRect(axis.Column(m.Freq[m.StatsFirst]), 0, axis.Column(m.Freq[m.StatsLast]), H);
+  if (axis.Valid() && in.StatsBand) {
+    const double lo = in.StatsBand->Low;
+    const double hi = in.StatsBand->High;
+    if (lo > 0.0 && hi > 0.0 && std::isfinite(lo) && std::isfinite(hi)) {
+      canvas.FillRect(axis.Column(lo), 0, axis.Column(hi), H);
+    }
   }
   canvas.SetBrushColor(White);
 
@@ -105,30 +115,38 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
     canvas.LineTo(line.X, H);
   }
 
-  const LevelAxis levels(m.AllMaxSpl, m.AllMinSpl, H);
-  const std::optional<double> g1 = LevelStep(m.AllMaxSpl, m.AllMinSpl, H, th1);
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  const double maxLevel = in.Levels ? in.Levels->Max : NaN;
+  const double minLevel = in.Levels ? in.Levels->Min : NaN;
+  const LevelAxis levels(maxLevel, minLevel, H);
+  const bool stepped = levels.Valid() && in.MeanLevel;
+  const std::optional<double> g1 = stepped ? LevelStep(maxLevel, minLevel, H, th1) : std::nullopt;
 
   // Level grid, kept out of the label strip at the bottom.
   canvas.SetPenColor(MidGrey);
   canvas.SetPenWidth(1);
   if (g1) {
-    for (const LevelRow& row : LevelRows(levels, m.MeanSpl, *g1, 0, H - th1 - 4)) {
+    for (const LevelRow& row : LevelRows(levels, *in.MeanLevel, *g1, 0, H - th1 - 4)) {
       canvas.MoveTo(0, row.Y);
       canvas.LineTo(W, row.Y);
     }
   }
 
   // Mean line: white and pink margins round the red line.
-  const int meanY = levels.Row(m.MeanSpl);
-  for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
-    canvas.SetPenColor(pass.Color);
-    canvas.SetPenWidth(pass.Width);
-    canvas.MoveTo(0, meanY);
-    canvas.LineTo(W, meanY);
+  if (in.MeanLevel) {
+    const double meanY = levels.Y(*in.MeanLevel);
+    for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
+      canvas.SetPenColor(pass.Color);
+      canvas.SetPenWidth(pass.Width);
+      canvas.MoveTo(0, meanY);
+      canvas.LineTo(W, meanY);
+    }
   }
 
-  DrawCurve(canvas, m.Spl, n, W, levels, {Pass{White, 5}, Pass{LightBlue, 3}, Pass{Blue, 1}});
-  DrawCurve(canvas, m.SmoothSpl, n, W, levels, {Pass{White, 5}, Pass{MidGrey, 3}, Pass{Black, 1}});
+  const FrequencyAxis noAxis;
+  const FrequencyAxis& curveAxis = in.Placement == CurvePlacement::ByFrequency ? axis : noAxis;
+  std::vector<Point> vertices;
+  for (const PlotCurve& curve : in.Curves) DrawCurve(canvas, curve, curveAxis, W, levels, vertices);
 
   const int th2 = TextHeightOf(canvas, "Hj");
   canvas.SetPenColor(MidGrey);
@@ -142,26 +160,22 @@ void PaintFrequencyResponse(Canvas& canvas, const Measurement& m, int width, int
     const int top = H - th2;
     canvas.FillRect(left, top, right, H);
     canvas.TextOut(label.X - label.HalfWidth, top, label.Text);
-    const std::array<Point, 5> frame{
-        Point{left, top}, Point{right, top}, Point{right, H - 1}, Point{left, H - 1}, Point{left, top}};
-    canvas.Polyline(frame);
+    canvas.Polyline(Frame(left, top, right, H - 1));
   }
 
-  const std::optional<double> g2 = LevelStep(m.AllMaxSpl, m.AllMinSpl, H, th2);
+  const std::optional<double> g2 = stepped ? LevelStep(maxLevel, minLevel, H, th2) : std::nullopt;
   const int lw = TextWidthOf(canvas, "-99 dB") + 7;  // LW: width of a dB label box
 
   // Level labels at the left edge, as offsets from the mean.
   if (g2) {
     const int h = th2 / 2;
-    for (const LevelRow& row : LevelRows(levels, m.MeanSpl, *g2, h, H - th2 - 4)) {
-      const std::string text = LevelLabelText(row.Level, m.MeanSpl);
+    for (const LevelRow& row : LevelRows(levels, *in.MeanLevel, *g2, h, H - th2 - 4)) {
+      const std::string text = LevelLabelText(row.Level, *in.MeanLevel);
       const int tw = TextWidthOf(canvas, text);
       const int y = row.Y;
       canvas.FillRect(0, y - h, lw, y + h);
       canvas.TextOut(lw - tw - 3, y - h, text);
-      const std::array<Point, 5> frame{Point{0, y - h}, Point{lw, y - h}, Point{lw, y + h},
-                                       Point{0, y + h}, Point{0, y - h}};
-      canvas.Polyline(frame);
+      canvas.Polyline(Frame(0, y - h, lw, y + h));
     }
   }
 }

@@ -8,12 +8,6 @@
 
 namespace kelvaran {
 
-int ToPixel(double v) {
-  if (std::isnan(v)) return -PixelLimit;
-  const double limit = PixelLimit;
-  return static_cast<int>(RoundHalfEven(std::clamp(v, -limit, limit)));
-}
-
 FrequencyAxis::FrequencyAxis(double firstFreq, double lastFreq, int width) {
   if (!(firstFreq > 0.0) || !(lastFreq > firstFreq) || !std::isfinite(lastFreq)) return;
   const double ratio = lastFreq / firstFreq;
@@ -29,10 +23,13 @@ FrequencyAxis::FrequencyAxis(double firstFreq, double lastFreq, int width) {
   lnB_ = lnB;
 }
 
-int FrequencyAxis::Column(double f) const {
-  // col(f) = round(ln(f / Freq[0]) / ln(B))
-  return ToPixel(std::log(f / first_) / lnB_);
+double FrequencyAxis::X(double f) const {
+  // x(f) = ln(f / Freq[0]) / ln(B)
+  return ToCoordinate(std::log(f / first_) / lnB_);
 }
+
+// col(f) = round(ln(f / Freq[0]) / ln(B))
+int FrequencyAxis::Column(double f) const { return ToPixel(X(f)); }
 
 const std::array<GridFrequency, 36>& GridFrequencies() {
   static const std::array<GridFrequency, 36> table = [] {
@@ -91,11 +88,14 @@ LevelAxis::LevelAxis(double allMaxSpl, double allMinSpl, int height)
   scaleY_ = scaleY;
 }
 
-int LevelAxis::Row(double level) const {
+double LevelAxis::Y(double level) const {
   if (!valid_) return height_ / 2;
-  // row(v) = round((AllMaxSpl - v) * ScaleY)
-  return ToPixel((max_ - level) * scaleY_);
+  // y(v) = (AllMaxSpl - v) * ScaleY
+  return ToCoordinate((max_ - level) * scaleY_);
 }
+
+// row(v) = round((AllMaxSpl - v) * ScaleY)
+int LevelAxis::Row(double level) const { return ToPixel(Y(level)); }
 
 std::optional<double> LevelStep(double allMaxSpl, double allMinSpl, int height, int textHeight) {
   const int divisor = (height - textHeight - 4) / 40;

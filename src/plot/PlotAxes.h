@@ -2,6 +2,7 @@
 // Where things go on the frequency-response plot: frequency columns, level
 // rows, grid and label positions. Pure arithmetic, no drawing.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -17,9 +18,27 @@ inline constexpr int PixelLimit = 1 << 20;
 // Larger boxes are drawn as if they were this size; no screen comes close.
 inline constexpr int MaxPlotSide = 1 << 16;
 
-// A pixel position rounded half to even and kept within +-PixelLimit. NaN,
-// a value that has no place, goes to -PixelLimit: out of sight.
-int ToPixel(double v);
+// A canvas coordinate: v kept within +-PixelLimit, not rounded. NaN, a value
+// that has no place, goes to -PixelLimit: out of sight.
+inline double ToCoordinate(double v) {
+  constexpr double limit = PixelLimit;
+  // std::min(NaN, limit) is NaN and std::max(-limit, NaN) is -limit.
+  return std::max(-limit, std::min(v, limit));
+}
+
+// The pixel of a coordinate: ToCoordinate(v) rounded half to even, as
+// RoundHalfEven does. ToPixel(ToCoordinate(v)) == ToPixel(v). Inline and
+// free of branches: a raster canvas rounds every vertex of every pass, and
+// the fractions are too random to predict.
+inline int ToPixel(double v) {
+  const double c = ToCoordinate(v);
+  const int toZero = static_cast<int>(c);  // c is well inside the int range
+  const int floor = toZero - static_cast<int>(c < toZero);
+  const double fraction = c - floor;  // exact
+  // round(c) = floor + 1 when fraction > 1/2, or = 1/2 and floor is odd
+  const int up = (static_cast<int>(fraction > 0.5) | (static_cast<int>(fraction == 0.5) & floor)) & 1;
+  return floor + up;
+}
 
 // Logarithmic frequency axis over the columns 0..W+1.
 class FrequencyAxis {
@@ -30,7 +49,10 @@ class FrequencyAxis {
   // False unless 0 < firstFreq < lastFreq, both finite, give a usable B.
   bool Valid() const { return valid_; }
   double B() const { return b_; }
-  // col(f); f must be positive, the axis valid.
+  // The unrounded column of f, through ToCoordinate; the axis must be valid.
+  // Not positive f lies far left.
+  double X(double f) const;
+  // col(f) = ToPixel(X(f)); f must be positive, the axis valid.
   int Column(double f) const;
 
  private:
@@ -84,6 +106,9 @@ class LevelAxis {
   double Max() const { return max_; }
   double Min() const { return min_; }
   int Height() const { return height_; }
+  // The unrounded row of a level, through ToCoordinate.
+  double Y(double level) const;
+  // row(v) = ToPixel(Y(v)).
   int Row(double level) const;
 
  private:

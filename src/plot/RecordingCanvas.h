@@ -1,7 +1,7 @@
 #pragma once
 // A canvas that keeps a list of what was drawn, each call with the colours
-// and pen width in force at the time. Text is measured with a fixed
-// character width and line height.
+// and pen width in force at the time, coordinates as given. Text is measured
+// with a fixed character width and line height.
 
 #include <string>
 #include <string_view>
@@ -34,18 +34,18 @@ class RecordingCanvas final : public Canvas {
   void SetBrushColor(Rgb color) override { brush_ = color; }
   void SetFontColor(Rgb color) override { font_ = color; }
 
-  void FillRect(int left, int top, int right, int bottom) override {
+  void FillRect(double left, double top, double right, double bottom) override {
     ops.push_back({CanvasOp::Kind::Fill, brush_, {}, 0, {{left, top}, {right, bottom}}, {}});
   }
-  void MoveTo(int x, int y) override { pos_ = {x, y}; }
-  void LineTo(int x, int y) override {
+  void MoveTo(double x, double y) override { pos_ = {x, y}; }
+  void LineTo(double x, double y) override {
     ops.push_back({CanvasOp::Kind::Line, pen_, {}, penWidth_, {pos_, {x, y}}, {}});
     pos_ = {x, y};
   }
   void Polyline(std::span<const Point> points) override {
     ops.push_back({CanvasOp::Kind::Polyline, pen_, {}, penWidth_, {points.begin(), points.end()}, {}});
   }
-  void TextOut(int x, int y, std::string_view text) override {
+  void TextOut(double x, double y, std::string_view text) override {
     ops.push_back({CanvasOp::Kind::Text, font_, brush_, 0, {{x, y}}, std::string(text)});
   }
   int TextWidth(std::string_view text) override {

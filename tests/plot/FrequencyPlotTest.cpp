@@ -1,4 +1,5 @@
 #include "FrequencyPlot.h"
+#include "MeasurementPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,23 +26,54 @@ using plotfixtures::HandSetMeasurement;
 constexpr int W = 999;
 constexpr int H = 300;
 
-std::vector<CanvasOp> Paint(const Measurement& m, int width = W, int height = H) {
+std::vector<CanvasOp> Paint(const PlotInput& input, int width = W, int height = H) {
   RecordingCanvas canvas(6, 14);
-  PaintFrequencyResponse(canvas, m, width, height);
+  PaintFrequencyResponse(canvas, input, width, height);
   return canvas.ops;
+}
+
+std::vector<CanvasOp> Paint(const Measurement& m, int width = W, int height = H) {
+  return Paint(PlotInputFor(m), width, height);
+}
+
+// A recorded position as the pixel a raster canvas makes of it.
+struct Px {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(Px, Px) = default;
+  friend std::ostream& operator<<(std::ostream& os, Px p) { return os << "(" << p.x << ", " << p.y << ")"; }
+};
+
+Px PixelOf(Point p) { return {ToPixel(p.x), ToPixel(p.y)}; }
+
+std::vector<Px> PixelsOf(const std::vector<Point>& points) {
+  std::vector<Px> pixels;
+  for (const Point& p : points) pixels.push_back(PixelOf(p));
+  return pixels;
 }
 
 void ExpectFill(const CanvasOp& op, Rgb color, int l, int t, int r, int b) {
   EXPECT_EQ(op.kind, Kind::Fill);
   EXPECT_EQ(op.color, color);
-  EXPECT_EQ(op.points, (std::vector<Point>{{l, t}, {r, b}}));
+  EXPECT_EQ(PixelsOf(op.points), (std::vector<Px>{{l, t}, {r, b}}));
 }
 
-void ExpectLine(const CanvasOp& op, Rgb color, int width, Point from, Point to) {
+void ExpectLine(const CanvasOp& op, Rgb color, int width, Px from, Px to) {
   EXPECT_EQ(op.kind, Kind::Line);
   EXPECT_EQ(op.color, color);
   EXPECT_EQ(op.penWidth, width);
-  EXPECT_EQ(op.points, (std::vector<Point>{from, to}));
+  EXPECT_EQ(PixelsOf(op.points), (std::vector<Px>{from, to}));
+}
+
+bool IsCurvePass(const CanvasOp& op, Rgb color) { return op.kind == Kind::Polyline && op.color == color; }
+
+// Segments drawn by the curve passes in one colour.
+int CurveSegments(const std::vector<CanvasOp>& ops, Rgb color) {
+  int segments = 0;
+  for (const auto& op : ops) {
+    if (IsCurvePass(op, color)) segments += static_cast<int>(op.points.size()) - 1;
+  }
+  return segments;
 }
 
 std::vector<std::string> TextsOf(const std::vector<CanvasOp>& ops) {
@@ -105,9 +138,16 @@ TEST(FrequencyPlot, DrawsEverythingInOrder) {
   } passes[] = {{White, 5, 216}, {LightBlue, 3, 216}, {Blue, 1, 216},
                 {White, 5, 174}, {MidGrey, 3, 174},   {Black, 1, 174}};
   for (const auto& pass : passes) {
-    ExpectLine(take(), pass.color, pass.width, {0, pass.row}, {1, pass.row});
-    for (int i = 2; i < 999; ++i) take();
-    ExpectLine(take(), pass.color, pass.width, {997, pass.row}, {998, pass.row});
+    const CanvasOp& curve = take();
+    EXPECT_EQ(curve.kind, Kind::Polyline);
+    EXPECT_EQ(curve.color, pass.color);
+    EXPECT_EQ(curve.penWidth, pass.width);
+    const std::vector<Px> pixels = PixelsOf(curve.points);
+    ASSERT_EQ(pixels.size(), 1000u);
+    EXPECT_EQ(pixels[0], (Px{0, pass.row}));
+    EXPECT_EQ(pixels[1], (Px{1, pass.row}));
+    EXPECT_EQ(pixels[998], (Px{997, pass.row}));
+    EXPECT_EQ(pixels[999], (Px{998, pass.row}));
   }
 
   // Frequency labels, right to left; 6-pixel characters, 14-pixel text.
@@ -126,9 +166,9 @@ TEST(FrequencyPlot, DrawsEverythingInOrder) {
     EXPECT_EQ(frame.penWidth, 1);
     if (std::string(label) == "10 K") {  // column 900, half width 12
       ExpectFill(fill, White, 886, 286, 914, 300);
-      EXPECT_EQ(text.points, (std::vector<Point>{{888, 286}}));
-      EXPECT_EQ(frame.points,
-                (std::vector<Point>{{886, 286}, {914, 286}, {914, 299}, {886, 299}, {886, 286}}));
+      EXPECT_EQ(PixelsOf(text.points), (std::vector<Px>{{888, 286}}));
+      EXPECT_EQ(PixelsOf(frame.points),
+                (std::vector<Px>{{886, 286}, {914, 286}, {914, 299}, {886, 299}, {886, 286}}));
     }
   }
 
@@ -144,11 +184,11 @@ TEST(FrequencyPlot, DrawsEverythingInOrder) {
     const CanvasOp& text = take();
     EXPECT_EQ(text.kind, Kind::Text);
     EXPECT_EQ(text.text, label.text);
-    EXPECT_EQ(text.points, (std::vector<Point>{{43 - tw - 3, y - 7}}));
+    EXPECT_EQ(PixelsOf(text.points), (std::vector<Px>{{43 - tw - 3, y - 7}}));
     const CanvasOp& frame = take();
     EXPECT_EQ(frame.kind, Kind::Polyline);
     EXPECT_EQ(frame.color, MidGrey);
-    EXPECT_EQ(frame.points, (std::vector<Point>{{0, y - 7}, {43, y - 7}, {43, y + 7}, {0, y + 7}, {0, y - 7}}));
+    EXPECT_EQ(PixelsOf(frame.points), (std::vector<Px>{{0, y - 7}, {43, y - 7}, {43, y + 7}, {0, y + 7}, {0, y - 7}}));
   }
   EXPECT_EQ(next, ops.size()) << "unexpected ops after the level labels";
 }
@@ -163,13 +203,10 @@ TEST(FrequencyPlot, CurvesEndOnColumnRoundOfNMinus1TimesWOverN) {
     m->StatsFirst = 0;
     m->StatsLast = c.n - 1;
     const auto ops = Paint(*m, c.width, H);
-    const auto blue = std::find_if(ops.rbegin(), ops.rend(), [](const CanvasOp& op) {
-      return op.kind == Kind::Line && op.color == Blue;
-    });
+    const auto blue = std::find_if(ops.rbegin(), ops.rend(), [](const CanvasOp& op) { return IsCurvePass(op, Blue); });
     ASSERT_NE(blue, ops.rend());
-    EXPECT_EQ(blue->points[1].x, c.lastX) << c.n << " points on " << c.width;
-    EXPECT_EQ(CountIf(ops, [](const CanvasOp& op) { return op.kind == Kind::Line && op.color == Blue; }),
-              c.n - 1);
+    EXPECT_EQ(ToPixel(blue->points.back().x), c.lastX) << c.n << " points on " << c.width;
+    EXPECT_EQ(CurveSegments(ops, Blue), c.n - 1);
   }
 }
 
@@ -199,7 +236,10 @@ TEST(FrequencyPlot, EqualSplEverywhereIsAFlatLineMidHeight) {
   EXPECT_EQ(CountIf(ops, IsLevelGridLine), 0);
   for (const auto& op : ops) {
     if (op.kind == Kind::Line && op.points[0].y == op.points[1].y) {
-      EXPECT_EQ(op.points[0].y, H / 2);  // the mean line and both curves
+      EXPECT_EQ(op.points[0].y, H / 2);  // the mean line
+    }
+    if (op.kind == Kind::Polyline && op.points.size() == 1000) {
+      for (const Point& p : op.points) ASSERT_EQ(p.y, H / 2);  // both curves
     }
   }
   const auto texts = TextsOf(ops);
@@ -284,9 +324,7 @@ TEST(FrequencyPlot, BrokenStatesDrawBoundedAndSafely) {
     EXPECT_EQ(CountIf(ops, [](const CanvasOp& op) { return op.kind == Kind::Line && op.color == DarkGrey; }) > 0,
               c.grid)
         << c.what;
-    EXPECT_EQ(CountIf(ops, [](const CanvasOp& op) { return op.kind == Kind::Line && op.color == Blue; }),
-              c.curveSegments)
-        << c.what;
+    EXPECT_EQ(CurveSegments(ops, Blue), c.curveSegments) << c.what;
   }
 }
 

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "FrequencyPlot.h"
+#include "MeasurementPlot.h"
+#include "PlotAxes.h"
 #include "PlotFixtures.h"
 
 namespace kelvaran {
@@ -189,6 +192,55 @@ TEST(QtCanvas, ExtremeCoordinatesAreClippedNotOverflowed) {
   EXPECT_EQ(CountOf(image, BlackPx), 400);
 }
 
+// The plot hands over unrounded positions and relies on ToPixel's rule here.
+TEST(QtCanvas, CoordinatesRoundHalfToEven) {
+  QImage image = WhiteImage(12, 12);
+  PaintOn(image, [&](Canvas& canvas) {
+    canvas.SetBrushColor({0, 0, 0});
+    canvas.FillRect(1.5, 2.5, 4.5, 5.49);  // columns 2..3, rows 2..4
+    canvas.SetPenColor({0, 0, 0});
+    canvas.SetPenWidth(1);
+    canvas.MoveTo(6.5, 10.4999);  // (6, 10) to (11, 10), 11 excluded
+    canvas.LineTo(10.5000001, 9.5);
+  });
+  EXPECT_EQ(Pixel(image, 2, 2), BlackPx);
+  EXPECT_EQ(Pixel(image, 3, 4), BlackPx);
+  EXPECT_EQ(Pixel(image, 6, 10), BlackPx);
+  EXPECT_EQ(Pixel(image, 10, 10), BlackPx);
+  EXPECT_EQ(CountOf(image, BlackPx), 2 * 3 + 5);
+}
+
+// The plot draws each curve pass as one polyline where it used to chain
+// lines; the pixels must not change. Passes follow one another on the same
+// vertices, and a buffer changed in between must not draw stale pixels.
+TEST(QtCanvas, PolylineCoversTheSamePixelsAsChainedLines) {
+  const std::vector<Point> points{{3.2, 30.7}, {9.5, 4.5}, {10.5, 36.2}, {17.49, 20.0}, {30.1, 21.6},
+                                  {30.6, 2.0}, {36.0, 33.5}, {-50.0, 1e9}};
+  const auto drawTwice = [](Canvas& canvas, int width, const std::function<void(Canvas&, const std::vector<Point>&)>& draw,
+                            std::vector<Point> vertices) {
+    canvas.SetPenWidth(width);
+    canvas.SetPenColor({0, 0, 0});
+    draw(canvas, vertices);
+    vertices[3].y += 7.0;  // the same buffer, one vertex moved
+    canvas.SetPenColor({255, 0, 0});
+    draw(canvas, vertices);
+  };
+  const auto chain = [](Canvas& canvas, const std::vector<Point>& v) {
+    canvas.MoveTo(v[0].x, v[0].y);
+    for (std::size_t i = 1; i < v.size(); ++i) canvas.LineTo(v[i].x, v[i].y);
+  };
+  const auto polyline = [](Canvas& canvas, const std::vector<Point>& v) { canvas.Polyline(v); };
+  for (int width : {1, 2, 3, 5, 7}) {
+    QImage chained = WhiteImage(40, 40);
+    QImage joined = WhiteImage(40, 40);
+    PaintOn(chained, [&](Canvas& canvas) { drawTwice(canvas, width, chain, points); });
+    PaintOn(joined, [&](Canvas& canvas) { drawTwice(canvas, width, polyline, points); });
+    EXPECT_EQ(chained, joined) << "width " << width;
+    EXPECT_GT(CountOf(chained, BlackPx), 10) << "width " << width;
+    EXPECT_GT(CountOf(chained, 0xFF0000), 40) << "width " << width;
+  }
+}
+
 TEST(QtCanvas, FillRectLeavesOutTheRightAndBottomEdges) {
   QImage image = WhiteImage(10, 10);
   PaintOn(image, [&](Canvas& canvas) {
@@ -230,7 +282,7 @@ TEST(QtCanvas, PaintsTheFrequencyPlot) {
   using namespace plotcolor;
   const auto m = plotfixtures::HandSetMeasurement();
   QImage image = WhiteImage(1000, 300);
-  PaintOn(image, [&](Canvas& canvas) { PaintFrequencyResponse(canvas, *m, 999, 300); });
+  PaintOn(image, [&](Canvas& canvas) { PaintFrequencyResponse(canvas, PlotInputFor(*m), 999, 300); });
 
   EXPECT_EQ(Pixel(image, 110, 60), ToQRgb(White));
   EXPECT_EQ(Pixel(image, 291, 60), ToQRgb(White));  // band: columns 292 .. 698

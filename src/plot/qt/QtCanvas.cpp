@@ -8,6 +8,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+
+#include "PlotAxes.h"
 
 namespace kelvaran {
 
@@ -17,10 +20,10 @@ namespace {
 constexpr int CoordinateLimit = 1 << 24;
 constexpr int MaxPenWidth = 1024;
 
-QPoint Clamped(int x, int y) {
-  return QPoint(std::clamp(x, -CoordinateLimit, CoordinateLimit),
-                std::clamp(y, -CoordinateLimit, CoordinateLimit));
-}
+// ToPixel keeps within +-PixelLimit, well inside CoordinateLimit.
+static_assert(PixelLimit <= CoordinateLimit);
+
+QPoint PixelOf(double x, double y) { return QPoint(ToPixel(x), ToPixel(y)); }
 
 // ceil and floor for values well inside the int range.
 int CeilToInt(double v) {
@@ -104,27 +107,35 @@ void QtCanvas::SetBrushColor(Rgb color) { brush_ = ToQColor(color); }
 
 void QtCanvas::SetFontColor(Rgb color) { font_ = ToQColor(color); }
 
-void QtCanvas::FillRect(int left, int top, int right, int bottom) {
+void QtCanvas::FillRect(double left, double top, double right, double bottom) {
   Flush();
-  if (right <= left || bottom <= top) return;
-  const QPoint topLeft = Clamped(left, top);
-  const QPoint bottomRight = Clamped(right - 1, bottom - 1);
+  const QPoint topLeft = PixelOf(left, top);
+  const QPoint end = PixelOf(right, bottom);  // excluded
+  if (end.x() <= topLeft.x() || end.y() <= topLeft.y()) return;
+  const QPoint bottomRight(end.x() - 1, end.y() - 1);
   const QRect area = QRect(topLeft, bottomRight) & visible_;
   if (!area.isEmpty()) painter_.fillRect(area, brush_);
 }
 
-void QtCanvas::MoveTo(int x, int y) { pos_ = Clamped(x, y); }
+void QtCanvas::MoveTo(double x, double y) { pos_ = PixelOf(x, y); }
 
-void QtCanvas::LineTo(int x, int y) {
-  const QPoint to = Clamped(x, y);
+void QtCanvas::LineTo(double x, double y) {
+  const QPoint to = PixelOf(x, y);
   AddSegment(pos_, to);
   pos_ = to;
 }
 
+// The same segments, in the same order, as MoveTo to the first point and
+// LineTo through the rest: the pixels do not depend on which is used.
 void QtCanvas::Polyline(std::span<const Point> points) {
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    AddSegment(Clamped(points[i - 1].x, points[i - 1].y), Clamped(points[i].x, points[i].y));
+  const bool same = points.size() == lastPolyline_.size() &&
+                    (points.empty() || std::memcmp(points.data(), lastPolyline_.data(), points.size_bytes()) == 0);
+  if (!same) {
+    lastPolyline_.assign(points.begin(), points.end());
+    lastPixels_.resize(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) lastPixels_[i] = PixelOf(points[i].x, points[i].y);
   }
+  for (std::size_t i = 1; i < lastPixels_.size(); ++i) AddSegment(lastPixels_[i - 1], lastPixels_[i]);
 }
 
 void QtCanvas::AddSegment(QPoint from, QPoint to) {
@@ -288,8 +299,10 @@ void QtCanvas::AddSpan(int y, int x0, int x1) {
   }
 }
 
-void QtCanvas::TextOut(int x, int y, std::string_view text) {
+void QtCanvas::TextOut(double left, double top, std::string_view text) {
   Flush();
+  const int x = ToPixel(left);
+  const int y = ToPixel(top);
   const QString s = Latin1(text);
   const int width = metrics_.horizontalAdvance(s);
   const int height = metrics_.ascent() + metrics_.descent();

@@ -14,6 +14,9 @@ class QPainter;
 
 namespace kelvaran {
 
+// Every coordinate is rounded to a pixel with ToPixel, the plot's own rule,
+// so a plot comes out as if it had been laid out in whole pixels.
+//
 // Lines are rasterised here into pixel runs and held back until something
 // else is drawn or the pen changes, then handed to the painter in one batch;
 // Flush and the destructor send what is left, so keep the painter active
@@ -37,12 +40,12 @@ class QtCanvas final : public Canvas {
   void SetBrushColor(Rgb color) override;
   void SetFontColor(Rgb color) override;
 
-  void FillRect(int left, int top, int right, int bottom) override;
-  void MoveTo(int x, int y) override;
-  void LineTo(int x, int y) override;
+  void FillRect(double left, double top, double right, double bottom) override;
+  void MoveTo(double x, double y) override;
+  void LineTo(double x, double y) override;
   void Polyline(std::span<const Point> points) override;
 
-  void TextOut(int x, int y, std::string_view text) override;
+  void TextOut(double x, double y, std::string_view text) override;
   int TextWidth(std::string_view text) override;
   int TextHeight(std::string_view text) override;
 
@@ -61,6 +64,11 @@ class QtCanvas final : public Canvas {
   int penWidth_ = 1;
   std::vector<int> discHalfWidth_{0};
   QPoint pos_;
+
+  // A curve comes as several passes over the same vertices: the last
+  // polyline's vertices and their pixels, reused while they match.
+  std::vector<Point> lastPolyline_;
+  std::vector<QPoint> lastPixels_;
 
   // Held back, all in the pen colour: finished runs, and per visible row the
   // open span of a wide line, which the next segment may extend.

@@ -1,0 +1,71 @@
+#pragma once
+// Everything the frequency-response plot draws, as a plain value: the curves
+// and the scale they share. A default value paints a white box.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace kelvaran {
+
+// One stroke over a whole curve; a curve's passes are drawn in order, so a
+// wide light pass under a thin dark one gives it a margin.
+struct PenPass {
+  Rgb Color;
+  int Width = 1;
+};
+
+struct CurvePoint {
+  double Freq = 0.0;   // Hz
+  double Level = 0.0;  // dB
+};
+
+struct PlotCurve {
+  std::string Name;  // for a legend
+  std::vector<CurvePoint> Points;
+  std::vector<PenPass> Passes;
+};
+
+// Where a curve's points go across the box, W wide.
+// - ByFrequency: x = the unrounded column of Freq on the log axis, so curves
+//   of different point spacing line up on one axis.
+// - ByIndex: point i of a curve of N points at x = i * W / N, whatever its
+//   frequency. This is the main window's long-standing look, kept pixel for
+//   pixel, and what ByFrequency falls back to when the frequency range gives
+//   no axis (not 0 < First < Last, not finite).
+enum class CurvePlacement { ByFrequency, ByIndex };
+
+// The log axis: First on column 0, Last on column W + 1.
+struct FrequencyRange {
+  double First = 0.0;  // Hz
+  double Last = 0.0;   // Hz
+};
+
+// The vertical scale: Max on row 0, Min on row H.
+struct LevelRange {
+  double Max = 0.0;  // dB
+  double Min = 0.0;  // dB
+};
+
+// The statistics window, shaded from Low's column up to (not including) High's.
+struct FrequencyBand {
+  double Low = 0.0;   // Hz
+  double High = 0.0;  // Hz
+};
+
+struct PlotInput {
+  std::vector<PlotCurve> Curves;  // drawn in order, later ones on top
+  CurvePlacement Placement = CurvePlacement::ByFrequency;
+  // None: no frequency grid, labels or band; curves placed by index.
+  std::optional<FrequencyRange> Frequencies;
+  // None: every level on the middle row, no level grid or labels.
+  std::optional<LevelRange> Levels;
+  // The red line, and the level the grid and its dB labels count from.
+  // None: neither.
+  std::optional<double> MeanLevel;
+  std::optional<FrequencyBand> StatsBand;
+};
+
+}  // namespace kelvaran
