@@ -140,11 +140,12 @@ void AnalyseAsTable(FileReport& report, MeasurementSession& session, std::string
     report.error = ErrorBoxText(m.StatsLines.empty() ? std::string(TooFewPointsLine) : m.StatsLines.back());
     return;
   }
+  const std::optional<WindowResults> known = session.Results();
   std::vector<std::pair<std::int32_t, std::int32_t>> bands = options.bands;
   if (bands.empty()) bands.emplace_back(options.low.value_or(40), options.high.value_or(10000));
   for (const auto& [low, high] : bands) {
     report.bands.push_back(AnalyseBand(report.path, freq, spl, Points(m.SmoothSpl, n), low, high,
-                                       options.bandTable, m.DecimalSeparator));
+                                       options.bandTable, m.DecimalSeparator, known));
   }
   // The open's hint is about the default window; with bands of one's own it
   // only stands while the file gave nothing.
@@ -155,7 +156,7 @@ void AnalyseAsTable(FileReport& report, MeasurementSession& session, std::string
 
 BandReport AnalyseBand(const std::string& path, std::span<const double> freq, std::span<const double> spl,
                        std::span<const double> smooth, std::int32_t low, std::int32_t high, int bandTable,
-                       char decimalSeparator) {
+                       char decimalSeparator, const std::optional<WindowResults>& known) {
   BandReport band;
   band.lowHz = low;
   band.highHz = high;
@@ -184,7 +185,10 @@ BandReport AnalyseBand(const std::string& path, std::span<const double> freq, st
   }
   try {
     const PointWindow window{inside.front(), inside.back(), count};
-    if (inside.back() - inside.front() + 1 == count) {
+    if (known && known->LowLimit == low && known->HighLimit == high && known->Window.First == window.First &&
+        known->Window.Last == window.Last && known->Window.Count == count) {
+      band.results = known;  // the same points through the same code: no need to sort them again
+    } else if (inside.back() - inside.front() + 1 == count) {
       band.results = ComputeWindowResults(freq, spl, smooth, window, low, high);
     } else {
       // Frequencies out of order: the band's points gathered, then the

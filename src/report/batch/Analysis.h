@@ -35,9 +35,10 @@ FileReport AnalyseFile(const std::string& path, const AnalysisOptions& options);
 
 // A band as exactly the points with low <= f <= high, in file order; an
 // error for the band alone when it holds fewer than MinBandPoints. `freq`,
-// `spl` and `smooth` are the whole measurement.
+// `spl` and `smooth` are the whole measurement. `known` is what the open
+// already computed: taken as it is when it covers exactly the band's points.
 BandReport AnalyseBand(const std::string& path, std::span<const double> freq, std::span<const double> spl,
                        std::span<const double> smooth, std::int32_t low, std::int32_t high, int bandTable,
-                       char decimalSeparator);
+                       char decimalSeparator, const std::optional<WindowResults>& known = std::nullopt);
 
 }  // namespace kelvaran
