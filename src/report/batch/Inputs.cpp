@@ -97,7 +97,7 @@ InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive
     lister.ListFolder(argument, ancestors);
     if (out.paths.size() == before && out.problems.size() == problemsBefore) {
       out.problems.push_back("No *.txt exports in folder \"" + argument + "\"" +
-                             (recursive ? "" : " (-r looks in its subfolders)"));
+                             (recursive ? "" : "; -r also reads its subfolders"));
     }
   }
   return out;
