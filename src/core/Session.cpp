@@ -13,6 +13,7 @@
 #include "LenientReader.h"
 #include "ReportOutput.h"
 #include "Stats.h"
+#include "TextLines.h"
 
 namespace kelvaran {
 
@@ -77,6 +78,28 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   // Every outcome changes what the plot shows: new results, or white.
   result.Repaint = true;
   if (!fileError && (result.Error || m_->Status != StatusOk)) Diagnose(path, std::move(bytes));
+  return result;
+}
+
+CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string bytes) {
+  m_->MeasurementFileName = path;
+  m_->LastDir = FolderOf(path);
+  m_->DecimalSeparator = Separator();
+  hint_.reset();
+  lenientNotes_.clear();
+  CommandResult result = Guarded([&] {
+    if (lenient_) {
+      LenientText text = NormaliseForImport(bytes, m_->DecimalSeparator);
+      lenientNotes_ = std::move(text.notes);
+      return ImportMeasurementLines(*m_, std::move(text.displayed), std::move(text.raw));
+    }
+    // Open reads the file twice and gets the same lines both times.
+    TextList displayed = SplitTextLines(bytes);
+    TextList raw = displayed;
+    return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw));
+  });
+  result.Repaint = true;
+  if (result.Error || m_->Status != StatusOk) Diagnose(path, std::move(bytes));
   return result;
 }
 

@@ -48,6 +48,10 @@ class MeasurementSession {
   // The same from lines already read (both lists get them); the name is
   // what the report shows.
   CommandResult OpenLines(const std::string& path, TextList displayed, TextList raw);
+  // Open from the file's bytes, already read: one read instead of two where
+  // nothing can change the file in between (a batch, standard input). The
+  // same outcome, hint and lenient notes as Open.
+  CommandResult OpenBytes(const std::string& path, std::string bytes);
 
   // The line a button press in the measurement list selects, given the line
   // under the pointer (the line count below the last line, -1 outside);

@@ -1,104 +1,108 @@
-// kelvaran-report: the window's Open (and optionally its two limit commands)
-// without the window, for scripts and batch use.
+// kelvaran-report: the window's Open (and optionally its limit commands)
+// without the window, for scripts and batches, in text, CSV, JSON or Markdown.
 
-#include <cerrno>
-#include <climits>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
-#include "ErrorText.h"
-#include "Session.h"
+#include "CommandLine.h"
+#include "Inputs.h"
+#include "OrderedRun.h"
+#include "Output.h"
+#include "Progress.h"
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: kelvaran-report [--low HZ] [--high HZ] [--decimal-separator C] FILE\n"
-    "\n"
-    "Reads FILE, a REW measurement exported as text, and prints the 20-line\n"
-    "flatness and smoothness report (or the error log) that Kelvaran shows.\n"
-    "\n"
-    "  --low HZ                 low end of the statistics window, whole Hz (default 40)\n"
-    "  --high HZ                high end of the statistics window, whole Hz (default 10000)\n"
-    "  --decimal-separator C    read and write numbers with C instead of the\n"
-    "                           separator of the user's regional settings\n"
-    "  --help                   show this text\n"
-    "\n"
-    "Exit status: 0 report printed; 1 error log printed (no lines, or too few\n"
-    "points); 2 usage error; 3 the file could not be imported (message on stderr).\n";
+using namespace kelvaran;
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "kelvaran-report: %s\n\n%s", message.c_str(), Usage);
-  return 2;
+constexpr int ExitOutputFailed = 4;
+// A progress line pays for itself from about this many files on.
+constexpr std::size_t ProgressFrom = 50;
+
+// What one file puts on stderr; in a batch each line names the file.
+std::string ErrorText(const FileReport& report, bool batch) {
+  const std::string prefix = batch ? report.path + ": " : std::string();
+  std::string text;
+  for (const auto& block : report.textBlocks) {
+    if (block.error) text += prefix + *block.error + "\n";
+  }
+  if (report.textBlocks.empty() && report.error && report.status != FileStatus::Ok)
+    text += prefix + *report.error + "\n";
+  if (report.hint) text += prefix + "Hint: " + *report.hint + "\n";
+  return text;
 }
 
-bool ParseWholeHz(const char* text, std::int32_t& out) {
-  errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-  out = static_cast<std::int32_t>(value);
-  return true;
-}
-
-bool UsableSeparator(const char* text) {
-  if (std::strlen(text) != 1) return false;
-  return std::strchr("0123456789+-Ee \t*", text[0]) == nullptr;
+int ExitCodeOf(const FileReport& report) {
+  int code = 0;
+  for (const auto& block : report.textBlocks) code = std::max(code, block.exitCode);
+  if (report.status == FileStatus::ImportError) code = 3;
+  if (report.status == FileStatus::ErrorLog) code = std::max(code, 1);
+  for (const auto& band : report.bands) {
+    if (band.error) code = std::max(code, 1);
+  }
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool haveLow = false, haveHigh = false;
-  std::int32_t low = 0, high = 0;
-  char separator = 0;
-  const char* file = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
-      return 0;
-    } else if (arg == "--low" || arg == "--high") {
-      const char* v = value();
-      std::int32_t hz = 0;
-      if (!v || !ParseWholeHz(v, hz)) return UsageError(arg + " needs a whole number of Hz");
-      (arg == "--low" ? haveLow : haveHigh) = true;
-      (arg == "--low" ? low : high) = hz;
-    } else if (arg == "--decimal-separator") {
-      const char* v = value();
-      if (!v || !UsableSeparator(v)) return UsageError("--decimal-separator needs one character, such as . or ,");
-      separator = v[0];
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "--") {
-      return UsageError("unknown option " + arg);
-    } else {
-      if (arg == "--") {
-        if (i + 1 >= argc) break;
-        ++i;
-      }
-      if (file) return UsageError("give one FILE");
-      file = argv[i];
+  // A reader that goes away shows as EPIPE on the next write.
+  std::signal(SIGPIPE, SIG_IGN);
+  ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+  if (!parsed.run) {
+    if (!parsed.err.empty()) {
+      WriteError(parsed.err);
+      return 2;
     }
+    Output out(1);
+    out.Add(parsed.out);
+    return out.Flush() ? 0 : ExitOutputFailed;
   }
-  if (!file) return UsageError("give the FILE to read");
+  const CommandLine& line = *parsed.run;
 
-  kelvaran::MeasurementSession session;
-  if (separator) session.OverrideDecimalSeparator(separator);
-  kelvaran::CommandResult result = session.Open(file);
-  if (!result.Error && (haveLow || haveHigh)) {
-    const kelvaran::Measurement& m = session.Record();
-    result = session.SetLimits(haveLow ? low : m.LowFreqLimit, haveHigh ? high : m.HighFreqLimit);
+  const InputList inputs = ExpandInputs(line.paths, line.recursive);
+  int exitCode = inputs.problems.empty() ? 0 : 3;
+  for (const auto& problem : inputs.problems) WriteError("kelvaran-report: " + problem + ".\n");
+  for (const auto& note : inputs.notes) WriteError("kelvaran-report: " + note + ".\n");
+
+  const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
+  FormatSettings settings;
+  settings.headers = batch || line.analysis.bands.size() > 1;
+  settings.bandTables = line.analysis.bandTable != 0;
+  settings.lenientNotes = line.analysis.lenient;
+  auto writer = MakeFormatWriter(line.analysis.format, settings);
+  Output out(1);
+  Progress progress(inputs.paths.size(),
+                    !line.quiet && inputs.paths.size() > ProgressFrom && ::isatty(2) == 1);
+
+  out.Add(writer->Begin());
+  std::size_t done = 0;
+  RunInOrder(
+      inputs.paths.size(), line.jobs,
+      [&](std::size_t i) { return AnalyseFile(inputs.paths[i], line.analysis); },
+      [&](FileReport&& report) {
+        if (!out.Add(writer->File(report))) return false;
+        const std::string errors = ErrorText(report, batch);
+        if (!errors.empty()) {
+          // stdout first, so that on a terminal each message follows its file.
+          if (!out.Flush()) return false;
+          progress.Clear();
+          WriteError(errors);
+        }
+        exitCode = std::max(exitCode, ExitCodeOf(report));
+        progress.Done(++done);
+        return true;
+      });
+  if (!out.Failure()) out.Add(writer->End());
+  out.Flush();
+  progress.Clear();
+  if (out.Failure()) {
+    if (out.Failure() != EPIPE)
+      WriteError(std::string("kelvaran-report: cannot write the output. ") + std::strerror(out.Failure()) + ".\n");
+    return ExitOutputFailed;
   }
-  if (result.Error) {
-    std::fprintf(stderr, "%s\n", kelvaran::ErrorBoxText(*result.Error).c_str());
-    return 3;
-  }
-  std::string out;
-  for (const auto& line : session.StatsLines()) {
-    out += line;
-    out += '\n';
-  }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  return session.HasResults() ? 0 : 1;
+  return exitCode;
 }

@@ -93,7 +93,8 @@ TEST_F(ReportTool, FailedImportsPrintTheLog) {
     const auto run = RunReportTool({dir.Write("m.txt", c.bytes)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, c.out);
-    EXPECT_EQ(run.err, "");
+    // Nothing on stderr but the diagnosis, when the file shows one.
+    EXPECT_TRUE(run.err.empty() || run.err.rfind("Hint: ", 0) == 0) << run.err;
   }
 }
 
@@ -119,8 +120,10 @@ TEST_F(ReportTool, ImportErrorsGoToStderrWithTheFullStopRule) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
-    ASSERT_GE(run.err.size(), c.errEnd.size());
-    EXPECT_EQ(run.err.substr(run.err.size() - c.errEnd.size()), c.errEnd) << run.err;
+    // The message is the first line; a hint may follow it.
+    const std::string message = run.err.substr(0, run.err.find('\n') + 1);
+    ASSERT_GE(message.size(), c.errEnd.size());
+    EXPECT_EQ(message.substr(message.size() - c.errEnd.size()), c.errEnd) << run.err;
   }
 }
 
@@ -128,7 +131,7 @@ TEST_F(ReportTool, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"--bogus", good},
-      {good, good},
+      {"-", "-"},
       {"--low"},
       {"--low", "4O", good},
       {"--low", "40.5", good},
