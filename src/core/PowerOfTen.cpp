@@ -1,5 +1,7 @@
 #include "PowerOfTen.h"
 
+#include <iterator>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -70,6 +72,13 @@ class ExactPowers {
 }  // namespace
 
 long double PowerOfTen(std::int64_t k) {
+  // 10^k up to 10^27 fits the 64-bit mantissa exactly (5^27 < 2^64), so the
+  // literals are exact; only a larger scale needs the table, which costs a
+  // few milliseconds to build.
+  static constexpr long double Exact[] = {
+      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
+      1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+  if (k >= 0 && k < static_cast<std::int64_t>(std::size(Exact))) return Exact[k];
   if (k > MaxFinitePowerOfTen) return std::numeric_limits<long double>::infinity();
   static const ExactPowers powers;  // built on first use, about 80 kB
   return powers[k];
