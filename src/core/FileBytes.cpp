@@ -6,25 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Errors.h"
+#include "ReadErrors.h"
 #include "TextLines.h"
 
 namespace kelvaran {
-
-namespace {
-
-// The same wording as the line reader's, so both readers fail alike.
-[[noreturn]] void ThrowFileError(const char* what, const std::string& path, int err) {
-  throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
-}
-
-[[noreturn]] void ThrowTooLarge(const std::string& path) {
-  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " +
-                      std::to_string(MaxTextFileBytes >> 20) +
-                      " MiB, the most Kelvaran reads; a measurement exported by REW is far smaller");
-}
-
-}  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -43,7 +28,7 @@ std::string ReadFileBytes(const std::string& path) {
     // Bounded like the line reader, so an endless source cannot exhaust memory.
     if (bytes.size() + static_cast<std::size_t>(got) > MaxTextFileBytes) {
       ::close(fd);
-      ThrowTooLarge(path);
+      ThrowFileTooLarge(path);
     }
     bytes.append(buffer, static_cast<std::size_t>(got));
   }

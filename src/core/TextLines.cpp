@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "ReadErrors.h"
 
 namespace kelvaran {
 
@@ -49,16 +50,6 @@ LineCensus TakeCensus(std::string_view bytes) {
   return c;
 }
 
-[[noreturn]] void ThrowFileError(const char* what, const std::string& path, int err) {
-  throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
-}
-
-[[noreturn]] void ThrowTooLarge(const std::string& path) {
-  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " +
-                      std::to_string(MaxTextFileBytes >> 20) +
-                      " MiB, the most Kelvaran reads; a measurement exported by REW is far smaller");
-}
-
 [[noreturn]] void ThrowTooManyLines(const std::string& path) {
   throw CapacityError("Cannot read file \"" + path + "\". It holds more than " + std::to_string(MaxTextFileLines) +
                       " lines, the most Kelvaran reads; a measurement exported by REW has far fewer");
@@ -88,7 +79,7 @@ std::string ReadBounded(const std::string& path) {
   bool regular = false;
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    if (static_cast<std::uintmax_t>(info.st_size) > MaxTextFileBytes) ThrowTooLarge(path);
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxTextFileBytes) ThrowFileTooLarge(path);
     regular = true;
     capacity = std::max(capacity, static_cast<std::size_t>(info.st_size) + 1);
   }
@@ -112,7 +103,7 @@ std::string ReadBounded(const std::string& path) {
       if (const void* nul = std::memchr(into, '\0', got)) textEnd = count + static_cast<std::size_t>(static_cast<const char*>(nul) - into);
     }
     count += got;
-    if (count > MaxTextFileBytes) ThrowTooLarge(path);  // grew while read, or no end at all
+    if (count > MaxTextFileBytes) ThrowFileTooLarge(path);  // grew while read, or no end at all
   }
   bytes.resize(std::min(count, textEnd));
   return bytes;
@@ -147,6 +138,16 @@ TextList ReadTextFileLines(const std::string& path) {
   bytes.erase(0, census.longestStart);
   lines[census.longestIndex] = std::move(bytes);
   return lines;
+}
+
+void ThrowFileError(const char* what, const std::string& path, int err) {
+  throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
+}
+
+void ThrowFileTooLarge(const std::string& path) {
+  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " +
+                      std::to_string(MaxTextFileBytes >> 20) +
+                      " MiB, the most Kelvaran reads; a measurement exported by REW is far smaller");
 }
 
 }  // namespace kelvaran

@@ -10,9 +10,11 @@
 #include "ErrorText.h"
 #include "Errors.h"
 #include "FileBytes.h"
+#include "ReadErrors.h"
 #include "ReportText.h"
 #include "Session.h"
 #include "TextEncoding.h"
+#include "TextLines.h"
 
 namespace kelvaran {
 
@@ -28,6 +30,8 @@ std::string ReadStandardInput() {
       throw FileError(std::string("Cannot read standard input. ") + std::strerror(errno));
     }
     if (got == 0) return bytes;
+    // Bounded like every other reader: an endless pipe must not exhaust memory.
+    if (bytes.size() + static_cast<std::size_t>(got) > MaxTextFileBytes) ThrowFileTooLarge("-");
     bytes.append(buffer, static_cast<std::size_t>(got));
   }
 }
@@ -38,7 +42,7 @@ std::vector<std::string> ToUtf8(const std::vector<std::string>& held, bool sente
   out.reserve(held.size());
   for (const auto& text : held) {
     out.push_back(Windows1252ToUtf8(text));
-    if (sentences) out.back() = ErrorBoxText(out.back());
+    if (sentences) out.back() = SentenceText(out.back());
   }
   return out;
 }
@@ -57,7 +61,7 @@ HeaderMetadata MetadataToUtf8(HeaderMetadata m) {
 
 std::optional<std::string> HintOf(const MeasurementSession& session) {
   if (!session.Hint()) return std::nullopt;
-  return ErrorBoxText(Windows1252ToUtf8(*session.Hint()));
+  return SentenceText(Windows1252ToUtf8(*session.Hint()));
 }
 
 std::span<const double> Points(const PointArray& values, std::int32_t count) {
