@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <new>
@@ -13,6 +15,8 @@
 #include "LenientReader.h"
 #include "ReportOutput.h"
 #include "Stats.h"
+#include "TextEncoding.h"
+#include "TextLines.h"
 
 namespace kelvaran {
 
@@ -38,6 +42,30 @@ std::string FolderOf(const std::string& path) {
   return cut == 0 ? "/" : path.substr(0, cut);
 }
 
+// Where the text Save would write back from was cut short; for UTF-16,
+// which the lenient reader converts first, in the converted text.
+std::optional<TextCut> CutOf(std::string_view bytes, bool lenient) {
+  const TextEncoding encoding = DetectEncoding(bytes);
+  if (!lenient || (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)) {
+    return FindTextCut(bytes);
+  }
+  const std::size_t mark = ByteOrderMarkLength(bytes, encoding);
+  auto cut = FindTextCut(Utf16ToWindows1252(bytes.substr(mark), encoding == TextEncoding::Utf16BE).bytes);
+  if (cut) {
+    cut->Offset = mark + 2 * cut->Offset;
+    cut->Size = bytes.size();
+  }
+  return cut;
+}
+
+std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const std::optional<std::string>& now) {
+  std::string question = "\"" + path + "\" has changed since it was opened (" + std::to_string(sizeThen) +
+                         " bytes then, " + (now ? std::to_string(now->size()) + " bytes now" : "unreadable now") +
+                         "). Saving writes the report above the lines read at opening, and the file's new "
+                         "content is lost. Replace it anyway?";
+  return question;
+}
+
 }  // namespace
 
 MeasurementSession::MeasurementSession() : m_(std::make_unique<Measurement>()) {}
@@ -52,6 +80,8 @@ void MeasurementSession::Start(const std::string& lastDir) {
   m_->MeasurementFileName.clear();
   m_->DecimalSeparator = Separator();
   ClearMeasurement(*m_);
+  opened_.reset();
+  cut_.reset();
 }
 
 CommandResult MeasurementSession::Open(const std::string& path) {
@@ -60,12 +90,20 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   m_->DecimalSeparator = Separator();
   hint_.reset();
   lenientNotes_.clear();
+  opened_.reset();
+  cut_.reset();
   std::optional<std::string> bytes;
   bool fileError = false;
   CommandResult result = Guarded([&] {
     try {
-      if (!lenient_) return ImportMeasurement(*m_, path);
+      // One read serves the import, the change check and the NUL check of Save.
       bytes = ReadFileBytes(path);
+      NoteOpenedBytes(path, *bytes);
+      if (!lenient_) {
+        TextList lines = SplitTextLines(*bytes);
+        TextList raw = lines;
+        return ImportMeasurementLines(*m_, std::move(lines), std::move(raw));
+      }
       LenientText text = NormaliseForImport(*bytes, m_->DecimalSeparator);
       lenientNotes_ = std::move(text.notes);
       return ImportMeasurementLines(*m_, std::move(text.displayed), std::move(text.raw));
@@ -78,6 +116,11 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   result.Repaint = true;
   if (!fileError && (result.Error || m_->Status != StatusOk)) Diagnose(path, std::move(bytes));
   return result;
+}
+
+void MeasurementSession::NoteOpenedBytes(const std::string& path, std::string_view bytes) {
+  opened_ = FingerprintOf(path, bytes);
+  cut_ = CutOf(bytes, lenient_);
 }
 
 void MeasurementSession::Diagnose(const std::string& path, std::optional<std::string> bytes) {
@@ -98,6 +141,8 @@ CommandResult MeasurementSession::OpenLines(const std::string& path, TextList di
   m_->MeasurementFileName = path;
   hint_.reset();
   lenientNotes_.clear();
+  opened_.reset();  // no file was read: nothing to compare with
+  cut_.reset();
   m_->DecimalSeparator = Separator();
   CommandResult result =
       Guarded([&] { return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw)); });
@@ -169,9 +214,26 @@ std::optional<std::string> MeasurementSession::SavedFileBytes() const {
   return JoinCrLf(SavedFileLines(m_->StatsLines, m_->RawLines));
 }
 
-CommandResult MeasurementSession::Save(const std::string& path) const {
+CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFunction& confirmReplace) {
   return Guarded([&] {
-    if (const auto bytes = SavedFileBytes()) ReplaceFileContents(path, *bytes);
+    const auto bytes = SavedFileBytes();
+    if (!bytes) return false;
+    if (cut_) throw FileError(TextCutMessage(path, *cut_));
+    const bool toOpened = opened_ && IsSameFile(*opened_, path);
+    if (toOpened) {
+      std::optional<std::string> now;
+      try {
+        now = ReadFileBytes(path);
+      } catch (const FileError&) {
+        // Gone or unreadable: a missing file is simply written; otherwise ask.
+      }
+      const bool missing = !now && ::access(path.c_str(), F_OK) != 0;
+      const bool changed = !missing && !(now && HoldsTheSameBytes(*opened_, *now));
+      if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return false;
+    }
+    ReplaceFileContents(path, *bytes, saveIo_);
+    // The file now holds what was saved: saving again is no change by someone else.
+    if (toOpened) opened_ = FingerprintOf(opened_->Path, *bytes);
     return false;
   });
 }
