@@ -34,6 +34,11 @@ struct FileDialogRequest {
 };
 using FileDialogSeam = std::function<std::optional<QString>(QWidget* owner, const FileDialogRequest&)>;
 using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
+// A Yes/No question; true on Yes.
+using QuestionSeam = std::function<bool(QWidget* owner, const QString& text)>;
+
+// The real question box: caption "Kelvaran", Yes and No, No the default.
+bool AskYesNo(QWidget* owner, const QString& text);
 
 class TF_MAD : public QMainWindow {
   Q_OBJECT
@@ -54,6 +59,7 @@ class TF_MAD : public QMainWindow {
   // Seams: the real dialogs and boxes by default.
   FileDialogSeam FileDialog;
   MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
+  QuestionSeam YesNoQuestion = AskYesNo;
   std::function<void(const QString& path)> OpenUrl;  // the desktop's HTML viewer
   MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
   std::function<void()> ShowAbout;
