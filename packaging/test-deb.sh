@@ -4,7 +4,7 @@
 #   ./package && packaging/test-deb.sh [kelvaran_VERSION_amd64.deb]
 # Needs root and network access to the Debian mirror this machine uses; skips
 # (exit 0) without them. The clean root is cached in build/debroot.tar (about
-# 90 MB) so that runs after the first take seconds, not minutes.
+# 200 MB) so that runs after the first take seconds, not minutes.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 skip() { echo "test-deb: skipped: $*"; exit 0; }
@@ -21,6 +21,7 @@ mirror="${mirror:-http://deb.debian.org/debian}"
 
 cache="$here/build/debroot.tar"
 root="$(mktemp -d /var/tmp/kelvaran-debroot.XXXXXX)"
+chmod 755 "$root"  # apt's own user reads its lists there
 cleanup() {
   for m in dev/pts dev proc; do mountpoint -q "$root/$m" && umount -l "$root/$m"; done
   rm -rf --one-file-system "$root"
@@ -37,14 +38,17 @@ else
 fi
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
+mount -t devpts devpts "$root/dev/pts" 2>/dev/null || true
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 pkg="/tmp/$(basename "$deb")"
 
 echo "test-deb: installing $(basename "$deb") ($(du -k "$deb" | cut -f1) KB)"
-in_root apt-get -o Acquire::Check-Valid-Until=false update -qq
-in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$pkg" >/dev/null
+log="$root/tmp/apt.log"
+quietly() { "$@" >>"$log" 2>&1 || { tail -n 30 "$log"; echo "test-deb: FAILED: $*" >&2; exit 1; }; }
+quietly in_root apt-get -o Acquire::Check-Valid-Until=false update
+quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$pkg"
 
 fail() { echo "test-deb: FAILED: $*" >&2; exit 1; }
 for f in /usr/bin/kelvaran /usr/bin/kelvaran-report /usr/share/applications/kelvaran.desktop \
@@ -67,7 +71,7 @@ report="$(in_root kelvaran-report --decimal-separator . "/usr/lib/kelvaran/sampl
 [ "$(wc -l <<<"$report")" -eq 20 ] || fail "the report of $sample is not 20 lines"
 echo "test-deb: kelvaran-report $sample: $(head -n 1 <<<"$report")"
 
-in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq kelvaran >/dev/null
+quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y kelvaran
 left="$(cd "$root" && ls -d usr/lib/kelvaran usr/bin/kelvaran* usr/share/man/man1/kelvaran* \
   usr/share/applications/kelvaran.desktop usr/share/icons/hicolor/*/apps/kelvaran.png 2>/dev/null || true)"
 [ -z "$left" ] || fail "left behind after removal: $left"
