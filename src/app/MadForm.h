@@ -35,6 +35,11 @@ struct FileDialogRequest {
 };
 using FileDialogSeam = std::function<std::optional<QString>(QWidget* owner, const FileDialogRequest&)>;
 using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
+// A Yes/No question; true on Yes.
+using QuestionSeam = std::function<bool(QWidget* owner, const QString& text)>;
+
+// The real question box: caption "Kelvaran", Yes and No, No the default.
+bool AskYesNo(QWidget* owner, const QString& text);
 
 class TF_MAD : public QMainWindow {
   Q_OBJECT
@@ -57,6 +62,7 @@ class TF_MAD : public QMainWindow {
   MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
   // The same box with a hint in its detailed text.
   std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
+  QuestionSeam YesNoQuestion = AskYesNo;
   std::function<void(const QString& path)> OpenUrl;  // the desktop's HTML viewer
   MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
   std::function<void()> ShowAbout;

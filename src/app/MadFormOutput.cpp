@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QUrl>
 
 #include "Errors.h"
@@ -18,6 +19,11 @@ void TF_MAD::MI_CopyClick() {
   if (const auto text = session_.ClipboardText()) QGuiApplication::clipboard()->setText(FromWindows1252(*text));
 }
 
+bool AskYesNo(QWidget* owner, const QString& text) {
+  return QMessageBox::question(owner, "Kelvaran", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
 void TF_MAD::MI_SaveClick() {
   if (!session_.HasResults()) return;
   FileDialogRequest request;
@@ -28,7 +34,11 @@ void TF_MAD::MI_SaveClick() {
   request.Save = true;
   std::optional<QString> chosen = FileDialog(this, request);
   if (!chosen) return;
-  const CommandResult result = session_.Save(QFile::encodeName(*chosen).toStdString());
+  // A file changed on disk since it was opened is replaced only on Yes.
+  const auto confirm = [this](const std::string& question) {
+    return YesNoQuestion && YesNoQuestion(this, QString::fromLocal8Bit(question));
+  };
+  const CommandResult result = session_.Save(QFile::encodeName(*chosen).toStdString(), confirm);
   if (result.Error) ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(*result.Error)));
 }
 

@@ -15,8 +15,12 @@ namespace kelvaran {
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const std::string& path, int err) {
-  throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+[[noreturn]] void Fail(const char* what, const std::string& path, int err, const char* after = nullptr) {
+  std::string message = std::string(what) + " " + Quoted(path) + ". " + std::strerror(err);
+  if (after) message += std::string(". ") + after;
+  throw FileError(message);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -25,72 +29,168 @@ std::string FolderOf(const std::string& path) {
   return cut == 0 ? "/" : path.substr(0, cut);
 }
 
-// Removes the temporary file unless it was renamed over the target.
-class TempFile {
+// Closes on every way out.
+class Fd {
  public:
-  explicit TempFile(std::string pattern) : name_(std::move(pattern)) {
-    std::vector<char> buf(name_.begin(), name_.end());
-    buf.push_back('\0');
-    fd_ = ::mkstemp(buf.data());
-    name_ = buf.data();
-  }
-  ~TempFile() {
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
     if (fd_ >= 0) ::close(fd_);
-    if (!kept_) ::unlink(name_.c_str());
   }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  int Fd() const { return fd_; }
-  const std::string& Name() const { return name_; }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return fd_; }
   int Close() {
     const int rc = ::close(fd_);
     fd_ = -1;
     return rc;
   }
+
+ private:
+  int fd_;
+};
+
+// Removes the temporary file unless it was renamed over the target.
+class TempFile {
+ public:
+  TempFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~TempFile() {
+    if (!kept_) ::unlink(name_.c_str());
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  int Fd() const { return fd_.Get(); }
+  const std::string& Name() const { return name_; }
+  int Close() { return fd_.Close(); }
   void Keep() { kept_ = true; }
 
  private:
+  class Fd fd_;
   std::string name_;
-  int fd_ = -1;
   bool kept_ = false;
 };
 
+// The errno of the failure, 0 when every byte was taken. A call that takes
+// nothing yet reports no error means a full device: looping on it would hang.
+int WriteAll(const FileSaveIo& io, int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    errno = 0;
+    const long wrote = io.Write ? io.Write(fd, bytes.data() + done, bytes.size() - done)
+                                : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0) {
+      if (errno == EINTR) continue;
+      return errno != 0 ? errno : EIO;
+    }
+    if (wrote == 0) return ENOSPC;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return 0;
+}
+
+int ReadAll(int fd, std::string& out) {
+  out.clear();
+  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) return 0;
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+int RewriteFrom(const FileSaveIo& io, int fd, std::string_view bytes) {
+  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+  if (const int err = WriteAll(io, fd, bytes)) return err;
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
+  if (::fsync(fd) != 0) return errno;
+  return 0;
+}
+
+// The folder takes no new file, so the target is overwritten where it lies.
+// Its old bytes are kept in memory to put back if the writing fails.
+void WriteInPlace(const std::string& path, std::string_view bytes, const FileSaveIo& io, int folderErr) {
+  const std::string how = "Cannot write file " + Quoted(path) + " in place (its folder takes no new file: " +
+                          std::strerror(folderErr) + "). ";
+  Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (fd.Get() < 0) Fail("Cannot write file", path, errno);
+  std::string original;
+  if (const int err = ReadAll(fd.Get(), original)) {
+    throw FileError(how + "Reading it first failed: " + std::strerror(err) + ". The file is unchanged");
+  }
+  // Claim the space first, so that a full device stops us before any byte changes.
+  if (bytes.size() > original.size() &&
+      ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT)) {
+    throw FileError(how + std::strerror(errno) + ". The file is unchanged");
+  }
+  if (const int err = RewriteFrom(io, fd.Get(), bytes)) {
+    const int restoreErr = RewriteFrom(io, fd.Get(), original);
+    std::string message = how + std::strerror(err) + ". ";
+    if (restoreErr == 0) {
+      message += "Its old content was put back";
+    } else {
+      message += std::string("Putting its old content back failed too (") + std::strerror(restoreErr) +
+                 "): the file is damaged. Save to a writable folder to keep the measurement";
+    }
+    throw FileError(message);
+  }
+  std::string readBack;
+  const int err = ReadAll(fd.Get(), readBack);
+  if (err != 0 || readBack != bytes) {
+    throw FileError(Quoted(path) + " was written in place, since its folder takes no new file, but reading it back " +
+                    (err != 0 ? std::string("failed: ") + std::strerror(err) : std::string("gave different bytes")) +
+                    ". Save to a writable folder as well, and check the file");
+  }
+}
+
 }  // namespace
 
-void ReplaceFileContents(const std::string& path, std::string_view bytes) {
+SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, const FileSaveIo& io) {
   struct stat existing {};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   if (exists && !S_ISREG(existing.st_mode)) {
-    throw FileError("Cannot create file \"" + path + "\". It is not a regular file");
+    throw FileError("Cannot create file " + Quoted(path) + ". It is not a regular file");
   }
-  const std::string folder = FolderOf(path);
-  TempFile temp(folder + "/.kelvaran-save-XXXXXX");
-  if (temp.Fd() < 0) Fail("Cannot create file", path, errno);
-
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      Fail("Stream write error:", path, errno);
+  const char* unchanged = exists ? "The file is unchanged" : nullptr;
+  const std::string pattern = FolderOf(path) + "/.kelvaran-save-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = io.MakeTemp ? io.MakeTemp(name.data()) : ::mkstemp(name.data());
+  if (fd < 0) {
+    const int err = errno;
+    if (exists && (err == EACCES || err == EPERM)) {
+      WriteInPlace(path, bytes, io, err);
+      return SaveMethod::InPlace;
     }
-    done += static_cast<std::size_t>(wrote);
+    Fail("Cannot create file", path, err);
   }
+  TempFile temp(fd, name.data());
+
+  if (const int err = WriteAll(io, temp.Fd(), bytes)) Fail("Cannot write file", path, err, unchanged);
   // A new file gets the mode an ordinary create would give it; a replaced
-  // one keeps its own.
+  // one keeps its own, and its owner and group where the user may set them.
+  // The owner goes first: changing it clears set-id bits.
   mode_t mode = 0;
   if (exists) {
+    if (::fchown(temp.Fd(), existing.st_uid, existing.st_gid) != 0 && errno != EPERM) {
+      Fail("Cannot write file", path, errno, unchanged);
+    }
     mode = existing.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::fchmod(temp.Fd(), mode) != 0) Fail("Cannot write file", path, errno);
-  if (::fsync(temp.Fd()) != 0) Fail("Stream write error:", path, errno);
-  if (temp.Close() != 0) Fail("Stream write error:", path, errno);
-  if (::rename(temp.Name().c_str(), path.c_str()) != 0) Fail("Cannot write file", path, errno);
+  if (::fchmod(temp.Fd(), mode) != 0) Fail("Cannot write file", path, errno, unchanged);
+  if (::fsync(temp.Fd()) != 0) Fail("Cannot write file", path, errno, unchanged);
+  if (temp.Close() != 0) Fail("Cannot write file", path, errno, unchanged);
+  if (::rename(temp.Name().c_str(), path.c_str()) != 0) Fail("Cannot write file", path, errno, unchanged);
   temp.Keep();
+  return SaveMethod::Replaced;
 }
 
 }  // namespace kelvaran

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <new>
@@ -13,6 +15,7 @@
 #include "LenientReader.h"
 #include "ReportOutput.h"
 #include "Stats.h"
+#include "TextEncoding.h"
 #include "TextLines.h"
 
 namespace kelvaran {
@@ -39,6 +42,30 @@ std::string FolderOf(const std::string& path) {
   return cut == 0 ? "/" : path.substr(0, cut);
 }
 
+// Where the text Save would write back from was cut short; for UTF-16,
+// which the lenient reader converts first, in the converted text.
+std::optional<TextCut> CutOf(std::string_view bytes, bool lenient) {
+  const TextEncoding encoding = DetectEncoding(bytes);
+  if (!lenient || (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)) {
+    return FindTextCut(bytes);
+  }
+  const std::size_t mark = ByteOrderMarkLength(bytes, encoding);
+  auto cut = FindTextCut(Utf16ToWindows1252(bytes.substr(mark), encoding == TextEncoding::Utf16BE).bytes);
+  if (cut) {
+    cut->Offset = mark + 2 * cut->Offset;
+    cut->Size = bytes.size();
+  }
+  return cut;
+}
+
+std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const std::optional<std::string>& now) {
+  std::string question = "\"" + path + "\" has changed since it was opened (" + std::to_string(sizeThen) +
+                         " bytes then, " + (now ? std::to_string(now->size()) + " bytes now" : "unreadable now") +
+                         "). Saving writes the report above the lines read at opening, and the file's new "
+                         "content is lost. Replace it anyway?";
+  return question;
+}
+
 }  // namespace
 
 MeasurementSession::MeasurementSession() : m_(std::make_unique<Measurement>()) {}
@@ -53,32 +80,28 @@ void MeasurementSession::Start(const std::string& lastDir) {
   m_->MeasurementFileName.clear();
   m_->DecimalSeparator = Separator();
   ClearMeasurement(*m_);
+  opened_.reset();
+  cut_.reset();
 }
 
 CommandResult MeasurementSession::Open(const std::string& path) {
-  m_->MeasurementFileName = path;
-  m_->LastDir = FolderOf(path);
-  m_->DecimalSeparator = Separator();
-  hint_.reset();
-  lenientNotes_.clear();
-  std::optional<std::string> bytes;
-  bool fileError = false;
-  CommandResult result = Guarded([&] {
-    try {
-      if (!lenient_) return ImportMeasurement(*m_, path);
-      bytes = ReadFileBytes(path);
-      LenientText text = NormaliseForImport(*bytes, m_->DecimalSeparator);
-      lenientNotes_ = std::move(text.notes);
-      return ImportMeasurementLines(*m_, std::move(text.displayed), std::move(text.raw));
-    } catch (const FileError&) {
-      fileError = true;  // nothing to look at
-      throw;
-    }
-  });
-  // Every outcome changes what the plot shows: new results, or white.
-  result.Repaint = true;
-  if (!fileError && (result.Error || m_->Status != StatusOk)) Diagnose(path, std::move(bytes));
-  return result;
+  std::string bytes;
+  try {
+    // One read serves the import, the change check and the NUL check of Save.
+    bytes = ReadFileBytes(path);
+  } catch (const Error& e) {
+    // As an import that fails to load its file: reset, nothing to look at.
+    m_->MeasurementFileName = path;
+    m_->LastDir = FolderOf(path);
+    m_->DecimalSeparator = Separator();
+    ClearMeasurement(*m_);
+    hint_.reset();
+    lenientNotes_.clear();
+    opened_.reset();
+    cut_.reset();
+    return {true, e.what()};
+  }
+  return OpenBytes(path, std::move(bytes));
 }
 
 CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string bytes) {
@@ -87,20 +110,28 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   m_->DecimalSeparator = Separator();
   hint_.reset();
   lenientNotes_.clear();
+  NoteOpenedBytes(path, bytes);
   CommandResult result = Guarded([&] {
+    ClearMeasurement(*m_);  // a file refused before its lines are loaded leaves nothing of the last one
     if (lenient_) {
       LenientText text = NormaliseForImport(bytes, m_->DecimalSeparator);
       lenientNotes_ = std::move(text.notes);
       return ImportMeasurementLines(*m_, std::move(text.displayed), std::move(text.raw));
     }
-    // Open reads the file twice and gets the same lines both times.
-    TextList displayed = SplitTextLines(bytes);
+    // The shown lines and the raw ones are the same lines, as when the file is read twice.
+    TextList displayed = FileTextLines(path, bytes);
     TextList raw = displayed;
     return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw));
   });
+  // Every outcome changes what the plot shows: new results, or white.
   result.Repaint = true;
   if (result.Error || m_->Status != StatusOk) Diagnose(path, std::move(bytes));
   return result;
+}
+
+void MeasurementSession::NoteOpenedBytes(const std::string& path, std::string_view bytes) {
+  opened_ = FingerprintOf(path, bytes);
+  cut_ = CutOf(bytes, lenient_);
 }
 
 void MeasurementSession::Diagnose(const std::string& path, std::optional<std::string> bytes) {
@@ -121,6 +152,8 @@ CommandResult MeasurementSession::OpenLines(const std::string& path, TextList di
   m_->MeasurementFileName = path;
   hint_.reset();
   lenientNotes_.clear();
+  opened_.reset();  // no file was read: nothing to compare with
+  cut_.reset();
   m_->DecimalSeparator = Separator();
   CommandResult result =
       Guarded([&] { return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw)); });
@@ -192,9 +225,26 @@ std::optional<std::string> MeasurementSession::SavedFileBytes() const {
   return JoinCrLf(SavedFileLines(m_->StatsLines, m_->RawLines));
 }
 
-CommandResult MeasurementSession::Save(const std::string& path) const {
+CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFunction& confirmReplace) {
   return Guarded([&] {
-    if (const auto bytes = SavedFileBytes()) ReplaceFileContents(path, *bytes);
+    const auto bytes = SavedFileBytes();
+    if (!bytes) return false;
+    if (cut_) throw FileError(TextCutMessage(path, *cut_));
+    const bool toOpened = opened_ && IsSameFile(*opened_, path);
+    if (toOpened) {
+      std::optional<std::string> now;
+      try {
+        now = ReadFileBytes(path);
+      } catch (const FileError&) {
+        // Gone or unreadable: a missing file is simply written; otherwise ask.
+      }
+      const bool missing = !now && ::access(path.c_str(), F_OK) != 0;
+      const bool changed = !missing && !(now && HoldsTheSameBytes(*opened_, *now));
+      if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return false;
+    }
+    ReplaceFileContents(path, *bytes, saveIo_);
+    // The file now holds what was saved: saving again is no change by someone else.
+    if (toOpened) opened_ = FingerprintOf(opened_->Path, *bytes);
     return false;
   });
 }

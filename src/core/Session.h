@@ -5,12 +5,16 @@
 // only present what it holds.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "FileFingerprint.h"
+#include "FileSave.h"
 #include "HeaderMetadata.h"
 #include "Measurement.h"
+#include "TextCut.h"
 #include "WindowResults.h"
 
 namespace kelvaran {
@@ -92,8 +96,14 @@ class MeasurementSession {
   // followed by CR LF. Nothing unless valid.
   std::optional<std::string> SavedFileBytes() const;
   // Writes SavedFileBytes to `path`, replacing it safely; nothing happens
-  // unless valid. Changes no state.
-  CommandResult Save(const std::string& path) const;
+  // unless valid. Refuses when the open stopped at a NUL byte, which would
+  // drop the rest of the file. When `path` is the measurement file and it
+  // has changed since it was opened, asks `confirmReplace` first (no answer
+  // means No); a No writes nothing and is no error.
+  using ConfirmFunction = std::function<bool(const std::string& question)>;
+  CommandResult Save(const std::string& path, const ConfirmFunction& confirmReplace = {});
+  // How Save reaches the file system; tests put failures in.
+  void SetFileSaveIo(FileSaveIo io) { saveIo_ = std::move(io); }
 
   // The whole record, for the plot and for tests.
   const Measurement& Record() const { return *m_; }
@@ -102,6 +112,7 @@ class MeasurementSession {
  private:
   CommandResult Calculate();
   void Diagnose(const std::string& path, std::optional<std::string> bytes);
+  void NoteOpenedBytes(const std::string& path, std::string_view bytes);
   CommandResult SetLimitFromLine(int selectedLine, bool low);
   char Separator() const;
 
@@ -111,6 +122,11 @@ class MeasurementSession {
   std::string lenientAdvice_;
   std::optional<std::string> hint_;
   std::vector<std::string> lenientNotes_;
+  // The measurement file as opened: to see later changes, and where a NUL
+  // byte cut its text short.
+  std::optional<FileFingerprint> opened_;
+  std::optional<TextCut> cut_;
+  FileSaveIo saveIo_;
 };
 
 }  // namespace kelvaran

@@ -118,6 +118,11 @@ TextList SplitTextLines(std::string_view bytes) {
   return lines;
 }
 
+TextList FileTextLines(const std::string& path, std::string_view bytes) {
+  if (TakeCensus(bytes).count > MaxTextFileLines) ThrowTooManyLines(path);
+  return SplitTextLines(bytes);
+}
+
 TextList ReadTextFileLines(const std::string& path) {
   std::string bytes = ReadBounded(path);
   const LineCensus census = TakeCensus(bytes);

@@ -26,4 +26,8 @@ inline constexpr std::size_t MaxTextFileLines = 1'000'000;
 // MaxTextFileBytes (no more than that is ever read) or MaxTextFileLines.
 TextList ReadTextFileLines(const std::string& path);
 
+// The lines of a file's bytes as read (up to the first NUL), refused with a
+// CapacityError naming the file when they are more than MaxTextFileLines.
+TextList FileTextLines(const std::string& path, std::string_view bytes);
+
 }  // namespace kelvaran

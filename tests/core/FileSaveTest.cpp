@@ -8,6 +8,7 @@
 
 #include "Errors.h"
 #include "FileSave.h"
+#include "SaveFixtures.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
@@ -54,6 +55,87 @@ TEST(ReplaceFileContents, FailuresNameThePathAndLeaveEverythingAsItWas) {
   }
   EXPECT_EQ(test::ReadBytes(original), "original\n");
   EXPECT_EQ(Entries(dir.Path()), (std::vector<std::string>{"folder.txt", "m.txt"}));
+}
+
+TEST(ReplaceFileContents, WriteFailuresGiveTheSystemsReasonAndKeepTheFile) {
+  const struct {
+    const char* name;
+    int err;
+    std::size_t allow;
+    const char* reason;
+  } cases[] = {
+      {"device full after a few bytes", ENOSPC, 3, "No space left on device"},
+      {"write takes nothing, says nothing", 0, 5, "No space left on device"},  // used to loop for ever
+      {"device error at once", EIO, 0, "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    const std::string path = dir.Write("m.txt", "original\n");
+    try {
+      ReplaceFileContents(path, "a longer replacement\r\n", test::FailingWrites(c.err, c.allow));
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(path), std::string::npos) << message;
+      EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+      EXPECT_NE(message.find("unchanged"), std::string::npos) << message;
+    }
+    EXPECT_EQ(test::ReadBytes(path), "original\n");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"m.txt"});
+  }
+}
+
+TEST(ReplaceFileContents, WithoutATemporaryFileTheTargetIsRewrittenInPlace) {
+  const std::string original = "a long original that the report replaces\n";
+  const std::string report = "report\r\nand more report than the original had\r\n";
+  const struct {
+    const char* name;
+    FileSaveIo writes;
+    const char* message;  // nullptr: success
+    const char* expectBytes;
+  } cases[] = {
+      {"works", {}, nullptr, nullptr},
+      {"fails once: old content back", test::FailingWrites(ENOSPC, 4, true), "Its old content was put back", nullptr},
+      {"fails for good", test::FailingWrites(EIO, 4), "the file is damaged", "repo"},
+      {"bytes arrive changed", test::CorruptingWrites(), "gave different bytes", "Report"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    const std::string path = dir.Write("m.txt", original);
+    ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    FileSaveIo io = c.writes;
+    io.MakeTemp = test::NoTemporaryFiles().MakeTemp;
+    try {
+      EXPECT_EQ(ReplaceFileContents(path, report, io), SaveMethod::InPlace);
+      EXPECT_FALSE(c.message);
+    } catch (const FileError& e) {
+      ASSERT_TRUE(c.message) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+    const std::string now = test::ReadBytes(path);
+    if (!c.message) EXPECT_EQ(now, report);
+    if (c.message && !c.expectBytes) EXPECT_EQ(now, original);
+    if (c.expectBytes) EXPECT_EQ(now.substr(0, 4), std::string(c.expectBytes).substr(0, 4));
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0604u);
+  }
+  // No file to rewrite: the folder's refusal is the answer.
+  test::ScratchDir dir;
+  const std::string fresh = (dir.Path() / "new.txt").string();
+  try {
+    ReplaceFileContents(fresh, report, test::NoTemporaryFiles());
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + fresh + "\". Permission denied");
+  }
+  EXPECT_FALSE(fs::exists(fresh));
 }
 
 }  // namespace

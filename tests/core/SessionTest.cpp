@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "Errors.h"
 #include "ReportText.h"
 #include "Session.h"
+#include "SaveFixtures.h"
 #include "Stats.h"
 #include "TestSupport.h"
+#include "TextLines.h"
 
 namespace kelvaran {
 namespace {
@@ -155,7 +158,10 @@ TEST_F(SessionTest, ErrorsComeBackAsMessagesAndLeaveStatusThree) {
     EXPECT_EQ(r.Error, c.message);
     EXPECT_EQ(session.Status(), StatusReset);
   }
+  ASSERT_FALSE(session.Open(path).Error);  // an unreadable file still clears the last one
   const CommandResult missing = session.Open((dir.Path() / "missing.txt").string());
+  EXPECT_TRUE(session.MeasurementLines().empty());
+  EXPECT_TRUE(session.StatsLines().empty());
   ASSERT_TRUE(missing.Error);
   EXPECT_NE(missing.Error->find("missing.txt"), std::string::npos);
   EXPECT_EQ(session.Status(), StatusReset);
@@ -214,6 +220,164 @@ TEST_F(SessionTest, AFailedOpenSaysWhyAndTheLenientReaderReadsWhatItCan) {
   EXPECT_EQ(session.StatsLines(), lenientReport);
   EXPECT_FALSE(session.Open((dir.Path() / "gone.txt").string()).Error->empty());
   EXPECT_FALSE(session.Hint());  // nothing to look at
+}
+
+// Save with the file system really doing it. Each case ends by checking that
+// no byte of the measurement file was lost.
+class SessionSaveTest : public SessionTest {
+ protected:
+  // Every line of the file as opened, after the report, or the file untouched.
+  void ExpectNothingLost(const std::string& target, const std::string& original) {
+    const std::string now = test::ReadBytes(target);
+    if (now == original) return;
+    const TextList saved = SplitTextLines(now);
+    const TextList lines = SplitTextLines(original);
+    ASSERT_GE(saved.size(), lines.size());
+    EXPECT_EQ(TextList(saved.end() - static_cast<long>(lines.size()), saved.end()), lines);
+  }
+  bool SameInode(const std::string& a, struct stat before) {
+    struct stat st {};
+    return ::stat(a.c_str(), &st) == 0 && st.st_ino == before.st_ino;
+  }
+};
+
+TEST_F(SessionSaveTest, AFileCutShortByANulByteIsNotSaved) {
+  // A NUL on data line 21 hides the 20 lines after it from the reader.
+  std::string text = LimitText();
+  std::size_t at = 0;
+  for (int line = 1; line < 21; ++line) at = text.find('\n', at) + 1;
+  text.insert(at + 3, 1, '\0');
+  const std::string cutPath = dir.Write("cut.txt", text);
+  ASSERT_FALSE(session.Open(cutPath).Error);
+  ASSERT_TRUE(session.HasResults());
+  const std::string other = (dir.Path() / "other.txt").string();
+  for (const std::string& target : {cutPath, other}) {
+    SCOPED_TRACE(target);
+    const CommandResult r = session.Save(target, [](const std::string&) { return true; });
+    ASSERT_TRUE(r.Error);
+    EXPECT_NE(r.Error->find("NUL byte on line 21 (byte " + std::to_string(at + 4) + " of " +
+                            std::to_string(text.size()) + ")"),
+              std::string::npos)
+        << *r.Error;
+    EXPECT_NE(r.Error->find(target), std::string::npos) << *r.Error;
+  }
+  EXPECT_EQ(test::ReadBytes(cutPath), text);
+  EXPECT_FALSE(std::filesystem::exists(other));
+
+  // NUL padding after the text hides nothing: Save keeps every line.
+  const std::string padded = dir.Write("padded.txt", LimitText() + std::string(64, '\0'));
+  ASSERT_FALSE(session.Open(padded).Error);
+  EXPECT_FALSE(session.Save(padded).Error);
+  ExpectNothingLost(padded, LimitText());
+}
+
+TEST_F(SessionSaveTest, AFileChangedSinceItWasOpenedIsReplacedOnlyOnYes) {
+  std::vector<std::string> questions;
+  auto answer = [&](bool yes) {
+    return [&questions, yes](const std::string& q) {
+      questions.push_back(q);
+      return yes;
+    };
+  };
+  // Unchanged: no question, and saving again is no change by someone else.
+  ASSERT_FALSE(session.Save(path, answer(false)).Error);
+  ASSERT_FALSE(session.Save(path, answer(false)).Error);
+  EXPECT_TRUE(questions.empty());
+  ExpectNothingLost(path, LimitText());
+
+  // A new export in its place, written over it or renamed onto it.
+  for (const bool rename : {false, true}) {
+    SCOPED_TRACE(rename);
+    const std::string reexport = LimitText() + (rename ? "510\t82\t0\n" : "500\t81\t0\n");
+    ASSERT_FALSE(session.Open(path).Error);
+    if (rename) {
+      const std::string fresh = dir.Write("fresh.tmp", reexport);
+      std::filesystem::rename(fresh, path);
+    } else {
+      dir.Write("room.txt", reexport);
+    }
+    questions.clear();
+    EXPECT_FALSE(session.Save(path).Error);  // nobody to ask: No
+    EXPECT_FALSE(session.Save(path, answer(false)).Error);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("\"" + path + "\" has changed since it was opened"), std::string::npos) << questions[0];
+    EXPECT_EQ(test::ReadBytes(path), reexport);
+  }
+  ASSERT_FALSE(session.Save(path, answer(true)).Error);
+  EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
+  ExpectNothingLost(path, LimitText() + "500\t81\t0\n");
+}
+
+TEST_F(SessionSaveTest, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  {
+    test::ClosedFolder closed(dir.Path());
+    if (!closed.Closed()) GTEST_SKIP() << "cannot close a folder here (not root, or no immutable flag)";
+    const CommandResult r = session.Save(path);
+    EXPECT_FALSE(r.Error) << *r.Error;
+  }
+  EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
+  EXPECT_TRUE(SameInode(path, before));
+  ExpectNothingLost(path, LimitText());
+}
+
+TEST_F(SessionSaveTest, OwnerGroupAndModeAreKept) {
+  if (!test::IsRoot()) GTEST_SKIP() << "only root may give a file to someone else";
+  ASSERT_EQ(::chown(path.c_str(), 1234, 5678), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_FALSE(session.Save(path).Error);
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  ExpectNothingLost(path, LimitText());
+}
+
+TEST_F(SessionSaveTest, AFailingDeviceGivesTheSystemsReasonAndKeepsTheFile) {
+  // Anyone can run this one: the failure comes through the write seam.
+  session.SetFileSaveIo(test::FailingWrites(ENOSPC, 100));
+  const CommandResult r = session.Save(path);
+  ASSERT_TRUE(r.Error);
+  EXPECT_EQ(*r.Error, "Cannot write file \"" + path + "\". No space left on device. The file is unchanged");
+  EXPECT_EQ(test::ReadBytes(path), LimitText());
+}
+
+TEST_F(SessionSaveTest, AFullDiskGivesTheSystemsReasonAndKeepsTheFile) {
+  const auto small = dir.Path() / "small";
+  std::filesystem::create_directory(small);
+  test::SmallTmpfs tmpfs(small, "16k");
+  if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+  // About one 4 KB page of text; the saved file needs two.
+  std::vector<double> spl(120, 80.0);
+  const std::string text = test::ExportText(test::PointsOf(test::LogSpaced(20, 20000, 120), spl));
+  ASSERT_LT(text.size(), 4096u);
+  const std::string full = (small / "full.txt").string();
+  std::ofstream(full, std::ios::binary) << text;
+  ASSERT_FALSE(session.Open(full).Error);
+  ASSERT_GT(session.SavedFileBytes()->size(), 4096u);
+
+  for (const bool closedFolder : {false, true}) {
+    SCOPED_TRACE(closedFolder ? "in place" : "beside");
+    // Replacing needs a page beside the file's own; in place, one more than it has.
+    test::FillLeaving(small, closedFolder ? 0 : 4096);
+    std::unique_ptr<test::ClosedFolder> closed;
+    if (closedFolder) {
+      closed = std::make_unique<test::ClosedFolder>(small);
+      if (!closed->Closed()) GTEST_SKIP() << "no immutable flag on tmpfs here";
+    }
+    const CommandResult r = session.Save(full);
+    ASSERT_TRUE(r.Error);
+    EXPECT_NE(r.Error->find("No space left on device"), std::string::npos) << *r.Error;
+    EXPECT_NE(r.Error->find("The file is unchanged"), std::string::npos) << *r.Error;
+    EXPECT_EQ(test::ReadBytes(full), text);
+    closed.reset();
+    std::filesystem::remove(small / "filler");
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(small)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"full.txt"});
+  }
 }
 
 TEST(PointWindows, LimitWindowAndExactBand) {

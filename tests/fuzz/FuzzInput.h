@@ -1,0 +1,55 @@
+#pragma once
+// How a fuzz input is laid out, shared by the target and the seed writer:
+// a control byte, three little-endian 32-bit numbers, then the file's bytes.
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace kelvaran::fuzz {
+
+inline constexpr std::size_t ParamBytes = 1 + 3 * 4;
+
+enum ControlBits : std::uint8_t {
+  CommaSeparator = 1,    // read and write numbers with ',' instead of '.'
+  Lenient = 2,           // normalise the bytes first, as --lenient does
+  LimitsFromLines = 4,   // pick the limits by line instead of setting them
+};
+
+struct FuzzInput {
+  std::uint8_t control = 0;
+  std::int32_t a = 0, b = 0, c = 0;  // limits in Hz, or lines to pick
+  std::string_view file;
+};
+
+// Short inputs read as if zero-padded: every input is a valid one.
+inline FuzzInput ParseFuzzInput(const std::uint8_t* data, std::size_t size) {
+  std::uint8_t head[ParamBytes] = {};
+  std::memcpy(head, data, size < ParamBytes ? size : ParamBytes);
+  FuzzInput in;
+  in.control = head[0];
+  auto word = [&](int k) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | head[1 + 4 * k + i];
+    return static_cast<std::int32_t>(v);
+  };
+  in.a = word(0);
+  in.b = word(1);
+  in.c = word(2);
+  if (size > ParamBytes) in.file = std::string_view(reinterpret_cast<const char*>(data) + ParamBytes, size - ParamBytes);
+  return in;
+}
+
+inline std::string MakeFuzzInput(std::uint8_t control, std::int32_t a, std::int32_t b, std::int32_t c,
+                                 std::string_view file) {
+  std::string out(1, static_cast<char>(control));
+  for (std::int32_t v : {a, b, c}) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xFF);
+  }
+  out.append(file);
+  return out;
+}
+
+}  // namespace kelvaran::fuzz
