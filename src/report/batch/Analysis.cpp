@@ -9,6 +9,7 @@
 
 #include "ErrorText.h"
 #include "Errors.h"
+#include "DecimalSeparator.h"
 #include "FileBytes.h"
 #include "ReadErrors.h"
 #include "ReportText.h"
@@ -222,6 +223,27 @@ BandReport AnalyseBand(const std::string& path, std::span<const double> freq, st
 }
 
 FileReport AnalyseFile(const std::string& path, const AnalysisOptions& options) {
+  std::optional<std::string> bytes;
+  std::optional<std::string> readError;
+  try {
+    bytes = path == "-" ? ReadStandardInput() : ReadFileBytes(path);
+  } catch (const Error& e) {
+    readError = e.what();
+  } catch (const std::bad_alloc&) {
+    readError = "Out of memory";
+  }
+  if (bytes) return AnalyseBytes(path, std::move(*bytes), options);
+  FileReport report;
+  report.path = path;
+  report.lenient = options.lenient;
+  report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+  report.status = FileStatus::ImportError;
+  report.error = ErrorBoxText(*readError);
+  report.textBlocks.push_back(TextBlock{std::nullopt, {}, report.error, 3});
+  return report;
+}
+
+FileReport AnalyseBytes(const std::string& path, std::string bytes, const AnalysisOptions& options) {
   FileReport report;
   report.path = path;
   report.lenient = options.lenient;
@@ -231,7 +253,6 @@ FileReport AnalyseFile(const std::string& path, const AnalysisOptions& options) 
     session.SetLenient(options.lenient);
     session.SetLenientAdvice("--lenient");
     report.decimalSeparator = session.Record().DecimalSeparator;
-    std::string bytes = path == "-" ? ReadStandardInput() : ReadFileBytes(path);
     if (options.format == OutputFormat::Text) {
       AnalyseAsText(report, session, bytes, options);
     } else {

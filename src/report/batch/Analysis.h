@@ -32,6 +32,8 @@ inline constexpr std::int32_t MinBandPoints = 10;
 // "-" reads standard input. Never throws: whatever goes wrong ends up in the
 // report's error fields.
 FileReport AnalyseFile(const std::string& path, const AnalysisOptions& options);
+// The same from the file's bytes, already read.
+FileReport AnalyseBytes(const std::string& path, std::string bytes, const AnalysisOptions& options);
 
 // A band as exactly the points with low <= f <= high, in file order; an
 // error for the band alone when it holds fewer than MinBandPoints. `freq`,
