@@ -84,7 +84,11 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
-  table_->horizontalHeader()->setDefaultSectionSize(90);
+  // Every header readable without dragging: figures are short, headers not.
+  for (int c = CompareTableModel::FirstFigureColumn; c < CompareTableModel::ColumnCount(); ++c) {
+    const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 24));
+  }
   table_->setColumnWidth(CompareTableModel::NameColumn, 220);
   table_->setColumnWidth(CompareTableModel::PointsColumn, 60);
   table_->setColumnWidth(CompareTableModel::WindowColumn, 190);
