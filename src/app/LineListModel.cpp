@@ -7,6 +7,17 @@
 
 namespace kelvaran {
 
+namespace {
+
+// As rich text, which a tooltip wraps, with the line's tabs and spaces kept.
+QString LineToolTip(std::string_view line) {
+  QString text = FromWindows1252(line.substr(0, LineListModel::MaxToolTipChars)).toHtmlEscaped();
+  if (line.size() > LineListModel::MaxToolTipChars) text += QChar(0x2026);
+  return "<p style=\"white-space:pre-wrap\">" + text + "</p>";
+}
+
+}  // namespace
+
 LineListModel::LineListModel(const TextList& lines, QObject* parent)
     : QAbstractListModel(parent), lines_(lines) {}
 
@@ -25,12 +36,15 @@ int LineListModel::rowCount(const QModelIndex& parent) const {
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || static_cast<std::size_t>(index.row()) >= lines_.size())
     return {};
+  const std::string_view line = lines_[static_cast<std::size_t>(index.row())];
   if (role == Qt::DisplayRole) {
-    const std::string_view line = lines_[static_cast<std::size_t>(index.row())];
     if (line.size() <= MaxShownChars) return FromWindows1252(line);
     return FromWindows1252(line.substr(0, MaxShownChars)) + QChar(0x2026);  // ellipsis
   }
-  if (role == Qt::ToolTipRole && !toolTip_.isEmpty()) return toolTip_;
+  if (role == Qt::ToolTipRole) {
+    if (fits_ && (line.size() > MaxShownChars || !fits_(FromWindows1252(line)))) return LineToolTip(line);
+    if (!toolTip_.isEmpty()) return toolTip_;
+  }
   return {};
 }
 

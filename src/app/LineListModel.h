@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <cstddef>
+#include <functional>
 
 #include "Measurement.h"
 
@@ -16,12 +17,18 @@ class LineListModel : public QAbstractListModel {
   // line of megabytes would cost seconds to lay out on every paint and click,
   // and could not be read on screen anyway. The lists keep every byte.
   static constexpr std::size_t MaxShownChars = 1000;
+  // A line's tooltip shows it whole up to this many characters, wrapped.
+  static constexpr std::size_t MaxToolTipChars = 4000;
 
   LineListModel(const TextList& lines, QObject* parent = nullptr);
 
   // Call after the underlying list changed in any way.
   void Refresh();
+  // The tooltip of a line that fits its view, and of the list.
   void SetToolTip(const QString& tip) { toolTip_ = tip; }
+  // Whether a line as shown fits the view's width; a line that does not has
+  // its own text as its tooltip.
+  void SetFitCheck(std::function<bool(const QString& shown)> fits) { fits_ = std::move(fits); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -29,6 +36,7 @@ class LineListModel : public QAbstractListModel {
  private:
   const TextList& lines_;
   QString toolTip_;
+  std::function<bool(const QString&)> fits_;
 };
 
 }  // namespace kelvaran

@@ -79,6 +79,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setObjectName("F_MAD");
   setWindowTitle("Kelvaran");
   setFont(PixelFont("Tahoma", 11));
+  setAcceptDrops(true);
 
   FileDialog = RunFileDialog;
   ErrorBox = [](QWidget* owner, const QString& text) {
@@ -109,6 +110,8 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   PB_FR->setFont(PixelFont("Arial", 11));
   PB_FR->setAttribute(Qt::WA_OpaquePaintEvent);
   PB_FR->OnPaint = [this](QPainter& p) { PB_FRPaint(p, PB_FR->width(), PB_FR->height()); };
+  PB_FR->installEventFilter(this);  // the hover tooltip, which follows the pointer
+  PB_FR->setMouseTracking(true);
   GB_Measurement = new PanelGroupBox(" REW Measurements ", client_);
   GB_Measurement->setObjectName("GB_Measurement");
   GB_Stats = new PanelGroupBox(" Calculated Stats ", client_);
@@ -127,6 +130,8 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->setFont(PixelFont("Courier New", 12));
   }
+  measurementModel_->SetFitCheck([this](const QString& text) { return LB_Measurement->TextFits(text); });
+  statsModel_->SetFitCheck([this](const QString& text) { return LB_Stats->TextFits(text); });
   LB_Measurement->setModel(measurementModel_);
   LB_Stats->setModel(statsModel_);
   LB_Measurement->setToolTip(MeasurementHint);
@@ -180,6 +185,11 @@ void TF_MAD::BuildMenus() {
   QMenu* file = addMenu("MH_File", "File");
   addItem(file, "MI_Open", "Open REW Measurement TXT File...", &TF_MAD::MI_OpenClick);
   addItem(file, "MI_Save", "Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick);
+  addItem(file, "MI_CompareMeasurements", "Compare Measurements...", &TF_MAD::MI_CompareMeasurementsClick);
+  MH_OpenRecent = file->addMenu("Open Recent");
+  MH_OpenRecent->setObjectName("MH_OpenRecent");
+  connect(MH_OpenRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  FillRecentMenu();
   file->addSeparator()->setObjectName("N1");
   addItem(file, "MI_Exit", "Exit", &TF_MAD::MI_ExitClick);
   QMenu* edit = addMenu("MH_Edit", "Edit");
@@ -220,6 +230,7 @@ void TF_MAD::ApplyMinimumSize() {
 
 bool TF_MAD::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
+  if (watched == PB_FR && PlotHoverEvent(event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -332,6 +343,7 @@ void TF_MAD::MI_OpenClick() {
 
 void TF_MAD::ImportMeasurement(const QString& fileName) {
   const CommandResult result = session_.Open(LocalPath(fileName));
+  if (!result.Error) AddRecentFile(fileName);
   measurementModel_->Refresh();
   LB_Measurement->scrollToTop();  // a new file starts at its first line
   LB_Stats->scrollToTop();

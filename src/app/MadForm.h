@@ -16,6 +16,7 @@ class QPainter;
 
 namespace kelvaran {
 
+class CompareWindow;
 class FieldMetricsWindow;
 class LineListModel;
 class PaintBox;
@@ -63,7 +64,8 @@ class TF_MAD : public QMainWindow {
   // The same box with a hint in its detailed text.
   std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
   QuestionSeam YesNoQuestion = AskYesNo;
-  std::function<void(const QString& path)> OpenUrl;  // the desktop's HTML viewer
+  // The desktop's HTML viewer; false when nothing took the file.
+  std::function<bool(const QString& path)> OpenUrl;
   MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
   std::function<void()> ShowAbout;
   std::function<void()> Quit;
@@ -82,6 +84,17 @@ class TF_MAD : public QMainWindow {
   void MI_ViewManualClick();
   void MI_FieldMetricsClick();
   FieldMetricsWindow* FieldMetrics() const { return fieldMetrics_; }
+  void MI_CompareMeasurementsClick();
+  // The comparison window, made on first use, shown with these files added.
+  CompareWindow* OpenInComparison(const QStringList& paths);
+  CompareWindow* Comparison() const { return compare_; }
+  // File > Open Recent: the last files opened, newest first, kept with QSettings.
+  static constexpr int MaxRecentFiles = 8;
+  static QStringList RecentFiles();
+  void OpenRecentFile(const QString& path);
+  // The plot's tooltip at a point of the plot box: what lies under it; empty
+  // without a plot.
+  QString PlotToolTipAt(QPoint plotPos) const;
   void PMI_SetLowFreqLimitClick();
   void PMI_SetHighFreqLimitClick();
 
@@ -96,6 +109,9 @@ class TF_MAD : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // One export dropped opens as Open does; several go to the comparison.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void FirstShowInit();
@@ -110,10 +126,15 @@ class TF_MAD : public QMainWindow {
   // open gave no report, or what the header says about the figures. Copy and
   // Save take the session's lines alone.
   void ComposeStatsShown();
+  void AddRecentFile(const QString& path);
+  void FillRecentMenu();
+  bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;
   TextList statsShown_;
   FieldMetricsWindow* fieldMetrics_ = nullptr;  // made on first use
+  CompareWindow* compare_ = nullptr;             // made on first use
+  QMenu* MH_OpenRecent = nullptr;
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

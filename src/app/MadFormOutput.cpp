@@ -57,9 +57,15 @@ QString TF_MAD::ManualPath() {
 void TF_MAD::MI_ViewManualClick() {
   const QString path = ManualPath();
   if (QFileInfo::exists(path)) {
-    // As the shell's "open": whatever the desktop does with it is not reported.
-    if (OpenUrl) OpenUrl(path);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // As the shell's "open": what the viewer does with it is not reported,
+    // only that nothing took it.
+    const bool opened = OpenUrl ? OpenUrl(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened) {
+      ErrorBox(this, QString::fromStdString(ErrorBoxText(
+                         "No web browser opened the manual. Tried the desktop's default program for web pages "
+                         "(xdg-open on Linux) with " + QUrl::fromLocalFile(path).toString().toStdString() +
+                         "; open that file in a browser")));
+    }
     return;
   }
   ManualNotFoundBox(this, "Morvinel manual not found. The manual should be located at-- " + path);

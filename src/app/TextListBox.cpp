@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextLayout>
 #include <QTextOption>
 
 namespace kelvaran {
@@ -37,6 +38,19 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
 QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
   return QSize(option.rect.width() > 0 ? option.rect.width() : 100, rowHeight_);
+}
+
+bool TextListBox::TextFits(const QString& text) const {
+  QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
+  option.setWrapMode(QTextOption::NoWrap);
+  option.setTabStopDistance(TabStopDelegate::TabStopDistance(font()));
+  QTextLayout layout(text, font());
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  // The rows start 2 pixels in.
+  return !line.isValid() || line.naturalTextWidth() + 2 <= viewport()->width();
 }
 
 TextListBox::TextListBox(QWidget* parent) : QListView(parent) {

@@ -42,6 +42,8 @@ class TextListBox : public QListView {
   // -1 selects nothing.
   void SelectLine(int index);
   int SelectedLine() const;
+  // Whether a line of this text, laid out as the rows draw it, fits the width.
+  bool TextFits(const QString& text) const;
 
   void keyboardSearch(const QString& search) override;
 

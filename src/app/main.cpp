@@ -8,6 +8,7 @@
 
 #include "About.h"
 #include "CommandLine.h"
+#include "CompareWindow.h"
 #include "MadForm.h"
 #include "Version.h"
 
@@ -45,7 +46,12 @@ int main(int argc, char** argv) {
   AboutBox.hide();
   F_MAD.ShowAbout = [&AboutBox] { AboutBox.exec(); };
   F_MAD.show();
-  if (!command.Files.empty()) {
+  if (command.Compare || command.Files.size() > 1) {
+    QStringList files;
+    for (const std::string& file : command.Files)
+      files << QFileInfo(QFile::decodeName(file.c_str())).absoluteFilePath();
+    QTimer::singleShot(0, &F_MAD, [&F_MAD, files] { F_MAD.OpenInComparison(files); });
+  } else if (!command.Files.empty()) {
     const QString first = QFileInfo(QFile::decodeName(command.Files.front().c_str())).absoluteFilePath();
     QTimer::singleShot(0, &F_MAD, [&F_MAD, first] { F_MAD.ImportMeasurement(first); });
   }

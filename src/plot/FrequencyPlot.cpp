@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlotAxes.h"
+#include "PlotLegend.h"
 
 // The main window's input (a measurement with Status 0 after a successful
 // calculation) has at least 10 points, positive ascending frequencies, a band
@@ -178,6 +179,8 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
       canvas.Polyline(Frame(0, y - h, lw, y + h));
     }
   }
+
+  if (in.Legend) PaintPlotLegend(canvas, in.Curves, W, H);
 }
 
 }  // namespace kelvaran

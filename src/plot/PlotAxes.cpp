@@ -31,6 +31,8 @@ double FrequencyAxis::X(double f) const {
 // col(f) = round(ln(f / Freq[0]) / ln(B))
 int FrequencyAxis::Column(double f) const { return ToPixel(X(f)); }
 
+double FrequencyAxis::FrequencyAt(double x) const { return first_ * std::exp(x * lnB_); }
+
 const std::array<GridFrequency, 36>& GridFrequencies() {
   static const std::array<GridFrequency, 36> table = [] {
     std::array<GridFrequency, 36> t{};
@@ -96,6 +98,8 @@ double LevelAxis::Y(double level) const {
 
 // row(v) = round((AllMaxSpl - v) * ScaleY)
 int LevelAxis::Row(double level) const { return ToPixel(Y(level)); }
+
+double LevelAxis::LevelAt(double y) const { return max_ - y / scaleY_; }
 
 std::optional<double> LevelStep(double allMaxSpl, double allMinSpl, int height, int textHeight) {
   const int divisor = (height - textHeight - 4) / 40;

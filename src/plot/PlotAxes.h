@@ -54,6 +54,8 @@ class FrequencyAxis {
   double X(double f) const;
   // col(f) = ToPixel(X(f)); f must be positive, the axis valid.
   int Column(double f) const;
+  // The frequency at column x: the inverse of X; the axis must be valid.
+  double FrequencyAt(double x) const;
 
  private:
   bool valid_ = false;
@@ -110,6 +112,8 @@ class LevelAxis {
   double Y(double level) const;
   // row(v) = ToPixel(Y(v)).
   int Row(double level) const;
+  // The level at row y: the inverse of Y; the axis must be valid.
+  double LevelAt(double y) const;
 
  private:
   bool valid_ = false;

@@ -66,6 +66,8 @@ struct PlotInput {
   // None: neither.
   std::optional<double> MeanLevel;
   std::optional<FrequencyBand> StatsBand;
+  // A box at the top right naming each curve beside a sample of its pen.
+  bool Legend = false;
 };
 
 }  // namespace kelvaran

@@ -34,7 +34,10 @@ class WindowTest : public ::testing::Test {
       errorDetails.push_back(details);
     };
     window->ManualNotFoundBox = [this](QWidget*, const QString& text) { notices.push_back(text); };
-    window->OpenUrl = [this](const QString& path) { opened.push_back(path); };
+    window->OpenUrl = [this](const QString& path) {
+      opened.push_back(path);
+      return openUrlAnswer;
+    };
     window->show();
     QApplication::processEvents();
   }
@@ -67,6 +70,7 @@ class WindowTest : public ::testing::Test {
   std::vector<std::optional<QString>> answers;
   std::vector<FileDialogRequest> requests;
   std::vector<QString> errors, errorDetails, notices, opened;
+  bool openUrlAnswer = true;  // what the desktop says to opening the manual
 };
 
 // Header lines, then one tab-separated data line per frequency (SPL varies).

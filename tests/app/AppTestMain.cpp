@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <clocale>
 
 #include "MadForm.h"
@@ -11,6 +14,11 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");  // as the program does
   QApplication::setApplicationName("Kelvaran");
   kelvaran::RegisterBundledFonts();
+  // Settings (the recent files) go to a folder of the run's own, never the user's.
+  QStandardPaths::setTestModeEnabled(true);
+  const QTemporaryDir settings;
+  for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

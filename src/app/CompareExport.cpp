@@ -1,0 +1,99 @@
+// What the comparison window hands out: the table as text and as CSV, and
+// the plot as an image.
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QTableView>
+
+#include "CompareTableModel.h"
+#include "CompareWindow.h"
+#include "ErrorText.h"
+#include "FormatWriter.h"
+
+namespace kelvaran {
+
+namespace {
+
+// The folder of the first listed file: where its exports most likely belong.
+QString ExportFolder(const CompareTableModel& model) {
+  return model.Rows().empty() ? QString() : QFileInfo(model.Rows().front().Path).absolutePath();
+}
+
+}  // namespace
+
+QString CompareWindow::TableText() const {
+  const QAbstractItemModel* view = table_->model();
+  QStringList lines;
+  QStringList cells;
+  for (int c = 0; c < view->columnCount(); ++c) cells << view->headerData(c, Qt::Horizontal).toString();
+  lines << cells.join('\t');
+  for (int r = 0; r < view->rowCount(); ++r) {
+    cells.clear();
+    // Tabs and line ends inside a cell (an error message) would break the grid.
+    for (int c = 0; c < view->columnCount(); ++c)
+      cells << view->index(r, c).data().toString().replace('\t', ' ').replace('\n', ' ');
+    lines << cells.join('\t');
+  }
+  return lines.join('\n') + '\n';
+}
+
+std::string CompareWindow::CsvText() const {
+  const std::unique_ptr<FormatWriter> writer = MakeFormatWriter(OutputFormat::Csv, {});
+  std::string text = writer->Begin();
+  const QAbstractItemModel* view = table_->model();
+  for (int r = 0; r < view->rowCount(); ++r) {
+    const int row = static_cast<const QAbstractProxyModel*>(view)->mapToSource(view->index(r, 0)).row();
+    const CompareRow& entry = model_->Rows()[static_cast<std::size_t>(row)];
+    if (entry.File) text += writer->File(entry.File->Report);  // rows still loading are left out
+  }
+  return text + writer->End();
+}
+
+void CompareWindow::CopyTableClick() { QApplication::clipboard()->setText(TableText()); }
+
+void CompareWindow::SaveCsvClick() {
+  FileDialogRequest request;
+  request.Title = "Save the Comparison as CSV";
+  request.Directory = ExportFolder(*model_);
+  request.FileName = "comparison.csv";
+  request.Filter = "CSV (*.csv)";
+  request.Save = true;
+  const std::optional<QString> chosen = SaveDialog(this, request);
+  if (!chosen) return;
+  const std::string text = CsvText();
+  QSaveFile file(*chosen);
+  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
+      !file.commit()) {
+    ErrorBox(this, QString::fromStdString(ErrorBoxText(
+                       ("Cannot write " + QDir::toNativeSeparators(*chosen) + ". " + file.errorString()).toStdString())));
+  }
+}
+
+void CompareWindow::ExportPlotClick() {
+  FileDialogRequest request;
+  request.Title = "Export the Comparison Plot";
+  request.Directory = ExportFolder(*model_);
+  request.FileName = "comparison.png";
+  request.Filter = "PNG image (*.png)";
+  request.Save = true;
+  const std::optional<QString> chosen = SaveDialog(this, request);
+  if (!chosen) return;
+  // At the size on screen, so that what is saved is what was seen.
+  const QWidget* box = findChild<QWidget*>("ComparePlot");
+  const QSize size = box && box->width() > 0 && box->height() > 0 ? box->size() : QSize(900, 400);
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    PaintPlot(painter, size.width(), size.height());
+  }
+  if (!image.save(*chosen, "PNG"))
+    ErrorBox(this, QString::fromStdString(ErrorBoxText(("Cannot write the image " + QDir::toNativeSeparators(*chosen)).toStdString())));
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,195 @@
+#include "CompareTableModel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+#include "ComparisonPlot.h"
+#include "NumberText.h"
+
+namespace kelvaran {
+
+namespace {
+
+using Getter = std::function<std::optional<double>(const ComparedFile&)>;
+
+struct FigureColumn {
+  const char* header;
+  Getter value;
+};
+
+std::optional<double> Window(const ComparedFile& f, double (*get)(const WindowResults&)) {
+  const BandReport* band = WindowBand(f);
+  if (!band || !band->results) return std::nullopt;
+  return get(*band->results);
+}
+
+template <std::optional<double> FieldMetrics::*member>
+std::optional<double> Metric(const ComparedFile& f) {
+  return f.Report.fieldMetrics.*member;
+}
+
+// The report's figures in its order, then the field metrics.
+const std::vector<FigureColumn>& FigureColumns() {
+  static const std::vector<FigureColumn> columns = {
+      {"Mean SPL dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MeanSpl; }); }},
+      {"Max above dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MaxDeviation(); }); }},
+      {"Max below dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MinDeviation(); }); }},
+      {"Mean abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MeanAbsDev; }); }},
+      {"Median abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MedianAbsDev; }); }},
+      {"90th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.Pct90AbsDev; }); }},
+      {"99th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.Pct99AbsDev; }); }},
+      {"Smooth mean abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.MeanAbsDev; }); }},
+      {"Smooth median abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.MedianAbsDev; }); }},
+      {"Smooth 90th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.Pct90AbsDev; }); }},
+      {"Smooth 99th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.Pct99AbsDev; }); }},
+      {"NBD dB", Metric<&FieldMetrics::nbd_db>},
+      {"SM r\u00B2", Metric<&FieldMetrics::sm_r2>},
+      {"Slope dB/oct", Metric<&FieldMetrics::slope_db_per_octave>},
+      {"Ref level dB", Metric<&FieldMetrics::reference_level_db>},
+      {"Ref band \u00B1dB", Metric<&FieldMetrics::reference_band_db>},
+      {"F3 Hz", Metric<&FieldMetrics::f3_hz>},
+      {"F6 Hz", Metric<&FieldMetrics::f6_hz>},
+  };
+  return columns;
+}
+
+QString Number(double v, char sep) { return QString::fromStdString(FormatReportNumber(v, sep)); }
+
+QString WindowText(const CompareRow& row) {
+  if (row.Loading && !row.File) return "Loading\u2026";
+  if (!row.File) return {};
+  if (const auto error = RowError(*row.File)) return QString::fromStdString(*error);
+  const BandReport& band = *WindowBand(*row.File);
+  const char sep = row.File->Report.decimalSeparator;
+  return QString("%1 \u2013 %2 Hz (%3)")
+      .arg(Number(band.firstHz.value_or(0.0), sep), Number(band.lastHz.value_or(0.0), sep))
+      .arg(band.points);
+}
+
+QString ToolTip(const CompareRow& row) {
+  QStringList lines{QDir::toNativeSeparators(row.Path)};
+  if (row.File) {
+    const FileReport& r = row.File->Report;
+    if (r.metadata.Name) lines << "Measurement: " + QString::fromStdString(*r.metadata.Name);
+    if (const auto error = RowError(*row.File)) lines << QString::fromStdString(*error);
+    if (r.hint) lines << "Hint: " + QString::fromStdString(*r.hint);
+    for (const std::string& warning : r.warnings) lines << "Note: " + QString::fromStdString(warning);
+  }
+  return lines.join('\n');
+}
+
+}  // namespace
+
+CompareTableModel::CompareTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int CompareTableModel::ColumnCount() { return FirstFigureColumn + static_cast<int>(FigureColumns().size()); }
+
+int CompareTableModel::RowOf(quint64 id) const {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].Id == id) return static_cast<int>(i);
+  return -1;
+}
+
+int CompareTableModel::RowOfPath(const QString& path) const {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].Path == path) return static_cast<int>(i);
+  return -1;
+}
+
+void CompareTableModel::Append(CompareRow row) {
+  const int n = static_cast<int>(rows_.size());
+  beginInsertRows({}, n, n);
+  rows_.push_back(std::move(row));
+  endInsertRows();
+}
+
+void CompareTableModel::Remove(int row) {
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  beginRemoveRows({}, row, row);
+  rows_.erase(rows_.begin() + row);
+  endRemoveRows();
+}
+
+void CompareTableModel::RowChanged(int row) {
+  emit dataChanged(index(row, 0), index(row, ColumnCount() - 1));
+}
+
+void CompareTableModel::AllChanged() {
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount() - 1));
+}
+
+int CompareTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int CompareTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount(); }
+
+QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section == NameColumn) return "Name";
+  if (section == PointsColumn) return "Points";
+  if (section == WindowColumn) return "Window";
+  const int k = section - FirstFigureColumn;
+  if (k >= 0 && k < static_cast<int>(FigureColumns().size())) return FigureColumns()[k].header;
+  return {};
+}
+
+QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const CompareRow& row = rows_[static_cast<std::size_t>(index.row())];
+  const int column = index.column();
+  const ComparedFile* file = row.File ? &*row.File : nullptr;
+  const bool imported = file && file->Report.status != FileStatus::ImportError;
+
+  if (role == Qt::ToolTipRole) return ToolTip(row);
+  if (role == Qt::TextAlignmentRole && column != NameColumn && column != WindowColumn)
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+  if (role == Qt::ForegroundRole && column == WindowColumn && file && RowError(*file))
+    return QBrush(QColor(176, 0, 0));
+  if (role == Qt::DecorationRole && column == NameColumn) {
+    const Rgb c = ComparisonColor(row.ColorSlot);  // the curve's colour, as a key to the plot
+    return QColor(c.r, c.g, c.b);
+  }
+
+  if (column == NameColumn) {
+    if (role == Qt::DisplayRole) return QFileInfo(row.Path).fileName();
+    if (role == SortRole) return QFileInfo(row.Path).fileName().toLower();
+    return {};
+  }
+  if (column == PointsColumn) {
+    if (!imported) return {};
+    if (role == Qt::DisplayRole) return file->Report.pointCount;
+    if (role == SortRole) return static_cast<double>(file->Report.pointCount);
+    return {};
+  }
+  if (column == WindowColumn) {
+    if (role == Qt::DisplayRole) return WindowText(row);
+    const BandReport* band = file ? WindowBand(*file) : nullptr;
+    if (role == SortRole && band && !band->error) return static_cast<double>(band->points);
+    return {};
+  }
+  const int k = column - FirstFigureColumn;
+  if (!file || k < 0 || k >= static_cast<int>(FigureColumns().size())) return {};
+  const std::optional<double> v = FigureColumns()[k].value(*file);
+  if (!v) return {};
+  if (role == Qt::DisplayRole) return Number(*v, file->Report.decimalSeparator);
+  if (role == SortRole) return *v;
+  return {};
+}
+
+bool CompareSortProxy::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const QVariant a = left.data(sortRole());
+  const QVariant b = right.data(sortRole());
+  const bool ascending = sortOrder() == Qt::AscendingOrder;
+  // Empty cells after the rest, in either order.
+  if (!a.isValid() || !b.isValid()) return a.isValid() != b.isValid() && (a.isValid() == ascending);
+  if (a.typeId() == QMetaType::QString) return a.toString() < b.toString();
+  return a.toDouble() < b.toDouble();
+}
+
+}  // namespace kelvaran

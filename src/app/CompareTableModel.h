@@ -1,0 +1,75 @@
+#pragma once
+// The comparison window's table: one row per measurement, in the order
+// added. The view sorts through CompareSortProxy, by SortRole.
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ComparedFile.h"
+
+namespace kelvaran {
+
+struct CompareRow {
+  quint64 Id = 0;
+  QString Path;  // absolute
+  std::size_t ColorSlot = 0;
+  bool Loading = true;
+  quint64 LoadSerial = 0;  // the latest load asked for; older results are dropped
+  std::optional<ComparedFile> File;
+};
+
+class CompareTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  enum Column {
+    NameColumn,
+    PointsColumn,
+    WindowColumn,
+    FirstFigureColumn,  // the report's figures, then the field metrics
+  };
+  // The value a column sorts by: a number, or the name in lower case;
+  // nothing for an empty cell.
+  static constexpr int SortRole = Qt::UserRole;
+
+  explicit CompareTableModel(QObject* parent = nullptr);
+
+  static int ColumnCount();
+
+  const std::vector<CompareRow>& Rows() const { return rows_; }
+  int RowOf(quint64 id) const;  // -1 when gone
+  int RowOfPath(const QString& path) const;
+  void Append(CompareRow row);
+  void Remove(int row);
+  // Runs `change` on a row, then tells the views.
+  template <typename F>
+  void Change(int row, F&& change) {
+    change(rows_[static_cast<std::size_t>(row)]);
+    RowChanged(row);
+  }
+  void RowChanged(int row);
+  void AllChanged();
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  std::vector<CompareRow> rows_;
+};
+
+// Numbers by value, names without case; empty cells last whichever way.
+class CompareSortProxy : public QSortFilterProxyModel {
+  Q_OBJECT
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+};
+
+}  // namespace kelvaran

@@ -1,0 +1,350 @@
+#include "CompareWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "CompareTableModel.h"
+#include "ComparisonPlot.h"
+#include "FrequencyPlot.h"
+#include "PaintBox.h"
+#include "QtCanvas.h"
+
+namespace kelvaran {
+
+namespace {
+
+constexpr int DefaultLow = 40;
+constexpr int DefaultHigh = 10000;
+
+QStringList RunOpenFilesDialog(QWidget* owner, const FileDialogRequest& request) {
+  return QFileDialog::getOpenFileNames(owner, request.Title, request.Directory, request.Filter);
+}
+
+std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(QFileInfo(request.FileName).suffix());
+  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+QStringList LocalFiles(const QMimeData* mime) {
+  QStringList files;
+  if (!mime) return files;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
+}  // namespace
+
+CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("CompareWindow");
+  setWindowTitle("Compare Measurements");
+  setAcceptDrops(true);
+  OpenFilesDialog = RunOpenFilesDialog;
+  SaveDialog = RunSaveDialog;
+  ErrorBox = [](QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
+    box.exec();
+  };
+
+  model_ = new CompareTableModel(this);
+  proxy_ = new CompareSortProxy(this);
+  proxy_->setSourceModel(model_);
+  proxy_->setSortRole(CompareTableModel::SortRole);
+  proxy_->setDynamicSortFilter(true);
+  table_ = new QTableView(this);
+  table_->setObjectName("CompareTable");
+  table_->setModel(proxy_);
+  table_->setSortingEnabled(true);
+  table_->sortByColumn(-1, Qt::AscendingOrder);  // the order added, until a header is clicked
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
+  // Every header readable without dragging: figures are short, headers not.
+  for (int c = CompareTableModel::FirstFigureColumn; c < CompareTableModel::ColumnCount(); ++c) {
+    const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 24));
+  }
+  table_->setColumnWidth(CompareTableModel::NameColumn, 220);
+  table_->setColumnWidth(CompareTableModel::PointsColumn, 60);
+  table_->setColumnWidth(CompareTableModel::WindowColumn, 190);
+  table_->installEventFilter(this);
+
+  plotBox_ = new PaintBox(this);
+  plotBox_->setObjectName("ComparePlot");
+  plotBox_->setFont(PixelFont("Arial", 11));
+  plotBox_->setAttribute(Qt::WA_OpaquePaintEvent);
+  plotBox_->setMinimumHeight(160);
+  plotBox_->OnPaint = [this](QPainter& p) { PaintPlot(p, plotBox_->width(), plotBox_->height()); };
+
+  auto button = [this](const char* name, const char* caption, void (CompareWindow::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(button("AddButton", "Add Files...", &CompareWindow::AddFilesClick));
+  buttons->addWidget(button("RemoveButton", "Remove", &CompareWindow::RemoveSelected));
+  buttons->addStretch();
+  buttons->addWidget(button("CopyButton", "Copy Table", &CompareWindow::CopyTableClick));
+  buttons->addWidget(button("SaveCsvButton", "Save CSV...", &CompareWindow::SaveCsvClick));
+  buttons->addWidget(button("ExportPlotButton", "Export Plot...", &CompareWindow::ExportPlotClick));
+
+  low_ = new QSpinBox(this);
+  low_->setObjectName("LowSpin");
+  high_ = new QSpinBox(this);
+  high_->setObjectName("HighSpin");
+  for (QSpinBox* spin : {low_, high_}) {
+    spin->setRange(0, 1000000);
+    spin->setSuffix(" Hz");
+  }
+  low_->setValue(DefaultLow);
+  high_->setValue(DefaultHigh);
+  align_ = new QCheckBox("Align levels", this);
+  align_->setObjectName("AlignLevels");
+  align_->setToolTip("Draw each curve less its own window mean, so that shapes compare rather than sensitivities");
+  auto* rule = new QLabel("Figures over exactly the points with Low \u2264 f \u2264 High, as kelvaran-report "
+                          "--format csv takes a band.",
+                          this);
+  rule->setObjectName("WindowRule");
+  rule->setWordWrap(true);
+  auto* window = new QHBoxLayout;
+  window->addWidget(new QLabel("Low", this));
+  window->addWidget(low_);
+  window->addWidget(new QLabel("High", this));
+  window->addWidget(high_);
+  window->addWidget(rule, 1);
+  window->addWidget(align_);
+
+  auto* splitter = new QSplitter(Qt::Vertical, this);
+  splitter->addWidget(table_);
+  splitter->addWidget(plotBox_);
+  splitter->setStretchFactor(0, 2);
+  splitter->setStretchFactor(1, 3);
+  splitter->setChildrenCollapsible(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(buttons);
+  layout->addLayout(window);
+  layout->addWidget(splitter, 1);
+  resize(1000, 700);
+
+  connect(low_, &QSpinBox::valueChanged, this, [this] { SetWindow(low_->value(), high_->value()); });
+  connect(high_, &QSpinBox::valueChanged, this, [this] { SetWindow(low_->value(), high_->value()); });
+  connect(align_, &QCheckBox::toggled, this, [this](bool on) { SetAlignLevels(on); });
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &CompareWindow::FileChanged);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &CompareWindow::DirectoryChanged);
+  reloadTimer_.setSingleShot(true);
+  reloadTimer_.setInterval(150);
+  connect(&reloadTimer_, &QTimer::timeout, this, &CompareWindow::ReloadPending);
+  RebuildPlot();
+}
+
+CompareWindow::~CompareWindow() = default;
+
+int CompareWindow::RowCount() const { return model_->rowCount(); }
+
+void CompareWindow::AddFilesClick() {
+  FileDialogRequest request;
+  request.Title = "Select REW Measurements Exported as Text";
+  if (RowCount() > 0) request.Directory = QFileInfo(model_->Rows().back().Path).absolutePath();
+  request.Filter = "REW Measurement as Text (*.txt);;All files (*)";
+  AddFiles(OpenFilesDialog(this, request));
+}
+
+void CompareWindow::AddFiles(const QStringList& paths) {
+  for (const QString& given : paths) {
+    if (given.isEmpty()) continue;
+    const QString path = QFileInfo(given).absoluteFilePath();
+    const int existing = model_->RowOfPath(path);
+    if (existing >= 0) {
+      StartLoad(existing);
+      continue;
+    }
+    CompareRow row;
+    row.Id = nextId_++;
+    row.Path = path;
+    row.ColorSlot = nextColor_++;
+    model_->Append(std::move(row));
+    Watch(path);
+    StartLoad(model_->rowCount() - 1);
+  }
+}
+
+void CompareWindow::StartLoad(int row) {
+  const quint64 serial = nextSerial_++;
+  const int low = low_->value();
+  const int high = high_->value();
+  model_->Change(row, [serial](CompareRow& r) {
+    r.Loading = true;
+    r.LoadSerial = serial;
+  });
+  const quint64 id = model_->Rows()[static_cast<std::size_t>(row)].Id;
+  const std::string path = QFile::encodeName(model_->Rows()[static_cast<std::size_t>(row)].Path).toStdString();
+  ++pending_;
+  // The job holds only values: the window may close before it ends.
+  auto* done = new QFutureWatcher<ComparedFile>(this);
+  connect(done, &QFutureWatcher<ComparedFile>::finished, this, [this, done, id, serial, low, high] {
+    --pending_;
+    Loaded(id, serial, low, high, done->result());
+    done->deleteLater();
+  });
+  done->setFuture(QtConcurrent::run([path, low, high] { return LoadComparedFile(path, low, high); }));
+}
+
+void CompareWindow::Loaded(quint64 id, quint64 serial, int low, int high, ComparedFile file) {
+  const int row = model_->RowOf(id);
+  if (row < 0 || model_->Rows()[static_cast<std::size_t>(row)].LoadSerial != serial) return;  // removed or stale
+  // The window may have moved while the file was read.
+  if (low != low_->value() || high != high_->value()) ApplyWindow(file, low_->value(), high_->value());
+  model_->Change(row, [&file](CompareRow& r) {
+    r.Loading = false;
+    r.File = std::move(file);
+  });
+  RebuildPlot();
+  emit RowsUpdated();
+}
+
+void CompareWindow::RemoveSelected() {
+  std::vector<quint64> ids;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+    ids.push_back(model_->Rows()[static_cast<std::size_t>(proxy_->mapToSource(index).row())].Id);
+  for (quint64 id : ids) {
+    const int row = model_->RowOf(id);
+    if (row < 0) continue;
+    const QString path = model_->Rows()[static_cast<std::size_t>(row)].Path;
+    model_->Remove(row);
+    watcher_.removePath(path);
+  }
+  if (!ids.empty()) {
+    RebuildPlot();
+    emit RowsUpdated();
+  }
+}
+
+void CompareWindow::SetWindow(int low, int high) {
+  {
+    const QSignalBlocker blockLow(low_), blockHigh(high_);
+    low_->setValue(low);
+    high_->setValue(high);
+  }
+  low = low_->value();  // as the boxes' range holds them
+  high = high_->value();
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (!model_->Rows()[static_cast<std::size_t>(row)].File) continue;
+    model_->Change(row, [low, high](CompareRow& r) { ApplyWindow(*r.File, low, high); });
+  }
+  RebuildPlot();
+  emit RowsUpdated();
+}
+
+void CompareWindow::SetAlignLevels(bool align) {
+  if (align_->isChecked() != align) {
+    align_->setChecked(align);  // calls back here
+    return;
+  }
+  RebuildPlot();
+}
+
+void CompareWindow::RebuildPlot() {
+  std::vector<ComparedCurve> curves;
+  for (const CompareRow& row : model_->Rows()) {
+    if (!row.File || row.File->Freq.size() < 2) continue;
+    const BandReport* band = WindowBand(*row.File);
+    std::optional<double> mean;
+    if (band && band->results) mean = band->results->Flatness.MeanSpl;
+    curves.push_back({QFileInfo(row.Path).fileName().toLatin1().toStdString(), row.File->Freq, row.File->Spl,
+                      ComparisonColor(row.ColorSlot), mean});
+  }
+  std::optional<FrequencyBand> band;
+  if (low_->value() < high_->value()) band = FrequencyBand{double(low_->value()), double(high_->value())};
+  plot_ = ComparisonPlotInput(curves, band, align_->isChecked());
+  plotBox_->update();
+}
+
+void CompareWindow::PaintPlot(QPainter& painter, int width, int height) const {
+  QtCanvas canvas(painter, plotBox_->font());
+  PaintFrequencyResponse(canvas, plot_, width, height);
+}
+
+void CompareWindow::Watch(const QString& path) {
+  if (QFileInfo::exists(path) && !watcher_.files().contains(path)) watcher_.addPath(path);
+  // The folder too: a file replaced by a rename, or deleted and written
+  // anew, drops its own watch.
+  const QString dir = QFileInfo(path).absolutePath();
+  if (QFileInfo::exists(dir) && !watcher_.directories().contains(dir)) watcher_.addPath(dir);
+}
+
+void CompareWindow::FileChanged(const QString& path) {
+  changed_.insert(path);
+  reloadTimer_.start();
+}
+
+void CompareWindow::DirectoryChanged(const QString& dir) {
+  const QStringList watched = watcher_.files();
+  for (const CompareRow& row : model_->Rows()) {
+    if (QFileInfo(row.Path).absolutePath() != dir) continue;
+    // A file without a watch came back, or is gone: read it again either way.
+    if (!watched.contains(row.Path)) changed_.insert(row.Path);
+  }
+  if (!changed_.isEmpty()) reloadTimer_.start();
+}
+
+void CompareWindow::ReloadPending() {
+  const QSet<QString> paths = std::exchange(changed_, {});
+  for (const QString& path : paths) Reload(path);
+}
+
+void CompareWindow::Reload(const QString& path) {
+  const int row = model_->RowOfPath(QFileInfo(path).absoluteFilePath());
+  if (row < 0) return;
+  Watch(model_->Rows()[static_cast<std::size_t>(row)].Path);
+  StartLoad(row);
+}
+
+void CompareWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CompareWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  AddFiles(files);
+}
+
+bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == table_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    RemoveSelected();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kelvaran

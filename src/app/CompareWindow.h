@@ -1,0 +1,110 @@
+#pragma once
+// File > Compare Measurements: several exports side by side, beside the
+// main window (not modal). A table of each one's figures over a common
+// window, and one plot of every curve. Files come from a dialog, a drop or
+// the command line, and reload by themselves when they change on disk.
+
+#include <QFileSystemWatcher>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "ComparedFile.h"
+#include "MadForm.h"
+#include "PlotInput.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+
+namespace kelvaran {
+
+class CompareSortProxy;
+class CompareTableModel;
+class PaintBox;
+
+using FilesDialogSeam = std::function<QStringList(QWidget* owner, const FileDialogRequest&)>;
+
+class CompareWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit CompareWindow(QWidget* parent = nullptr);
+  ~CompareWindow() override;
+
+  // Seams: the real dialogs and box by default.
+  FilesDialogSeam OpenFilesDialog;  // several files at once
+  FileDialogSeam SaveDialog;
+  MessageSeam ErrorBox;
+
+  // Adds rows for files not yet listed and reads them off the GUI thread; a
+  // file already listed is read again.
+  void AddFiles(const QStringList& paths);
+  void AddFilesClick();
+  // Takes the selected rows out.
+  void RemoveSelected();
+  // The common window, whole Hz, for every row; as the spin boxes set it.
+  void SetWindow(int low, int high);
+  void SetAlignLevels(bool align);
+  // Reads a listed file again, as a change on disk does.
+  void Reload(const QString& path);
+
+  // True while some file is being read.
+  bool Busy() const { return pending_ > 0; }
+  int RowCount() const;
+  const CompareTableModel& Model() const { return *model_; }
+  QTableView* Table() const { return table_; }
+  // What the plot shows, built when the rows or options change, not on paint.
+  const PlotInput& Plot() const { return plot_; }
+
+  // The table as the view shows it, sorted: a header line, then one line per
+  // row, cells separated by tabs.
+  QString TableText() const;
+  // The rows in view order as kelvaran-report --format csv writes them.
+  std::string CsvText() const;
+  void CopyTableClick();
+  void SaveCsvClick();
+  void ExportPlotClick();
+  // Paints the plot into a box of this size.
+  void PaintPlot(QPainter& painter, int width, int height) const;
+
+ signals:
+  // A file's figures arrived or changed.
+  void RowsUpdated();
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void StartLoad(int row);
+  void Loaded(quint64 id, quint64 serial, int low, int high, ComparedFile file);
+  void Watch(const QString& path);
+  void FileChanged(const QString& path);
+  void DirectoryChanged(const QString& dir);
+  void ReloadPending();
+  void RebuildPlot();
+
+  CompareTableModel* model_ = nullptr;
+  CompareSortProxy* proxy_ = nullptr;
+  QTableView* table_ = nullptr;
+  PaintBox* plotBox_ = nullptr;
+  QSpinBox* low_ = nullptr;
+  QSpinBox* high_ = nullptr;
+  QCheckBox* align_ = nullptr;
+  PlotInput plot_;
+  quint64 nextId_ = 1;
+  quint64 nextSerial_ = 1;
+  std::size_t nextColor_ = 0;
+  int pending_ = 0;
+
+  QFileSystemWatcher watcher_;
+  QSet<QString> changed_;  // paths waiting for the reload timer
+  QTimer reloadTimer_;     // a file is often written in several goes
+};
+
+}  // namespace kelvaran

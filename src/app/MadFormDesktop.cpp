@@ -1,0 +1,154 @@
+// The main window's desktop habits: dropped files, the recent files, the
+// comparison window and the plot's hover tooltip.
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QToolTip>
+
+#include "CompareWindow.h"
+#include "MadForm.h"
+#include "MeasurementPlot.h"
+#include "NumberText.h"
+#include "PaintBox.h"
+#include "PlotReadout.h"
+
+namespace kelvaran {
+
+namespace {
+
+const char* const RecentKey = "RecentFiles";
+
+QSettings Settings() { return QSettings("Kelvaran", "Kelvaran"); }
+
+QStringList DroppedFiles(const QMimeData* mime) {
+  QStringList files;
+  if (!mime) return files;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) files << QFileInfo(url.toLocalFile()).absoluteFilePath();
+  return files;
+}
+
+}  // namespace
+
+void TF_MAD::MI_CompareMeasurementsClick() { OpenInComparison({}); }
+
+CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
+  if (!compare_) compare_ = new CompareWindow(this);
+  compare_->AddFiles(paths);
+  compare_->show();
+  compare_->raise();
+  compare_->activateWindow();
+  return compare_;
+}
+
+void TF_MAD::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TF_MAD::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  if (files.size() == 1) ImportMeasurement(files.front());
+  else OpenInComparison(files);
+}
+
+QStringList TF_MAD::RecentFiles() {
+  QStringList files = Settings().value(RecentKey).toStringList();
+  files.removeAll(QString());
+  if (files.size() > MaxRecentFiles) files.resize(MaxRecentFiles);
+  return files;
+}
+
+void TF_MAD::AddRecentFile(const QString& path) {
+  const QString full = QFileInfo(path).absoluteFilePath();
+  QStringList files = RecentFiles();
+  files.removeAll(full);
+  files.prepend(full);
+  if (files.size() > MaxRecentFiles) files.resize(MaxRecentFiles);
+  Settings().setValue(RecentKey, files);
+  FillRecentMenu();
+}
+
+void TF_MAD::FillRecentMenu() {
+  MH_OpenRecent->clear();
+  const QStringList files = RecentFiles();
+  int k = 0;
+  for (const QString& file : files) {
+    // &1 .. &8 as accelerators; a file's own ampersands shown as they are.
+    QString name = QFileInfo(file).fileName();
+    name.replace('&', "&&");
+    QAction* action = MH_OpenRecent->addAction(QString("&%1 %2").arg(k + 1).arg(name));
+    action->setObjectName(QString("MI_Recent%1").arg(k++));
+    action->setToolTip(file);
+    action->setStatusTip(file);
+    connect(action, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
+  }
+  MH_OpenRecent->setToolTipsVisible(true);
+  if (files.isEmpty()) {
+    MH_OpenRecent->addAction("No recent files")->setEnabled(false);
+    return;
+  }
+  MH_OpenRecent->addSeparator();
+  QAction* clear = MH_OpenRecent->addAction("Clear List");
+  clear->setObjectName("MI_ClearRecent");
+  connect(clear, &QAction::triggered, this, [this] {
+    Settings().remove(RecentKey);
+    FillRecentMenu();
+  });
+}
+
+void TF_MAD::OpenRecentFile(const QString& path) {
+  if (!QFileInfo::exists(path)) {
+    // Gone since: off the list, and the open says why.
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    Settings().setValue(RecentKey, files);
+    FillRecentMenu();
+  }
+  ImportMeasurement(path);
+}
+
+QString TF_MAD::PlotToolTipAt(QPoint p) const {
+  const Measurement& m = session_.Record();
+  if (m.Status != StatusOk) return {};
+  const PlotInput input = PlotInputFor(m);
+  const PlotReadout at = ReadPlotAt(input, PB_FR->width(), PB_FR->height(), p.x(), p.y());
+  const auto number = [&m](double v) { return QString::fromStdString(FormatReportNumber(v, m.DecimalSeparator)); };
+  QStringList lines;
+  if (at.Freq && at.Level) lines << QString("Pointer: %1 Hz, %2 dB").arg(number(*at.Freq), number(*at.Level));
+  if (at.Nearest) {
+    const std::size_t i = *at.Nearest;
+    QStringList levels;
+    for (const PlotCurve& curve : input.Curves) {
+      if (i < curve.Points.size())
+        levels << QString("%1 %2 dB").arg(QString::fromStdString(curve.Name), number(curve.Points[i].Level));
+    }
+    lines << QString("Nearest point: %1 Hz").arg(number(input.Curves.front().Points[i].Freq));
+    lines << levels.join(", ");
+  }
+  return lines.join('\n');
+}
+
+bool TF_MAD::PlotHoverEvent(QEvent* event) {
+  QPoint pos;
+  if (event->type() == QEvent::ToolTip) {
+    pos = static_cast<QHelpEvent*>(event)->pos();
+  } else if (event->type() == QEvent::MouseMove && QToolTip::isVisible()) {
+    pos = static_cast<QMouseEvent*>(event)->position().toPoint();  // follows the pointer once shown
+  } else {
+    return false;
+  }
+  const QString text = PlotToolTipAt(pos);
+  if (text.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(PB_FR->mapToGlobal(pos), text, PB_FR);
+  return event->type() == QEvent::ToolTip;
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,72 @@
+#include "ComparisonPlot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace kelvaran {
+
+Rgb ComparisonColor(std::size_t slot) {
+  static constexpr std::array<Rgb, 12> Palette = {{
+      {31, 119, 180},   // blue
+      {255, 127, 14},   // orange
+      {44, 160, 44},    // green
+      {148, 103, 189},  // purple
+      {140, 86, 75},    // brown
+      {227, 119, 194},  // pink
+      {0, 0, 0},        // black
+      {188, 189, 34},   // olive
+      {23, 190, 207},   // cyan
+      {0, 0, 128},      // navy
+      {128, 0, 64},     // wine
+      {0, 110, 80},     // teal
+  }};
+  return Palette[slot % Palette.size()];
+}
+
+PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::optional<FrequencyBand> band,
+                              bool alignLevels) {
+  PlotInput input;
+  input.Placement = CurvePlacement::ByFrequency;
+  input.Legend = true;
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  double firstHz = inf, lastHz = -inf, maxLevel = -inf, minLevel = inf;
+  double meanSum = 0.0;
+  int means = 0;
+  for (const ComparedCurve& c : curves) {
+    if (alignLevels && !c.WindowMean) continue;
+    const double shift = alignLevels ? *c.WindowMean : 0.0;
+    PlotCurve curve{c.Name, {}, {{c.Color, 1}}};
+    const std::size_t n = std::min(c.Freq.size(), c.Level.size());
+    curve.Points.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double f = c.Freq[i];
+      const double v = c.Level[i] - shift;
+      curve.Points.push_back({f, v});
+      if (f > 0.0 && std::isfinite(f)) {
+        firstHz = std::min(firstHz, f);
+        lastHz = std::max(lastHz, f);
+      }
+      if (std::isfinite(v)) {
+        maxLevel = std::max(maxLevel, v);
+        minLevel = std::min(minLevel, v);
+      }
+    }
+    if (c.WindowMean && std::isfinite(*c.WindowMean)) {
+      meanSum += *c.WindowMean - shift;
+      ++means;
+    }
+    input.Curves.push_back(std::move(curve));
+  }
+  if (firstHz < lastHz) input.Frequencies = FrequencyRange{firstHz, lastHz};
+  if (minLevel <= maxLevel) {
+    const double room = std::max((maxLevel - minLevel) * 0.05, 0.5);
+    input.Levels = LevelRange{maxLevel + room, minLevel - room};
+    input.MeanLevel = means > 0 ? meanSum / means : (maxLevel + minLevel) / 2;
+  }
+  if (band && band->Low > 0.0 && band->High > band->Low) input.StatsBand = band;
+  return input;
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,92 @@
+#include "PlotLegend.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "PlotAxes.h"
+#include "PlotColors.h"
+
+namespace kelvaran {
+
+namespace {
+
+constexpr int Margin = 6;   // from the box's edges
+constexpr int Padding = 4;  // inside the frame
+constexpr int Sample = 24;  // length of the pen sample
+constexpr int Gap = 6;      // between sample and name
+
+int Measure(Canvas& canvas, std::string_view text) { return std::clamp(canvas.TextWidth(text), 0, MaxPlotSide); }
+
+// The longest head of `name` that fits `room` with "..." after it. The
+// widths of its heads grow with their length, so a binary search will do.
+std::string Fitted(Canvas& canvas, const std::string& name, int room) {
+  if (Measure(canvas, name) <= room) return name;
+  std::size_t lo = 0, hi = name.size();
+  while (lo < hi) {
+    const std::size_t mid = (lo + hi + 1) / 2;
+    if (Measure(canvas, std::string_view(name).substr(0, mid)) + Measure(canvas, "...") <= room) lo = mid;
+    else hi = mid - 1;
+  }
+  return name.substr(0, lo) + "...";
+}
+
+}  // namespace
+
+void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int width, int height) {
+  using namespace plotcolor;
+  if (curves.empty()) return;
+  const int th = std::clamp(canvas.TextHeight("Hj"), 1, MaxPlotSide);
+  const int rowHeight = th + 2;
+  // Clear of the frequency labels along the bottom.
+  const int room = height - 2 * Margin - 2 * Padding - th;
+  const int fit = room / rowHeight;
+  if (fit < 1) return;
+
+  const std::size_t n = curves.size();
+  const std::size_t shown = n <= static_cast<std::size_t>(fit) ? n : static_cast<std::size_t>(fit - 1);
+  std::string more(1, '+');
+  more += std::to_string(n - shown);
+  more += " more";
+
+  const int nameRoom = std::max(width / 3, Measure(canvas, "...") + 1);
+  std::vector<std::string> names;
+  names.reserve(shown);
+  int textWidth = shown < n ? Measure(canvas, more) : 0;
+  for (std::size_t i = 0; i < shown; ++i) {
+    names.push_back(Fitted(canvas, curves[i].Name, nameRoom));
+    textWidth = std::max(textWidth, Measure(canvas, names.back()));
+  }
+  const int rows = static_cast<int>(shown) + (shown < n ? 1 : 0);
+  const int right = width - Margin;
+  const int left = right - (2 * Padding + Sample + Gap + textWidth);
+  const int top = Margin;
+  const int bottom = top + 2 * Padding + rows * rowHeight;
+  if (left < 0) return;
+
+  canvas.SetBrushColor(White);
+  canvas.FillRect(left, top, right, bottom);
+  canvas.SetFontColor(Black);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const int y = top + Padding + static_cast<int>(i) * rowHeight;
+    const double mid = y + rowHeight / 2;
+    const std::array<Point, 2> sample = {Point{left + Padding + 0.0, mid}, Point{left + Padding + Sample + 0.0, mid}};
+    for (const PenPass& pass : curves[i].Passes) {
+      canvas.SetPenColor(pass.Color);
+      canvas.SetPenWidth(pass.Width);
+      canvas.Polyline(sample);
+    }
+    canvas.TextOut(left + Padding + Sample + Gap, y + 1, names[i]);
+  }
+  if (shown < n) canvas.TextOut(left + Padding + Sample + Gap, top + Padding + static_cast<int>(shown) * rowHeight + 1, more);
+
+  canvas.SetPenColor(MidGrey);
+  canvas.SetPenWidth(1);
+  const std::array<Point, 5> frame = {Point{left + 0.0, top + 0.0}, Point{right - 1.0, top + 0.0},
+                                      Point{right - 1.0, bottom - 1.0}, Point{left + 0.0, bottom - 1.0},
+                                      Point{left + 0.0, top + 0.0}};
+  canvas.Polyline(frame);
+}
+
+}  // namespace kelvaran

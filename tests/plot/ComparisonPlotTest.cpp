@@ -1,0 +1,187 @@
+// Several measurements on one plot: the shared axis, colours, legend and
+// level alignment, checked on what the plot draws; and the pointer readout.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ComparisonPlot.h"
+#include "FrequencyPlot.h"
+#include "MeasurementPlot.h"
+#include "PlotAxes.h"
+#include "PlotFixtures.h"
+#include "PlotReadout.h"
+#include "RecordingCanvas.h"
+
+namespace kelvaran {
+namespace {
+
+constexpr int W = 600;
+constexpr int H = 300;
+
+struct Series {
+  std::string name;
+  std::vector<double> freq;
+  std::vector<double> level;
+  std::optional<double> mean;
+};
+
+// n points evenly spaced in log frequency, each level = base + i % 3.
+Series MakeSeries(std::string name, double first, double last, int n, double base, std::optional<double> mean) {
+  Series s{std::move(name), {}, {}, mean};
+  for (int i = 0; i < n; ++i) {
+    s.freq.push_back(first * std::pow(last / first, static_cast<double>(i) / (n - 1)));
+    s.level.push_back(base + i % 3);
+  }
+  s.freq.back() = last;
+  return s;
+}
+
+std::vector<ComparedCurve> Curves(const std::vector<Series>& series) {
+  std::vector<ComparedCurve> curves;
+  for (std::size_t i = 0; i < series.size(); ++i)
+    curves.push_back({series[i].name, series[i].freq, series[i].level, ComparisonColor(i), series[i].mean});
+  return curves;
+}
+
+std::vector<CanvasOp> Paint(const PlotInput& input, int w = W, int h = H) {
+  RecordingCanvas canvas;
+  PaintFrequencyResponse(canvas, input, w, h);
+  return canvas.ops;
+}
+
+std::vector<const CanvasOp*> OpsOf(const std::vector<CanvasOp>& ops, CanvasOp::Kind kind) {
+  std::vector<const CanvasOp*> found;
+  for (const CanvasOp& op : ops)
+    if (op.kind == kind) found.push_back(&op);
+  return found;
+}
+
+bool HasText(const std::vector<CanvasOp>& ops, const std::string& text) {
+  return std::any_of(ops.begin(), ops.end(),
+                     [&](const CanvasOp& op) { return op.kind == CanvasOp::Kind::Text && op.text == text; });
+}
+
+TEST(ComparisonPlot, CurvesShareOneLogAxisEachInItsColourWithALegend) {
+  // Different spans and point spacing: 20 Hz..1 kHz and 100 Hz..20 kHz.
+  const std::vector<Series> series = {MakeSeries("low.txt", 20.0, 1000.0, 50, 70.0, 71.0),
+                                      MakeSeries("high.txt", 100.0, 20000.0, 200, 90.0, 91.0)};
+  const PlotInput input = ComparisonPlotInput(Curves(series), FrequencyBand{100.0, 1000.0}, false);
+  ASSERT_TRUE(input.Frequencies);
+  EXPECT_EQ(input.Frequencies->First, 20.0);
+  EXPECT_EQ(input.Frequencies->Last, 20000.0);
+  ASSERT_TRUE(input.Levels);
+  EXPECT_GT(input.Levels->Max, 92.0);  // the highest level, 92, with room above
+  EXPECT_LT(input.Levels->Min, 70.0);
+  EXPECT_EQ(*input.MeanLevel, 81.0);   // the mean of the window means
+
+  const std::vector<CanvasOp> ops = Paint(input);
+  std::vector<const CanvasOp*> curves;
+  for (const CanvasOp* op : OpsOf(ops, CanvasOp::Kind::Polyline))
+    if (op->points.size() > 5) curves.push_back(op);  // not the label frames or legend samples
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0]->color, ComparisonColor(0));
+  EXPECT_EQ(curves[1]->color, ComparisonColor(1));
+  EXPECT_NE(ComparisonColor(0), ComparisonColor(1));
+
+  // Both curves on one axis, each point at its frequency's column, whatever
+  // its index: from column 0 to W + 1.
+  const FrequencyAxis axis(20.0, 20000.0, W);
+  EXPECT_DOUBLE_EQ(curves[0]->points.front().x, 0.0);
+  EXPECT_NEAR(curves[1]->points.back().x, W + 1.0, 1e-9);
+  for (std::size_t c = 0; c < 2; ++c) {
+    ASSERT_EQ(curves[c]->points.size(), series[c].freq.size());
+    for (std::size_t i = 0; i < series[c].freq.size(); ++i)
+      EXPECT_DOUBLE_EQ(curves[c]->points[i].x, axis.X(series[c].freq[i]));
+  }
+
+  EXPECT_TRUE(HasText(ops, "low.txt"));
+  EXPECT_TRUE(HasText(ops, "high.txt"));
+}
+
+TEST(ComparisonPlot, TheLegendIsDrawnOnlyWhenAskedAndLast) {
+  // The main window's input has no legend: its drawing is what it was.
+  const auto m = plotfixtures::HandSetMeasurement();
+  PlotInput input = PlotInputFor(*m);
+  ASSERT_FALSE(input.Legend);
+  const std::vector<CanvasOp> without = Paint(input);
+  EXPECT_FALSE(HasText(without, "SPL"));
+  input.Legend = true;
+  const std::vector<CanvasOp> with = Paint(input);
+  ASSERT_GT(with.size(), without.size());
+  EXPECT_TRUE(std::equal(without.begin(), without.end(), with.begin(), [](const CanvasOp& a, const CanvasOp& b) {
+    return a.kind == b.kind && a.color == b.color && a.points == b.points && a.text == b.text;
+  }));
+  EXPECT_TRUE(HasText(with, "SPL"));
+  EXPECT_TRUE(HasText(with, "Smoothed"));
+}
+
+TEST(ComparisonPlot, ALegendTooLongForTheBoxEndsInACountAndCutsLongNames) {
+  std::vector<Series> series;
+  for (int i = 0; i < 50; ++i) series.push_back(MakeSeries("m" + std::to_string(i), 20.0, 20000.0, 10, 80.0, 80.0));
+  series[0].name = std::string(500, 'n');
+  const PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, false);
+  // 14-pixel text, 16-pixel rows: a 200-pixel box holds 10 rows.
+  const std::vector<CanvasOp> ops = Paint(input, W, 200);
+  EXPECT_TRUE(HasText(ops, "+41 more"));
+  EXPECT_TRUE(HasText(ops, "m8"));
+  EXPECT_FALSE(HasText(ops, "m9"));
+  const std::string cut = std::string(W / 3 / 6 - 3, 'n') + "...";  // 6-pixel characters, a third of the width
+  EXPECT_TRUE(HasText(ops, cut));
+  // Nothing of the legend leaves the box, and a box too low gets none.
+  for (const CanvasOp& op : ops)
+    for (const Point& p : op.points) EXPECT_TRUE(p.x >= -PixelLimit && p.y <= 200);
+  EXPECT_FALSE(HasText(Paint(input, W, 30), "m0"));
+}
+
+TEST(ComparisonPlot, AlignedCurvesAreDrawnLessTheirWindowMean) {
+  const std::vector<Series> series = {MakeSeries("a", 20.0, 20000.0, 30, 70.0, 71.0),
+                                      MakeSeries("b", 20.0, 20000.0, 30, 90.0, 91.0),
+                                      MakeSeries("no window", 20.0, 20000.0, 30, 50.0, std::nullopt)};
+  const PlotInput plain = ComparisonPlotInput(Curves(series), std::nullopt, false);
+  const PlotInput aligned = ComparisonPlotInput(Curves(series), std::nullopt, true);
+  ASSERT_EQ(plain.Curves.size(), 3u);
+  ASSERT_EQ(aligned.Curves.size(), 2u);  // nothing to align the third by
+  for (std::size_t c = 0; c < 2; ++c) {
+    for (std::size_t i = 0; i < 30; ++i) {
+      EXPECT_EQ(aligned.Curves[c].Points[i].Level, plain.Curves[c].Points[i].Level - *series[c].mean);
+      EXPECT_EQ(aligned.Curves[c].Points[i].Freq, plain.Curves[c].Points[i].Freq);
+    }
+  }
+  EXPECT_EQ(*aligned.MeanLevel, 0.0);
+  EXPECT_LT(aligned.Levels->Max - aligned.Levels->Min, 4.0);  // both now span -1..+1
+}
+
+TEST(PlotReadout, InvertsThePlotsPlacement) {
+  const auto m = plotfixtures::HandSetMeasurement();
+  const PlotInput input = PlotInputFor(*m);  // by index, as the main window draws
+  const FrequencyAxis axis(20.0, 20000.0, 999);
+  const LevelAxis levels(95.3, 60.2, 300);
+  for (double f : {20.0, 150.0, 1000.0, 19000.0}) {
+    const PlotReadout r = ReadPlotAt(input, 999, 300, axis.X(f), levels.Y(80.0));
+    ASSERT_TRUE(r.Freq && r.Level);
+    EXPECT_NEAR(*r.Freq / f, 1.0, 1e-9);
+    EXPECT_NEAR(*r.Level, 80.0, 1e-9);
+  }
+  // Point i at x = i * W / N: x = 500.5 is nearest point 501 of 1000.
+  EXPECT_EQ(ReadPlotAt(input, 999, 300, 500.5, 0).Nearest, 501u);
+  EXPECT_EQ(ReadPlotAt(input, 999, 300, -40, 0).Nearest, 0u);
+  EXPECT_EQ(ReadPlotAt(input, 999, 300, 5000, 0).Nearest, 999u);
+
+  // Placed by frequency, the nearest point is the one nearest on the axis.
+  const Series s = MakeSeries("s", 100.0, 10000.0, 3, 80.0, 80.0);  // 100, 1000, 10000 Hz
+  const PlotInput compared = ComparisonPlotInput(Curves({s}), std::nullopt, false);
+  const FrequencyAxis sharedAxis(100.0, 10000.0, 600);
+  EXPECT_EQ(ReadPlotAt(compared, 600, 300, sharedAxis.X(900.0), 10).Nearest, 1u);
+  EXPECT_EQ(ReadPlotAt(compared, 600, 300, sharedAxis.X(4000.0), 10).Nearest, 2u);
+
+  // No scale, no readout.
+  const PlotReadout none = ReadPlotAt(PlotInput{}, 600, 300, 10, 10);
+  EXPECT_FALSE(none.Freq || none.Level || none.Nearest);
+}
+
+}  // namespace
+}  // namespace kelvaran
