@@ -15,6 +15,7 @@ enum ControlBits : std::uint8_t {
   CommaSeparator = 1,    // read and write numbers with ',' instead of '.'
   Lenient = 2,           // normalise the bytes first, as --lenient does
   LimitsFromLines = 4,   // pick the limits by line instead of setting them
+  Formats = 8,           // also write every report format of kelvaran-report
 };
 
 struct FuzzInput {

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
   for (const RewSampleOptions& o : {small, crlf, gated}) {
     const std::string text = MakeRewExport(o);
     seeds.push_back(MakeFuzzInput(0, 40, 10000, 0, text));
+    seeds.push_back(MakeFuzzInput(Formats, 100, 1000, 0, text));
     seeds.push_back(MakeFuzzInput(CommaSeparator, 100, 2000, 0, WithCommas(text)));
     seeds.push_back(MakeFuzzInput(LimitsFromLines, 10, 40, 25, text));
     seeds.push_back(MakeFuzzInput(Lenient | CommaSeparator, 20, 20000, 0, text));

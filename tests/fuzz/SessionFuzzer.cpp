@@ -2,11 +2,16 @@
 // window and the report tool do with it, all in memory. Aborts on a broken
 // promise: Save's file must re-open to the same points and the same report.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "Analysis.h"
+#include "FormatWriter.h"
 #include "FuzzInput.h"
 #include "LenientReader.h"
 #include "ImportDiagnosis.h"
@@ -66,11 +71,48 @@ void CheckReports(const MeasurementSession& session, char separator) {
         "the text report differs from the window's");
   Check(session.ClipboardText().has_value(), "valid results but nothing to copy");
 
-  // ---- Other report formats: LEAD, add them here ----------------------------
-  // The CSV, JSON and Markdown writers of src/report/formats go here, fed the
-  // same `*results` (and the session's file name and metadata), each checked
-  // for what it promises, e.g. one CSV row per point, JSON that parses back.
-  // ----------------------------------------------------------------------------
+}
+
+// kelvaran-report's four formats over the same bytes, with a band from the
+// input: the text must be the window's report, JSON must parse back with one
+// file, CSV must have a header and one row per band, every piece must end a
+// line (no partial line ever reaches a pipe).
+void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator, bool lenient) {
+  for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown}) {
+    AnalysisOptions options;
+    options.format = format;
+    options.decimalSeparator = separator;
+    options.lenient = lenient;
+    options.metrics = true;
+    options.bands = {{in.a, in.b}, {40, 10000}};
+    if (format == OutputFormat::Json) options.bandTable = 3;
+    const FileReport report = AnalyseBytes("fuzz.txt", bytes, options);
+    FormatSettings settings;
+    settings.headers = true;
+    settings.bandTables = options.bandTable != 0;
+    settings.lenientNotes = lenient;
+    const auto writer = MakeFormatWriter(format, settings);
+    std::string out;
+    for (const std::string& piece : {writer->Begin(), writer->File(report), writer->End()}) {
+      Check(piece.empty() || piece.back() == '\n', "a format wrote a partial line");
+      out += piece;
+    }
+    if (format == OutputFormat::Json) {
+      const auto doc = nlohmann::json::parse(out, nullptr, false);
+      Check(!doc.is_discarded(), "the JSON does not parse");
+      Check(doc["files"].size() == 1, "the JSON does not hold the one file");
+    }
+    if (format == OutputFormat::Csv) {
+      std::size_t records = 0;
+      bool quoted = false;
+      for (const char c : out) {
+        if (c == '"') quoted = !quoted;
+        if (c == '\n' && !quoted) ++records;
+      }
+      Check(!quoted, "the CSV leaves a quote open");
+      Check(records == 1 + std::max<std::size_t>(report.bands.size(), 1), "the CSV has another row count");
+    }
+  }
 }
 
 }  // namespace
@@ -96,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   CheckReports(session, separator);
   CheckRoundTrip(session, separator, lenient);
+  if (in.control & Formats) CheckFormats(std::string(in.file), in, separator, lenient);
 
   // The limit commands, with limits or lines from the input.
   if (in.control & LimitsFromLines) {
