@@ -1,6 +1,5 @@
 #include "PlotExport.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -11,16 +10,13 @@
 #include "FileSave.h"
 #include "FrequencyPlot.h"
 #include "MeasurementPlot.h"
+#include "PngEncoder.h"
 #include "QtCanvas.h"
 #include "SvgCanvas.h"
 
 namespace kelvaran {
 
 namespace {
-
-// A fast zlib setting: plots are mostly flat colour and shrink about as
-// well as with the default, in a fraction of the time.
-constexpr int PngQuality = 80;  // Qt maps 80 to zlib level 1
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
@@ -74,11 +70,9 @@ QImage PlotImage(const PlotInput& input, const QFont& font, int width, int heigh
 
 std::string PlotPng(const PlotInput& input, const QFont& font, int width, int height, qreal devicePixelRatio) {
   const QImage image = PlotImage(input, font, width, height, devicePixelRatio);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG", PngQuality)) throw Error("Cannot encode the plot as PNG");
-  return bytes.toStdString();
+  // Qt's own PNG writer takes several times as long as the painting.
+  return EncodePng(image.width(), image.height(), reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                   image.bytesPerLine() / 4);
 }
 
 std::string PlotSvg(const PlotInput& input, const QFont& font, int width, int height) {
