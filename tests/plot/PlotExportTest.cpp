@@ -20,6 +20,7 @@
 #include "MeasurementPlot.h"
 #include "PlotExport.h"
 #include "PlotFixtures.h"
+#include "PngEncoder.h"
 #include "QtCanvas.h"
 
 namespace kelvaran {
@@ -97,6 +98,33 @@ TEST(PlotExport, SvgDrawsBackToThePngWithinASmallTolerance) {
   const double pixels = png.width() * png.height();
   EXPECT_LT(total / pixels, 5.0) << "mean difference per pixel";
   EXPECT_LT(far / pixels, 0.005) << "share of pixels far apart";
+}
+
+// A palette while the colours fit in one, RGB beyond; either way every
+// pixel reads back as it was, whatever the row stride.
+TEST(PngEncoder, EveryPixelReadsBackWithAPaletteOrWithout) {
+  struct Case {
+    const char* name;
+    int colours;
+    char colourType;  // IHDR: 3 palette, 2 RGB
+  };
+  for (const Case& c : {Case{"two colours", 2, 3}, Case{"256 colours", 256, 3}, Case{"257 colours", 257, 2}}) {
+    SCOPED_TRACE(c.name);
+    QImage image(37, 70, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const int k = (y * image.width() + x) % c.colours;
+        image.setPixel(x, y, qRgb(k & 0xff, (k * 7) & 0xff, k >> 8));
+      }
+    }
+    const QImage inner = image.copy(1, 0, 35, 70);
+    // Rows of the larger image, 37 words apart, 35 pixels used.
+    const std::string png = EncodePng(35, 70, reinterpret_cast<const std::uint32_t*>(image.constBits()) + 1,
+                                      image.bytesPerLine() / 4);
+    EXPECT_EQ(png[25], c.colourType);
+    const QImage read = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), inner);
+  }
 }
 
 // Each request fails with a message naming the problem, and the folder
