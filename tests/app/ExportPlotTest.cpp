@@ -2,6 +2,9 @@
 // dialog remembers its choices, and failures leave files alone.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
@@ -92,6 +95,38 @@ TEST_F(ExportPlotTest, DialogProposesTheNameAndRemembersFolderFormatAndTitle) {
   const std::string written = ReadBytes(svg);
   EXPECT_NE(written.find("<g id=\"title\">"), std::string::npos);
   EXPECT_NE(written.find(">left speaker.txt   40 - 10000 Hz</text>"), std::string::npos);
+}
+
+// The real dialog: the check box is there, starts as asked and reports its
+// state; a name typed without a suffix gets the format's.
+TEST_F(ExportPlotTest, RealDialogCarriesTheCheckBoxAndTheSuffix) {
+  TF_MAD fresh;  // its FileDialog is the real one
+  bool title = false;
+  FileDialogRequest request;
+  request.Title = "Export Plot";
+  request.Directory = dir.path();
+  request.FileName = "plot.svg";
+  request.Filter = "PNG image (*.png);;SVG drawing (*.svg)";
+  request.Save = true;
+  request.DefaultSuffix = "svg";
+  request.CheckBox = "Title line";
+  request.Checked = &title;
+  bool sawCheckBox = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (auto* box = dialog->findChild<QCheckBox*>("CB_Option")) {
+      sawCheckBox = !box->isChecked() && box->text() == "Title line";
+      box->setChecked(true);
+    }
+    dialog->selectFile("chosen");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  const std::optional<QString> chosen = fresh.FileDialog(&fresh, request);
+  EXPECT_TRUE(sawCheckBox);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, dir.filePath("chosen.svg"));
+  EXPECT_TRUE(title);
 }
 
 TEST_F(ExportPlotTest, AFailedExportShowsWhyAndKeepsTheOldFile) {

@@ -45,6 +45,14 @@ class PlotTool : public ::testing::Test {
     for (int k = 0; k < 120; ++k) spl.push_back(80.0 + 3.0 * std::sin(k * 0.5) + 0.125 * (k % 4));
     good = dir.Write("left speaker.txt", test::ExportText(test::PointsOf(test::LogSpaced(20, 20000, 120), spl), " "));
   }
+  // The runs that draw need the Qt helper, absent from a core-only build.
+  static bool HaveHelper() {
+#ifdef KELVARAN_HAVE_PLOT_HELPER
+    return true;
+#else
+    return false;
+#endif
+  }
   std::string Out(const std::string& name) const { return (dir.Path() / name).string(); }
 
   ScratchDir dir;
@@ -52,6 +60,7 @@ class PlotTool : public ::testing::Test {
 };
 
 TEST_F(PlotTool, PlotIsWrittenAtTheWindowsSizeAndTheReportIsUnchanged) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
   const auto plain = RunReportTool({good});
   const auto run = RunReportTool({"--plot", Out("left.png"), good});
   EXPECT_EQ(run.exitCode, 0);
@@ -61,6 +70,7 @@ TEST_F(PlotTool, PlotIsWrittenAtTheWindowsSizeAndTheReportIsUnchanged) {
 }
 
 TEST_F(PlotTool, SizeTitleAndTheFirstBandShapeThePlot) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
   const auto run = RunReportTool(
       {"--plot", Out("left.SVG"), "--plot-size", "300x200", "--plot-title", "--band", "200-2000", "--band", "40-80", good});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -73,6 +83,7 @@ TEST_F(PlotTool, SizeTitleAndTheFirstBandShapeThePlot) {
 }
 
 TEST_F(PlotTool, PlotDirWritesOneFilePerMeasurement) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
   ScratchDir inputs, svgs, pngs;
   test::WriteExports(inputs, 3);
   const auto run = RunReportTool({"-q", "--plot-dir", svgs.Path().string(), "--plot-format", "svg", inputs.Path().string()});
@@ -119,6 +130,7 @@ TEST_F(PlotTool, BadRequestsAreUsageErrorsAndWriteNothing) {
 }
 
 TEST_F(PlotTool, FailuresAfterTheReportAreReportedAndLeaveNoFile) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
   const auto before = Entries(dir.Path());
   struct Case {
     std::vector<std::string> args;
