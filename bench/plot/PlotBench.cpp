@@ -1,5 +1,6 @@
 // A full paint of a 2001-point measurement onto a 1920 x 1080 image: the
-// work of one repaint of a maximised window (target: under 5 ms).
+// work of one repaint of a maximised window (target: under 5 ms); and the
+// same plot exported.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "FrequencyPlot.h"
 #include "MeasurementPlot.h"
+#include "PlotExport.h"
 #include "PlotFixtures.h"
 #include "QtCanvas.h"
 #include "RecordingCanvas.h"
@@ -47,6 +49,22 @@ void BM_PaintOnRecorder(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintOnRecorder)->Unit(benchmark::kMillisecond);
+
+// Export Plot at full HD: painting plus PNG encoding (target: under 20 ms),
+// and the SVG document (target: under 10 ms), both into memory.
+void BM_ExportPng(benchmark::State& state) {
+  const kelvaran::PlotInput input = kelvaran::PlotInputFor(FullMeasurement());
+  const QFont font = kelvaran::PlotFont();
+  for (auto _ : state) benchmark::DoNotOptimize(kelvaran::PlotPng(input, font, 1920, 1080));
+}
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_ExportSvg(benchmark::State& state) {
+  const kelvaran::PlotInput input = kelvaran::PlotInputFor(FullMeasurement());
+  const QFont font = kelvaran::PlotFont();
+  for (auto _ : state) benchmark::DoNotOptimize(kelvaran::PlotSvg(input, font, 1920, 1080));
+}
+BENCHMARK(BM_ExportSvg)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 

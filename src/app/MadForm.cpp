@@ -1,9 +1,11 @@
 #include "MadForm.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -48,7 +50,21 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& re
   QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
   dialog.setObjectName(QString(request.Save ? "SD" : "OD") +
                        QString::number(QRandomGenerator::global()->bounded(25555)));
-  dialog.setDefaultSuffix("txt");
+  dialog.setDefaultSuffix(request.DefaultSuffix);
+  QCheckBox* check = nullptr;
+  if (request.Save && request.Checked) {
+    // Only Qt's own dialog takes a widget of ours.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    check = new QCheckBox(request.CheckBox, &dialog);
+    check->setObjectName("CB_Option");
+    check->setChecked(*request.Checked);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(check, grid->rowCount(), 0, 1, -1);
+    // The suffix follows the chosen filter: "PNG image (*.png)" gives png.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+      const qsizetype dot = filter.indexOf("*.");
+      if (dot >= 0) dialog.setDefaultSuffix(filter.mid(dot + 2).section(')', 0, 0).section(' ', 0, 0));
+    });
+  }
   if (request.Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -59,7 +75,14 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& re
     dialog.setFileMode(QFileDialog::ExistingFile);
   }
   if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+  if (check) {
+    const QString suffix = QFileInfo(request.FileName).suffix();
+    for (const QString& filter : request.Filter.split(";;")) {
+      if (!suffix.isEmpty() && filter.contains("*." + suffix)) dialog.selectNameFilter(filter);
+    }
+  }
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (check) *request.Checked = check->isChecked();
   return dialog.selectedFiles().first();
 }
 
@@ -185,6 +208,7 @@ void TF_MAD::BuildMenus() {
   QMenu* file = addMenu("MH_File", "File");
   addItem(file, "MI_Open", "Open REW Measurement TXT File...", &TF_MAD::MI_OpenClick);
   addItem(file, "MI_Save", "Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick);
+  addItem(file, "MI_ExportPlot", "Export Plot...", &TF_MAD::MI_ExportPlotClick);
   addItem(file, "MI_CompareMeasurements", "Compare Measurements...", &TF_MAD::MI_CompareMeasurementsClick);
   MH_OpenRecent = file->addMenu("Open Recent");
   MH_OpenRecent->setObjectName("MH_OpenRecent");
@@ -205,6 +229,7 @@ void TF_MAD::BuildMenus() {
   addItem(PM_LBMeasurements, "PMI_SetLowFreqLimit", "Set Low Freq Limit", &TF_MAD::PMI_SetLowFreqLimitClick);
   addItem(PM_LBMeasurements, "PMI_SetHighFreqLimit", "Set High Freq Limit", &TF_MAD::PMI_SetHighFreqLimitClick);
   addItem(PM_LBMeasurements, "PMI_Cancel", "Cancel", nullptr);
+  BuildPlotMenu();
 }
 
 void TF_MAD::SetClientSize(int w, int h) {

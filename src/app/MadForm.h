@@ -31,8 +31,13 @@ struct FileDialogRequest {
   QString Title;
   QString Directory;
   QString FileName;
-  QString Filter;
+  QString Filter;  // filters split by ";;"
   bool Save = false;
+  QString DefaultSuffix = "txt";  // Save: added to a name typed without one
+  // Save: a check box below the file list, its caption; the dialog starts it
+  // from *Checked and leaves its state there. None when Checked is null.
+  QString CheckBox;
+  bool* Checked = nullptr;
 };
 using FileDialogSeam = std::function<std::optional<QString>(QWidget* owner, const FileDialogRequest&)>;
 using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
@@ -83,6 +88,9 @@ class TF_MAD : public QMainWindow {
   void MI_AboutClick();
   void MI_ViewManualClick();
   void MI_FieldMetricsClick();
+  // File > Export Plot... and the plot's right-click menu.
+  void MI_ExportPlotClick();
+  void PMI_CopyPlotClick();
   FieldMetricsWindow* FieldMetrics() const { return fieldMetrics_; }
   void MI_CompareMeasurementsClick();
   // The comparison window, made on first use, shown with these files added.
@@ -147,6 +155,13 @@ class TF_MAD : public QMainWindow {
   LineListModel* measurementModel_ = nullptr;
   LineListModel* statsModel_ = nullptr;
   QMenu* PM_LBMeasurements = nullptr;
+
+  void BuildPlotMenu();
+  QMenu* PM_Plot = nullptr;
+  // Export Plot's choices, kept for the next export in this run.
+  QString exportDir_;
+  QString exportSuffix_ = "png";
+  bool exportTitle_ = false;
 };
 
 // Starting the window's font and the registration of the Windows fonts that

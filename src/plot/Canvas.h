@@ -52,6 +52,12 @@ class Canvas {
   virtual int TextWidth(std::string_view text) = 0;
   // The font's line height (ascent plus descent): the same for every string.
   virtual int TextHeight(std::string_view text) = 0;
+
+  // What follows, up to the matching EndGroup, is one named part of the plot
+  // ("band", "mean", "measured"...), so a vector file can be restyled part by
+  // part. Groups nest. Canvases that draw pixels ignore them.
+  virtual void BeginGroup(std::string_view /*name*/) {}
+  virtual void EndGroup() {}
 };
 
 }  // namespace kelvaran

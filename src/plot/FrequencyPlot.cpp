@@ -67,11 +67,13 @@ void DrawCurve(Canvas& canvas, const PlotCurve& curve, const FrequencyAxis& axis
     const double scaleX = static_cast<double>(width) / n;  // ScaleX = W / N, x = i * ScaleX
     for (std::size_t i = 0; i < n; ++i) vertices[i] = {i * scaleX, levels.Y(curve.Points[i].Level)};
   }
+  if (!curve.Group.empty()) canvas.BeginGroup(curve.Group);
   for (const PenPass& pass : curve.Passes) {
     canvas.SetPenColor(pass.Color);
     canvas.SetPenWidth(pass.Width);
     canvas.Polyline(vertices);
   }
+  if (!curve.Group.empty()) canvas.EndGroup();
 }
 
 // A frame round a label box, closed on its first corner.
@@ -102,7 +104,9 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
     const double lo = in.StatsBand->Low;
     const double hi = in.StatsBand->High;
     if (lo > 0.0 && hi > 0.0 && std::isfinite(lo) && std::isfinite(hi)) {
+      canvas.BeginGroup("band");
       canvas.FillRect(axis.Column(lo), 0, axis.Column(hi), H);
+      canvas.EndGroup();
     }
   }
   canvas.SetBrushColor(White);
@@ -110,6 +114,7 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
   const int th1 = TextHeightOf(canvas, "0123456789");
 
   // Frequency grid, decades darker.
+  canvas.BeginGroup("grid");
   for (const FrequencyLine& line : FrequencyGridLines(axis, W)) {
     canvas.SetPenColor(line.Decade ? DarkGrey : LightGrey);
     canvas.MoveTo(line.X, 0);
@@ -132,9 +137,11 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
       canvas.LineTo(W, row.Y);
     }
   }
+  canvas.EndGroup();
 
   // Mean line: white and pink margins round the red line.
   if (in.MeanLevel) {
+    canvas.BeginGroup("mean");
     const double meanY = levels.Y(*in.MeanLevel);
     for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
       canvas.SetPenColor(pass.Color);
@@ -142,6 +149,7 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
       canvas.MoveTo(0, meanY);
       canvas.LineTo(W, meanY);
     }
+    canvas.EndGroup();
   }
 
   const FrequencyAxis noAxis;
@@ -154,6 +162,7 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
   canvas.SetPenWidth(1);
 
   // Frequency labels along the bottom, right to left.
+  canvas.BeginGroup("labels");
   const auto measure = [&canvas](std::string_view text) { return TextWidthOf(canvas, text); };
   for (const FrequencyLabel& label : PlaceFrequencyLabels(axis, W, measure)) {
     const int left = label.X - label.HalfWidth - 2;
@@ -179,8 +188,26 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
       canvas.Polyline(Frame(0, y - h, lw, y + h));
     }
   }
+  canvas.EndGroup();
 
-  if (in.Legend) PaintPlotLegend(canvas, in.Curves, W, H);
+  // Title, boxed as the labels are.
+  if (in.Title && !in.Title->empty()) {
+    canvas.BeginGroup("title");
+    const int tw = TextWidthOf(canvas, *in.Title);
+    const int left = (W - tw) / 2 - 3;
+    const int right = left + tw + 6;
+    constexpr int top = 2;
+    canvas.FillRect(left, top, right, top + th2);
+    canvas.TextOut(left + 3, top, *in.Title);
+    canvas.Polyline(Frame(left, top, right, top + th2));
+    canvas.EndGroup();
+  }
+
+  if (in.Legend) {
+    canvas.BeginGroup("legend");
+    PaintPlotLegend(canvas, in.Curves, W, H);
+    canvas.EndGroup();
+  }
 }
 
 }  // namespace kelvaran

@@ -26,6 +26,7 @@ struct PlotCurve {
   std::string Name;  // for a legend
   std::vector<CurvePoint> Points;
   std::vector<PenPass> Passes;
+  std::string Group;  // the named part it is drawn in (Canvas::BeginGroup); empty: none
 };
 
 // Where a curve's points go across the box, W wide.
@@ -68,6 +69,9 @@ struct PlotInput {
   std::optional<FrequencyBand> StatsBand;
   // A box at the top right naming each curve beside a sample of its pen.
   bool Legend = false;
+  // A line in a framed box at the top centre, on top of everything; the
+  // text is Latin-1, as every label.
+  std::optional<std::string> Title;
 };
 
 }  // namespace kelvaran

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -36,6 +38,13 @@ constexpr const char* Help =
     "                           other decimal separator\n"
     "  --decimal-separator C    read and write numbers with C instead of the\n"
     "                           separator of the user's regional settings\n"
+    "  --plot OUT.png|OUT.svg   also draw the window's plot of the FILE (its limits\n"
+    "                           or first band) as a PNG image or SVG drawing\n"
+    "  --plot-dir DIR           also draw each file's plot into DIR as NAME.png\n"
+    "  --plot-format F          --plot-dir: png (default) or svg\n"
+    "  --plot-size WxH          the plot's size in pixels (default 844x244, as in\n"
+    "                           the window at its starting size; at most 16384)\n"
+    "  --plot-title             a title line with the file name and the limits\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
     "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
     "  -q, --quiet              no progress line\n"
@@ -62,12 +71,14 @@ constexpr const char* Help =
     "  kelvaran-report --format json --band 100-1000 --band 1000-10000 \\\n"
     "                  --band-table 3 left.txt right.txt > both.json\n"
     "  kelvaran-report --format markdown *.txt               a table for a forum post\n"
+    "  kelvaran-report --plot left.png --plot-size 1920x1080 left.txt\n"
+    "  kelvaran-report -q --plot-dir plots --plot-format svg measurements/ > /dev/null\n"
     "  cat left.txt | kelvaran-report -\n"
     "\n"
     "Exit status: 0 every report printed; 1 some file or band gave the error log\n"
     "(no lines, or too few points); 2 usage error; 3 some file could not be\n"
-    "imported (message on stderr); 4 the output could not be written (a closed\n"
-    "pipe ends the run quietly).\n";
+    "imported (message on stderr); 4 the output or a plot could not be written\n"
+    "(a closed pipe ends the run quietly).\n";
 
 bool ParseWholeHz(const std::string& text, std::int32_t& out) {
   errno = 0;
@@ -90,10 +101,55 @@ bool UsableSeparator(const std::string& text) {
   return text.size() == 1 && std::strchr("0123456789+-Ee \t*", text[0]) == nullptr;
 }
 
+// "WIDTHxHEIGHT", each side 1..16384.
+bool ParsePlotSize(const std::string& text, std::pair<int, int>& out) {
+  const auto x = text.find_first_of("xX");
+  std::int32_t w = 0, h = 0;
+  if (x == std::string::npos || !ParseWholeHz(text.substr(0, x), w) || !ParseWholeHz(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  out = {w, h};
+  return true;
+}
+
+bool HasPlotExtension(const std::string& path, const char* ext) {
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string suffix = path.substr(dot + 1);
+  for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return suffix == ext;
+}
+
 ParsedCommandLine UsageError(const std::string& message) {
   ParsedCommandLine parsed;
   parsed.err = "kelvaran-report: " + message + "\n" + Synopsis + "Try 'kelvaran-report --help' for more.\n";
   return parsed;
+}
+
+// The plot options against each other and the paths; the problem, if any.
+std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::optional<std::string>& size,
+                                            const std::optional<std::string>& format) {
+  PlotOptions& plot = line.plot;
+  if (!plot.file.empty() && !plot.dir.empty()) return "give --plot or --plot-dir, not both";
+  if (!plot.Wanted()) {
+    if (size || format || plot.title) return "--plot-size, --plot-format and --plot-title go with --plot or --plot-dir";
+    return std::nullopt;
+  }
+  if (size) {
+    std::pair<int, int> wh;
+    if (!ParsePlotSize(*size, wh))
+      return "--plot-size needs WIDTHxHEIGHT in pixels, each 1 to 16384, such as 1920x1080, not \"" + *size + "\"";
+    plot.size = wh;
+  }
+  if (format) {
+    if (plot.dir.empty()) return "--plot-format goes with --plot-dir; --plot takes it from the file name";
+    if (*format != "png" && *format != "svg") return "--plot-format takes png or svg, not \"" + *format + "\"";
+    plot.format = *format;
+  }
+  if (!plot.file.empty() && !HasPlotExtension(plot.file, "png") && !HasPlotExtension(plot.file, "svg"))
+    return "--plot needs a file name ending in .png or .svg, not \"" + plot.file + "\"";
+  if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "a plot cannot be drawn from standard input (-)";
+  if (!plot.file.empty() && line.paths.size() > 1) return "--plot draws one file; give --plot-dir DIR for several";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -121,6 +177,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_flag("-q,--quiet", line.quiet);
   app.add_flag("--metrics", line.analysis.metrics);
   app.add_flag("--lenient", line.analysis.lenient);
+  std::optional<std::string> plotSize, plotFormat;
+  app.add_option("--plot", line.plot.file)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plot-dir", line.plot.dir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plot-format", plotFormat)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plot-size", plotSize)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("--plot-title", line.plot.title);
   app.add_option("PATH", line.paths);
   try {
     app.parse(argc, argv);
@@ -164,6 +226,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   if (bandTable != 0 && a.format != OutputFormat::Json) return UsageError("--band-table goes with --format json");
   a.bandTable = bandTable;
   if (line.paths.empty()) return UsageError("give the FILE, folder or - to read");
+  if (const auto error = CheckPlotOptions(line, plotSize, plotFormat)) return UsageError(*error);
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
     return UsageError("standard input (-) can be read once only");
   line.jobs = jobs;

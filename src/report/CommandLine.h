@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Analysis.h"
+#include "PlotRun.h"
 
 namespace kelvaran {
 
@@ -15,6 +16,7 @@ struct CommandLine {
   bool recursive = false;
   bool quiet = false;
   int jobs = 1;
+  PlotOptions plot;
 };
 
 struct ParsedCommandLine {

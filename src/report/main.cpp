@@ -11,6 +11,7 @@
 #include "CommandLine.h"
 #include "Inputs.h"
 #include "OrderedRun.h"
+#include "PlotRun.h"
 #include "Output.h"
 #include "Progress.h"
 
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
   int exitCode = inputs.problems.empty() ? 0 : 3;
   for (const auto& problem : inputs.problems) WriteError("kelvaran-report: " + problem + ".\n");
   for (const auto& note : inputs.notes) WriteError("kelvaran-report: " + note + ".\n");
+  if (!line.plot.file.empty() && inputs.paths.size() > 1) {
+    WriteError("kelvaran-report: --plot draws one file, and " + line.paths.front() + " holds " +
+               std::to_string(inputs.paths.size()) + "; give --plot-dir DIR for several.\n");
+    return 2;
+  }
 
   const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
   FormatSettings settings;
@@ -99,6 +105,9 @@ int main(int argc, char** argv) {
   if (!out.Failure()) out.Add(writer->End());
   out.Flush();
   progress.Clear();
+  // After the reports, so that their output is not held up by the drawing.
+  if (line.plot.Wanted() && !inputs.paths.empty())
+    exitCode = std::max(exitCode, RunPlots(line.plot, inputs.paths, line.analysis));
   if (out.Failure()) {
     if (out.Failure() != EPIPE)
       WriteError(std::string("kelvaran-report: cannot write the output. ") + std::strerror(out.Failure()) + ".\n");

@@ -1,0 +1,77 @@
+// The plot out of the window: Export Plot (PNG or SVG) and Copy Plot, from
+// the File menu and the plot's right-click menu.
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include "Errors.h"
+#include "ErrorText.h"
+#include "MadForm.h"
+#include "PaintBox.h"
+#include "MeasurementPlot.h"
+#include "PlotExport.h"
+
+namespace kelvaran {
+
+namespace {
+
+const char* const ExportFilter = "PNG image (*.png);;SVG drawing (*.svg)";
+
+}  // namespace
+
+void TF_MAD::BuildPlotMenu() {
+  PM_Plot = new QMenu(this);
+  PM_Plot->setObjectName("PM_Plot");
+  QAction* exportItem = PM_Plot->addAction("Export Plot...");
+  exportItem->setObjectName("PMI_ExportPlot");
+  connect(exportItem, &QAction::triggered, this, &TF_MAD::MI_ExportPlotClick);
+  QAction* copyItem = PM_Plot->addAction("Copy Plot");
+  copyItem->setObjectName("PMI_CopyPlot");
+  connect(copyItem, &QAction::triggered, this, &TF_MAD::PMI_CopyPlotClick);
+  PB_FR->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(PB_FR, &QWidget::customContextMenuRequested, this, [this](QPoint pos) {
+    // Nothing to export or copy without results, as Copy on the report.
+    for (QAction* action : PM_Plot->actions()) action->setEnabled(session_.HasResults());
+    PM_Plot->popup(PB_FR->mapToGlobal(pos));
+  });
+}
+
+void TF_MAD::MI_ExportPlotClick() {
+  if (!session_.HasResults()) return;
+  FileDialogRequest request;
+  request.Title = "Export Plot";
+  request.Directory = exportDir_.isEmpty() ? QFile::decodeName(session_.LastDir().c_str()) : exportDir_;
+  request.FileName = QFileInfo(QFile::decodeName(session_.FileName().c_str())).completeBaseName() + "." + exportSuffix_;
+  request.Filter = ExportFilter;
+  request.Save = true;
+  request.DefaultSuffix = exportSuffix_;
+  request.CheckBox = "Title line with the file name and the limits";
+  bool title = exportTitle_;
+  request.Checked = &title;
+  const std::optional<QString> chosen = FileDialog(this, request);
+  if (!chosen) return;
+  const QFileInfo target(*chosen);
+  exportDir_ = target.absolutePath();
+  exportTitle_ = title;
+  if (const auto format = PlotFormatOf(*chosen)) exportSuffix_ = *format == PlotFormat::Svg ? "svg" : "png";
+  try {
+    ExportPlot(target.absoluteFilePath(), ExportInputFor(session_.Record(), title), PB_FR->font(), PB_FR->width(),
+               PB_FR->height(), PB_FR->devicePixelRatioF());
+  } catch (const Error& e) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  }
+}
+
+void TF_MAD::PMI_CopyPlotClick() {
+  if (!session_.HasResults()) return;
+  try {
+    QGuiApplication::clipboard()->setImage(PlotImage(PlotInputFor(session_.Record()), PB_FR->font(), PB_FR->width(),
+                                                     PB_FR->height(), PB_FR->devicePixelRatioF()));
+  } catch (const Error& e) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  }
+}
+
+}  // namespace kelvaran

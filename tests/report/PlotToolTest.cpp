@@ -1,0 +1,158 @@
+// kelvaran-report --plot and --plot-dir: the plot files, their sizes, and
+// every way a request can be refused without a file left behind.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BatchSupport.h"
+#include "ReportToolRun.h"
+#include "TestSupport.h"
+
+namespace kelvaran {
+namespace {
+
+using test::RunReportTool;
+using test::ScratchDir;
+namespace fs = std::filesystem;
+
+// Width and height from a PNG's header; zeros when it is not a PNG.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  const auto be = [&](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v * 256 + static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be(16), be(20)};
+}
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PlotTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<double> spl;
+    for (int k = 0; k < 120; ++k) spl.push_back(80.0 + 3.0 * std::sin(k * 0.5) + 0.125 * (k % 4));
+    good = dir.Write("left speaker.txt", test::ExportText(test::PointsOf(test::LogSpaced(20, 20000, 120), spl), " "));
+  }
+  // The runs that draw need the Qt helper, absent from a core-only build.
+  static bool HaveHelper() {
+#ifdef KELVARAN_HAVE_PLOT_HELPER
+    return true;
+#else
+    return false;
+#endif
+  }
+  std::string Out(const std::string& name) const { return (dir.Path() / name).string(); }
+
+  ScratchDir dir;
+  std::string good;
+};
+
+TEST_F(PlotTool, PlotIsWrittenAtTheWindowsSizeAndTheReportIsUnchanged) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  const auto plain = RunReportTool({good});
+  const auto run = RunReportTool({"--plot", Out("left.png"), good});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, plain.out);
+  EXPECT_EQ(PngSize(test::ReadBytes(Out("left.png"))), std::pair(844, 244));
+}
+
+TEST_F(PlotTool, SizeTitleAndTheFirstBandShapeThePlot) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  const auto run = RunReportTool(
+      {"--plot", Out("left.SVG"), "--plot-size", "300x200", "--plot-title", "--band", "200-2000", "--band", "40-80", good});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::string svg = test::ReadBytes(Out("left.SVG"));
+  EXPECT_NE(svg.find("width=\"300\" height=\"200\""), std::string::npos);
+  EXPECT_NE(svg.find(">left speaker.txt   200 - 2000 Hz</text>"), std::string::npos);
+  const auto png = RunReportTool({"--plot", Out("big.png"), "--plot-size", "1920X1080", "--low", "100", good});
+  EXPECT_EQ(png.exitCode, 0) << png.err;
+  EXPECT_EQ(PngSize(test::ReadBytes(Out("big.png"))), std::pair(1920, 1080));
+}
+
+TEST_F(PlotTool, PlotDirWritesOneFilePerMeasurement) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  ScratchDir inputs, svgs, pngs;
+  test::WriteExports(inputs, 3);
+  const auto run = RunReportTool({"-q", "--plot-dir", svgs.Path().string(), "--plot-format", "svg", inputs.Path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(Entries(svgs.Path()), (std::vector<std::string>{"m00.svg", "m01.svg", "m02.svg"}));
+  EXPECT_NE(test::ReadBytes(svgs.Path() / "m01.svg").find("<g id=\"measured\">"), std::string::npos);
+  EXPECT_EQ(RunReportTool({"--plot-dir", pngs.Path().string(), inputs.Path().string()}).exitCode, 0);
+  EXPECT_EQ(PngSize(test::ReadBytes(pngs.Path() / "m02.png")), std::pair(844, 244));
+}
+
+TEST_F(PlotTool, BadRequestsAreUsageErrorsAndWriteNothing) {
+  ScratchDir two;
+  test::WriteExports(two, 2);
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::string png = Out("p.png");
+  const Case cases[] = {
+      {{"--plot", Out("p.jpg"), good}, "--plot needs a file name ending in .png or .svg"},
+      {{"--plot", Out("p"), good}, "--plot needs a file name ending in .png or .svg"},
+      {{"--plot", png, "--plot-size", "0x200", good}, "--plot-size needs WIDTHxHEIGHT"},
+      {{"--plot", png, "--plot-size", "-5x200", good}, "--plot-size needs WIDTHxHEIGHT"},
+      {{"--plot", png, "--plot-size", "16385x200", good}, "each 1 to 16384"},
+      {{"--plot", png, "--plot-size", "wide", good}, "--plot-size needs WIDTHxHEIGHT"},
+      {{"--plot-dir", dir.Path().string(), "--plot-format", "gif", good}, "--plot-format takes png or svg"},
+      {{"--plot", png, "--plot-format", "svg", good}, "--plot-format goes with --plot-dir"},
+      {{"--plot", png, "--plot-dir", dir.Path().string(), good}, "give --plot or --plot-dir, not both"},
+      {{"--plot-size", "300x200", good}, "go with --plot or --plot-dir"},
+      {{"--plot-title", good}, "go with --plot or --plot-dir"},
+      {{"--plot", png, "-"}, "standard input"},
+      {{"--plot", png, good, good}, "give --plot-dir DIR for several"},
+      {{"--plot", png, two.Path().string()}, "give --plot-dir DIR for several"},
+  };
+  const auto before = Entries(dir.Path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args[1] + " ...");
+    const auto run = RunReportTool(c.args);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Entries(dir.Path()), before);
+  }
+}
+
+TEST_F(PlotTool, FailuresAfterTheReportAreReportedAndLeaveNoFile) {
+  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  const auto before = Entries(dir.Path());
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--plot", Out("none/p.png"), good}, 4, "Cannot create file"},
+      {{"--plot", Out("left speaker.txt/p.png"), good}, 4, "Not a directory"},
+      {{"--plot-dir", Out("none"), good}, 4, "cannot write plots into"},
+      {{"--plot-dir", good, good}, 4, "It is not a folder"},
+      {{"--plot", Out("narrow.png"), "--high", "50", good}, 1, "no plot, since the file gave no report"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    const auto run = RunReportTool(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_NE(run.out, "") << "the report still comes";
+    EXPECT_EQ(Entries(dir.Path()), before);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaran
