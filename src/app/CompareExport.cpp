@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+
+#include "Errors.h"
+#include "PaintBox.h"
+#include "PlotExport.h"
 #include <QPainter>
 #include <QSaveFile>
 #include <QTableView>
@@ -79,21 +83,19 @@ void CompareWindow::ExportPlotClick() {
   request.Title = "Export the Comparison Plot";
   request.Directory = ExportFolder(*model_);
   request.FileName = "comparison.png";
-  request.Filter = "PNG image (*.png)";
+  request.Filter = "PNG image (*.png);;SVG drawing (*.svg)";
   request.Save = true;
   const std::optional<QString> chosen = SaveDialog(this, request);
   if (!chosen) return;
-  // At the size on screen, so that what is saved is what was seen.
+  // At the size on screen, so that what is saved is what was seen; through
+  // the same export path as the main window's plot.
   const QWidget* box = findChild<QWidget*>("ComparePlot");
   const QSize size = box && box->width() > 0 && box->height() > 0 ? box->size() : QSize(900, 400);
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    PaintPlot(painter, size.width(), size.height());
+  try {
+    ExportPlot(*chosen, plot_, plotBox_->font(), size.width(), size.height());
+  } catch (const Error& e) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
   }
-  if (!image.save(*chosen, "PNG"))
-    ErrorBox(this, QString::fromStdString(ErrorBoxText(("Cannot write the image " + QDir::toNativeSeparators(*chosen)).toStdString())));
 }
 
 }  // namespace kelvaran

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QImage>
 #include <QMimeData>
 #include <QSaveFile>
@@ -28,6 +29,12 @@
 
 namespace kelvaran::testing {
 namespace {
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 // A REW export of n points from 20 Hz, a third of an octave apart
 // (20 Hz .. 20 kHz in 31), at `level` dB with a ripple of +-1 dB.
@@ -202,6 +209,14 @@ TEST_F(CompareTest, ExportsMatchTheReportToolAndTheView) {
   const QImage image(*saveAs);
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.size(), window->findChild<QWidget*>("ComparePlot")->size());
+  saveAs = dir.filePath("plot.svg");  // every curve as a vector path, with the legend
+  window->ExportPlotClick();
+  QFile svgFile(*saveAs);
+  ASSERT_TRUE(svgFile.open(QIODevice::ReadOnly));
+  const std::string svg = svgFile.readAll().toStdString();
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("b.txt"), std::string::npos);
+  EXPECT_GE(CountOf(svg, "<polyline"), 3 * 3);
   saveAs = dir.filePath("no-such-folder/plot.png");
   window->ExportPlotClick();
   EXPECT_EQ(errors.size(), 1u);
