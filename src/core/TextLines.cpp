@@ -113,18 +113,24 @@ std::string ReadBounded(const std::string& path) {
 
 TextList SplitTextLines(std::string_view bytes) {
   TextList lines;
-  lines.reserve(TakeCensus(bytes).count);
   ForEachLine(bytes, [&](std::size_t start, std::size_t length) { lines.emplace_back(bytes.substr(start, length)); });
   return lines;
 }
 
 TextList FileTextLines(const std::string& path, std::string_view bytes) {
-  if (TakeCensus(bytes).count > MaxTextFileLines) ThrowTooManyLines(path);
-  return SplitTextLines(bytes);
+  // Counted while split: one pass over the text.
+  TextList lines;
+  ForEachLine(bytes, [&](std::size_t start, std::size_t length) {
+    if (lines.size() == MaxTextFileLines) ThrowTooManyLines(path);
+    lines.emplace_back(bytes.substr(start, length));
+  });
+  return lines;
 }
 
 TextList ReadTextFileLines(const std::string& path) {
   std::string bytes = ReadBounded(path);
+  // Only a large file can hold a line worth taking over rather than copying.
+  if (bytes.size() <= (std::size_t{1} << 20)) return FileTextLines(path, bytes);
   const LineCensus census = TakeCensus(bytes);
   if (census.count > MaxTextFileLines) ThrowTooManyLines(path);
   // The longest line takes over the file's buffer rather than a copy of it,
