@@ -8,8 +8,8 @@
 #   packaging/windows/build.sh            build and test
 #   packaging/windows/build.sh --no-test  build and pack only
 #
-# Installs the Debian packages it lacks (packages.txt here, and the common
-# list). The real exports are looked for in ../shared beside the clone, or in
+# Installs the Debian packages it lacks (packaging/debian-packages.txt). The
+# real exports are looked for in ../shared beside the clone, or in
 # $KELVARAN_SHARED; their checks are skipped when absent.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -18,22 +18,8 @@ build="$here/build-win64"
 run_tests=1
 [ "${1:-}" = "--no-test" ] && run_tests=0
 
-install_windows_packages() {
-  local missing=()
-  for p in $(grep -hv '^\s*#' "$here/packaging/windows/packages.txt" | grep -v '^\s*$'); do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-}
-
 started=$SECONDS
 install_missing_packages
-install_windows_packages
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$here/packaging/windows/mingw-w64-x86_64.cmake"
@@ -49,6 +35,7 @@ wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine="$(command -v wine64 || command -v wine)"
 wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 exe="$build/kelvaran-report.exe"
