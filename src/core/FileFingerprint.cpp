@@ -1,19 +1,19 @@
 #include "FileFingerprint.h"
 
-#include <sys/stat.h>
-
 #include <functional>
+
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
 FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
   FileFingerprint print;
   print.Path = path;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
+  platform::FileInfo info;
+  if (platform::InfoOfPath(path, info)) {
     print.HaveIdentity = true;
-    print.Device = st.st_dev;
-    print.Inode = st.st_ino;
+    print.Device = info.device;
+    print.Inode = info.inode;
   }
   print.Size = bytes.size();
   print.Hash = std::hash<std::string_view>{}(bytes);
@@ -22,9 +22,9 @@ FileFingerprint FingerprintOf(const std::string& path, std::string_view bytes) {
 
 bool IsSameFile(const FileFingerprint& print, const std::string& path) {
   if (path == print.Path) return true;
-  struct stat st {};
-  return print.HaveIdentity && ::stat(path.c_str(), &st) == 0 && st.st_dev == print.Device &&
-         st.st_ino == print.Inode;
+  platform::FileInfo info;
+  return print.HaveIdentity && platform::InfoOfPath(path, info) && info.device == print.Device &&
+         info.inode == print.Inode;
 }
 
 bool HoldsTheSameBytes(const FileFingerprint& print, std::string_view bytes) {

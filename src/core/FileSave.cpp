@@ -1,15 +1,12 @@
 #include "FileSave.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "Errors.h"
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
@@ -23,10 +20,12 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
   throw FileError(message);
 }
 
-std::string FolderOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
-  if (cut == std::string::npos) return ".";
-  return cut == 0 ? "/" : path.substr(0, cut);
+// Where the temporary file goes: the target's own folder, so that the final
+// rename stays on one device.
+std::string TempPatternBeside(const std::string& path) {
+  const auto cut = path.find_last_of(platform::FolderSeparators);
+  const std::string folder = cut == std::string::npos ? "./" : path.substr(0, cut + 1);
+  return folder + ".kelvaran-save-XXXXXX";
 }
 
 // Closes on every way out.
@@ -34,13 +33,13 @@ class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
   ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) platform::CloseFile(fd_);
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int Get() const { return fd_; }
   int Close() {
-    const int rc = ::close(fd_);
+    const int rc = platform::CloseFile(fd_);
     fd_ = -1;
     return rc;
   }
@@ -54,7 +53,7 @@ class TempFile {
  public:
   TempFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
   ~TempFile() {
-    if (!kept_) ::unlink(name_.c_str());
+    if (!kept_) platform::RemoveFile(name_);
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -76,7 +75,7 @@ int WriteAll(const FileSaveIo& io, int fd, std::string_view bytes) {
   while (done < bytes.size()) {
     errno = 0;
     const long wrote = io.Write ? io.Write(fd, bytes.data() + done, bytes.size() - done)
-                                : ::write(fd, bytes.data() + done, bytes.size() - done);
+                                : platform::WriteSome(fd, bytes.data() + done, bytes.size() - done);
     if (wrote < 0) {
       if (errno == EINTR) continue;
       return errno != 0 ? errno : EIO;
@@ -89,10 +88,10 @@ int WriteAll(const FileSaveIo& io, int fd, std::string_view bytes) {
 
 int ReadAll(int fd, std::string& out) {
   out.clear();
-  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+  if (platform::SeekToStart(fd) != 0) return errno;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const std::ptrdiff_t got = platform::ReadSome(fd, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -103,10 +102,10 @@ int ReadAll(int fd, std::string& out) {
 }
 
 int RewriteFrom(const FileSaveIo& io, int fd, std::string_view bytes) {
-  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
+  if (platform::SeekToStart(fd) != 0) return errno;
   if (const int err = WriteAll(io, fd, bytes)) return err;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
-  if (::fsync(fd) != 0) return errno;
+  if (platform::Truncate(fd, bytes.size()) != 0) return errno;
+  if (platform::FlushToDisk(fd) != 0) return errno;
   return 0;
 }
 
@@ -115,17 +114,16 @@ int RewriteFrom(const FileSaveIo& io, int fd, std::string_view bytes) {
 void WriteInPlace(const std::string& path, std::string_view bytes, const FileSaveIo& io, int folderErr) {
   const std::string how = "Cannot write file " + Quoted(path) + " in place (its folder takes no new file: " +
                           std::strerror(folderErr) + "). ";
-  Fd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+  Fd fd(platform::OpenToUpdate(path));
   if (fd.Get() < 0) Fail("Cannot write file", path, errno);
   std::string original;
   if (const int err = ReadAll(fd.Get(), original)) {
     throw FileError(how + "Reading it first failed: " + std::strerror(err) + ". The file is unchanged");
   }
   // Claim the space first, so that a full device stops us before any byte changes.
-  if (bytes.size() > original.size() &&
-      ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
-      (errno == ENOSPC || errno == EDQUOT)) {
-    throw FileError(how + std::strerror(errno) + ". The file is unchanged");
+  if (bytes.size() > original.size()) {
+    if (const int err = platform::ReserveSpace(fd.Get(), bytes.size()))
+      throw FileError(how + std::strerror(err) + ". The file is unchanged");
   }
   if (const int err = RewriteFrom(io, fd.Get(), bytes)) {
     const int restoreErr = RewriteFrom(io, fd.Get(), original);
@@ -150,16 +148,16 @@ void WriteInPlace(const std::string& path, std::string_view bytes, const FileSav
 }  // namespace
 
 SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, const FileSaveIo& io) {
-  struct stat existing {};
-  const bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) {
+  platform::FileInfo existing;
+  const bool exists = platform::InfoOfPath(path, existing);
+  if (exists && !existing.regular) {
     throw FileError("Cannot create file " + Quoted(path) + ". It is not a regular file");
   }
   const char* unchanged = exists ? "The file is unchanged" : nullptr;
-  const std::string pattern = FolderOf(path) + "/.kelvaran-save-XXXXXX";
+  const std::string pattern = TempPatternBeside(path);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  const int fd = io.MakeTemp ? io.MakeTemp(name.data()) : ::mkstemp(name.data());
+  const int fd = io.MakeTemp ? io.MakeTemp(name.data()) : platform::MakeTempFile(name.data());
   if (fd < 0) {
     const int err = errno;
     if (exists && (err == EACCES || err == EPERM)) {
@@ -173,22 +171,11 @@ SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, 
   if (const int err = WriteAll(io, temp.Fd(), bytes)) Fail("Cannot write file", path, err, unchanged);
   // A new file gets the mode an ordinary create would give it; a replaced
   // one keeps its own, and its owner and group where the user may set them.
-  // The owner goes first: changing it clears set-id bits.
-  mode_t mode = 0;
-  if (exists) {
-    if (::fchown(temp.Fd(), existing.st_uid, existing.st_gid) != 0 && errno != EPERM) {
-      Fail("Cannot write file", path, errno, unchanged);
-    }
-    mode = existing.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  if (::fchmod(temp.Fd(), mode) != 0) Fail("Cannot write file", path, errno, unchanged);
-  if (::fsync(temp.Fd()) != 0) Fail("Cannot write file", path, errno, unchanged);
+  if (const int err = platform::TakeAttributes(temp.Fd(), exists ? &existing : nullptr))
+    Fail("Cannot write file", path, err, unchanged);
+  if (platform::FlushToDisk(temp.Fd()) != 0) Fail("Cannot write file", path, errno, unchanged);
   if (temp.Close() != 0) Fail("Cannot write file", path, errno, unchanged);
-  if (::rename(temp.Name().c_str(), path.c_str()) != 0) Fail("Cannot write file", path, errno, unchanged);
+  if (platform::MoveIntoPlace(temp.Name(), path) != 0) Fail("Cannot write file", path, errno, unchanged);
   temp.Keep();
   return SaveMethod::Replaced;
 }

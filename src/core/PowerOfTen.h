@@ -3,8 +3,13 @@
 // rounded value of the exact power.
 
 #include <cstdint>
+#include <limits>
 
 namespace kelvaran {
+
+// Every figure depends on it: MSVC, whose long double is a double, is refused.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Kelvaran needs the 80-bit extended long double (GCC or mingw-w64 on x86)");
 
 // The largest k for which 10^k is finite in extended precision; 10^4933
 // rounds to infinity.

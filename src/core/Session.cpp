@@ -1,7 +1,5 @@
 #include "Session.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <limits>
 #include <new>
@@ -17,6 +15,7 @@
 #include "Stats.h"
 #include "TextEncoding.h"
 #include "TextLines.h"
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
@@ -37,9 +36,15 @@ CommandResult Guarded(Step&& step) {
 }
 
 std::string FolderOf(const std::string& path) {
-  const auto cut = path.find_last_of('/');
+  const auto cut = path.find_last_of(platform::FolderSeparators);
   if (cut == std::string::npos) return ".";
-  return cut == 0 ? "/" : path.substr(0, cut);
+  // A root keeps its separator: "/", and on Windows "C:\" or "C:".
+#ifdef _WIN32
+  const bool root = cut == 0 || path[cut] == ':' || path[cut - 1] == ':';
+#else
+  const bool root = cut == 0;
+#endif
+  return path.substr(0, root ? cut + 1 : cut);
 }
 
 // Where the text Save would write back from was cut short; for UTF-16,
@@ -238,7 +243,7 @@ CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFun
       } catch (const FileError&) {
         // Gone or unreadable: a missing file is simply written; otherwise ask.
       }
-      const bool missing = !now && ::access(path.c_str(), F_OK) != 0;
+      const bool missing = !now && !platform::PathExists(path);
       const bool changed = !missing && !(now && HoldsTheSameBytes(*opened_, *now));
       if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return false;
     }

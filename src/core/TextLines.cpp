@@ -1,9 +1,5 @@
 #include "TextLines.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +7,7 @@
 
 #include "Errors.h"
 #include "ReadErrors.h"
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
@@ -57,15 +54,15 @@ LineCensus TakeCensus(std::string_view bytes) {
 
 // The file's text, up to its first NUL: nothing after a NUL is kept.
 std::string ReadBounded(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = platform::OpenToRead(path);
   if (fd < 0) ThrowFileError("Cannot open file", path, errno);
   struct FileCloser {
     int fd;
-    ~FileCloser() { ::close(fd); }
+    ~FileCloser() { platform::CloseFile(fd); }
   } closer{fd};
   auto readSome = [&](char* into, std::size_t count) {
     for (;;) {
-      const ssize_t got = ::read(fd, into, count);
+      const std::ptrdiff_t got = platform::ReadSome(fd, into, count);
       if (got >= 0) return static_cast<std::size_t>(got);
       if (errno != EINTR) ThrowFileError("Cannot read file", path, errno);
     }
@@ -77,11 +74,11 @@ std::string ReadBounded(const std::string& path) {
   // show they hold more; after a NUL their bytes are only counted.
   std::size_t capacity = std::size_t{1} << 16;
   bool regular = false;
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-    if (static_cast<std::uintmax_t>(info.st_size) > MaxTextFileBytes) ThrowFileTooLarge(path);
+  platform::FileInfo info;
+  if (platform::InfoOfOpen(fd, info) && info.regular) {
+    if (info.size > MaxTextFileBytes) ThrowFileTooLarge(path);
     regular = true;
-    capacity = std::max(capacity, static_cast<std::size_t>(info.st_size) + 1);
+    capacity = std::max(capacity, static_cast<std::size_t>(info.size) + 1);
   }
   std::string bytes(capacity, '\0');
   std::size_t count = 0;                        // bytes read from the source

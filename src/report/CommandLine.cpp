@@ -157,6 +157,8 @@ std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::option
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   CLI::App app{"kelvaran-report"};
   app.set_help_flag();
+  // "/name" is a path on every system, never an option.
+  app.allow_windows_style_options(false);
   bool help = false, version = false;
   std::optional<std::string> lowText, highText, separatorText;
   std::vector<std::string> bandTexts;

@@ -1,5 +1,33 @@
 #include "PlotRun.h"
 
+#include "Output.h"
+
+namespace kelvaran {
+
+namespace {
+
+constexpr int ExitNotWritten = 4;
+
+void Say(const std::string& text) { WriteError("kelvaran-report: " + text + ".\n"); }
+
+}  // namespace
+
+}  // namespace kelvaran
+
+#ifdef _WIN32
+
+namespace kelvaran {
+
+// The plot helper needs Qt, which the Windows build of the report tool does not carry.
+int RunPlots(const PlotOptions&, const std::vector<std::string>&, const AnalysisOptions&) {
+  Say("plots are not written by this build: the Qt plot helper is not part of the Windows tool");
+  return ExitNotWritten;
+}
+
+}  // namespace kelvaran
+
+#else
+
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,15 +38,11 @@
 #include <cstring>
 #include <set>
 
-#include "Output.h"
-
 extern char** environ;
 
 namespace kelvaran {
 
 namespace {
-
-constexpr int ExitNotWritten = 4;
 
 std::string OwnFolder() {
   std::string path(4096, '\0');
@@ -36,8 +60,6 @@ std::string NameOf(const std::string& path) {
   if (dot != std::string::npos && dot > 0) name.erase(dot);
   return name;
 }
-
-void Say(const std::string& text) { WriteError("kelvaran-report: " + text + ".\n"); }
 
 }  // namespace
 
@@ -106,3 +128,5 @@ int RunPlots(const PlotOptions& plot, const std::vector<std::string>& paths, con
 }
 
 }  // namespace kelvaran
+
+#endif

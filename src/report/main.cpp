@@ -1,19 +1,21 @@
 // kelvaran-report: the window's Open (and optionally its limit commands)
 // without the window, for scripts and batches, in text, CSV, JSON or Markdown.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Inputs.h"
 #include "OrderedRun.h"
 #include "PlotRun.h"
 #include "Output.h"
+#include "ProgramArguments.h"
 #include "Progress.h"
+#include "platform/FileIo.h"
 
 namespace {
 
@@ -50,9 +52,16 @@ int ExitCodeOf(const FileReport& report) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
   // A reader that goes away shows as EPIPE on the next write.
   std::signal(SIGPIPE, SIG_IGN);
-  ParsedCommandLine parsed = ParseCommandLine(argc, argv);
+#endif
+  platform::UseBinaryStandardStreams();
+  std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (auto& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
   if (!parsed.run) {
     if (!parsed.err.empty()) {
       WriteError(parsed.err);
@@ -82,7 +91,7 @@ int main(int argc, char** argv) {
   auto writer = MakeFormatWriter(line.analysis.format, settings);
   Output out(1);
   Progress progress(inputs.paths.size(),
-                    !line.quiet && inputs.paths.size() > ProgressFrom && ::isatty(2) == 1);
+                    !line.quiet && inputs.paths.size() > ProgressFrom && platform::IsTerminal(2));
 
   out.Add(writer->Begin());
   std::size_t done = 0;

@@ -28,7 +28,9 @@ std::vector<test::Point> PointsInWindow(int n) {
 
 TEST(Import, EmptyTextEndsInStatusOne) {
   ScratchDir dir;
-  const std::string files[] = {dir.Write("empty.txt", ""), dir.Write("nul.txt", std::string("\0* a\n1 2 3\n", 11))};
+  // Not "nul.txt": Windows takes that name for its null device.
+  const std::string files[] = {dir.Write("empty.txt", ""),
+                               dir.Write("starts-with-nul.txt", std::string("\0* a\n1 2 3\n", 11))};
   for (const auto& file : files) {
     SCOPED_TRACE(file);
     auto m = NewMeasurement();
@@ -335,7 +337,7 @@ TEST(Import, NulCutsBothLists) {
   std::string text = ExportText(PointsInWindow(12));
   text += std::string("50 1 2\n\0", 8) + "60 1 2\n";
   auto m = NewMeasurement();
-  ImportMeasurement(*m, dir.Write("nul.txt", text));
+  ImportMeasurement(*m, dir.Write("holds-nul.txt", text));
   EXPECT_EQ(m->PointCount, 13);
   EXPECT_EQ(m->RawLines.back(), "50 1 2");
   EXPECT_EQ(m->MeasurementLines.back(), "50\t1\t2");

@@ -385,6 +385,9 @@ TEST(FormatReportNumber, Table) {
 }
 
 
+// The locale environment is POSIX's; Windows reads its regional settings,
+// which the Wine run checks through the program.
+#ifndef _WIN32
 // Sets environment variables for one test and puts the old values back.
 class EnvGuard {
  public:
@@ -455,6 +458,8 @@ TEST(SystemDecimalSeparator, CommaFromTheNumericLocale) {
   env.Set("LC_ALL", "C");  // LC_ALL wins over LC_NUMERIC
   EXPECT_EQ(SystemDecimalSeparator(), '.');
 }
+
+#endif
 
 }  // namespace
 }  // namespace kelvaran

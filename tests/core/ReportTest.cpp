@@ -86,7 +86,7 @@ TEST(ReportLines, Table) {
     SCOPED_TRACE(c.name);
     auto m = test::WithPoints(c.freqs, c.spl, {});
     m->DecimalSeparator = c.sep;
-    m->MeasurementFileName = c.path;
+    m->MeasurementFileName = test::NativePath(c.path);
     ASSERT_TRUE(CalculateStats(*m));
     ASSERT_EQ(m->StatsLines.size(), 20u);
     for (const auto& [number, text] : c.lines) EXPECT_EQ(m->StatsLines[number - 1], text) << number;
@@ -118,6 +118,8 @@ TEST(ReportFileName, TextAfterTheLastSlash) {
       {"", ""},
 #ifndef _WIN32
       {"/a/back\\slash:colon.txt", "back\\slash:colon.txt"},
+#else
+      {"D:m.txt", "m.txt"},
 #endif
       // Names are shown as Windows-1252 text: UTF-8 converted where the
       // code page has the character, '?' where it has none, other bytes kept.
@@ -127,7 +129,7 @@ TEST(ReportFileName, TextAfterTheLastSlash) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(ReportFileName(c.path), c.name);
+    EXPECT_EQ(ReportFileName(test::NativePath(c.path)), c.name);
   }
 }
 

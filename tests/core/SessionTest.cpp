@@ -1,7 +1,9 @@
 // The session drives what the window does; these cases run without it.
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cmath>
 #include <fstream>
@@ -9,7 +11,9 @@
 #include "Errors.h"
 #include "ReportText.h"
 #include "Session.h"
+#ifndef _WIN32
 #include "SaveFixtures.h"
+#endif
 #include "Stats.h"
 #include "TestSupport.h"
 #include "TextLines.h"
@@ -235,10 +239,12 @@ class SessionSaveTest : public SessionTest {
     ASSERT_GE(saved.size(), lines.size());
     EXPECT_EQ(TextList(saved.end() - static_cast<long>(lines.size()), saved.end()), lines);
   }
+#ifndef _WIN32
   bool SameInode(const std::string& a, struct stat before) {
     struct stat st {};
     return ::stat(a.c_str(), &st) == 0 && st.st_ino == before.st_ino;
   }
+#endif
 };
 
 TEST_F(SessionSaveTest, AFileCutShortByANulByteIsNotSaved) {
@@ -308,6 +314,8 @@ TEST_F(SessionSaveTest, AFileChangedSinceItWasOpenedIsReplacedOnlyOnYes) {
   ExpectNothingLost(path, LimitText() + "500\t81\t0\n");
 }
 
+// Folders closed to new files, owners, failing and full devices: POSIX's.
+#ifndef _WIN32
 TEST_F(SessionSaveTest, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
   struct stat before {};
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
@@ -379,6 +387,8 @@ TEST_F(SessionSaveTest, AFullDiskGivesTheSystemsReasonAndKeepsTheFile) {
     EXPECT_EQ(names, std::vector<std::string>{"full.txt"});
   }
 }
+
+#endif
 
 TEST(PointWindows, LimitWindowAndExactBand) {
   const std::vector<double> f = {10, 20, 30, 40, 50, 60};

@@ -75,7 +75,7 @@ class KnownWindow : public ::testing::Test {
     spl.push_back(-50);
     smoothSpl.push_back(0);
     m = WithPoints(freqs, spl, smoothSpl);
-    m->MeasurementFileName = "/home/u/rew exports/left speaker.txt";
+    m->MeasurementFileName = test::NativePath("/home/u/rew exports/left speaker.txt");
   }
   std::unique_ptr<Measurement> m;
 };

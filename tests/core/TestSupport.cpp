@@ -1,20 +1,18 @@
 #include "TestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "Import.h"
-
-extern char** environ;
 
 namespace kelvaran::test {
 
@@ -77,9 +75,25 @@ std::unique_ptr<Measurement> WithPoints(const std::vector<double>& freqs,
 }
 
 ScratchDir::ScratchDir() {
+#ifndef _WIN32
   std::string pattern = (std::filesystem::temp_directory_path() / "kelvaran-core-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
+#else
+  // A random name that nobody else holds: create_directory says whether it was new.
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  const auto base = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    auto candidate = base / ("kelvaran-core-" + std::to_string(random() % 1000000000000));
+    std::error_code ec;
+    if (std::filesystem::create_directory(candidate, ec)) {
+      path_ = candidate;
+      return;
+    }
+  }
+  throw std::runtime_error("cannot make a scratch folder");
+#endif
 }
 
 ScratchDir::~ScratchDir() {
@@ -88,10 +102,29 @@ ScratchDir::~ScratchDir() {
 }
 
 std::string ScratchDir::Write(const std::string& name, const std::string& bytes) const {
-  const auto file = path_ / name;
+  const auto file = path_ / Utf8Path(name);
   std::ofstream out(file, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file.string();
+  return Utf8Of(file);
+}
+
+std::filesystem::path Utf8Path(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+std::string NativePath(std::string posixPath) {
+#ifdef _WIN32
+  for (auto& c : posixPath) {
+    if (c == '/') c = '\\';
+  }
+  if (posixPath.starts_with('\\')) posixPath.insert(0, "C:");
+#endif
+  return posixPath;
 }
 
 std::filesystem::path SamplesDir() { return KELVARAN_SHARED_SAMPLES; }

@@ -56,6 +56,14 @@ class ScratchDir {
   std::filesystem::path path_;
 };
 
+// Paths as the core takes them, UTF-8, whatever the system's code page.
+std::filesystem::path Utf8Path(const std::string& utf8);
+std::string Utf8Of(const std::filesystem::path& path);
+
+// A path written POSIX-style as this system writes it: on Windows "/a/b"
+// becomes "C:\\a\\b", so that file-name rules meet real names.
+std::string NativePath(std::string posixPath);
+
 // The shared real exports; empty when the folder is absent.
 std::filesystem::path SamplesDir();
 bool HaveSamples();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -140,6 +142,8 @@ TEST(ReadTextFileLines, AFileAtTheLimitsReadsOneBeyondIsRefused) {
   ExpectTooLarge(dir.Write("more.txt", std::string(MaxTextFileLines, '\n') + "x"), "1000000 lines");
 }
 
+// Named pipes are POSIX's.
+#ifndef _WIN32
 TEST(ReadTextFileLines, AnEndlessSourceStopsAtTheLimit) {
   if (std::filesystem::exists("/dev/zero")) ExpectTooLarge("/dev/zero", "64 MiB");
 
@@ -177,6 +181,7 @@ TEST(ReadTextFileLines, APipeEndsItsTextAtANul) {
   EXPECT_EQ(ReadTextFileLines(fifo), (TextList{"x", "y"}));
   writer.join();
 }
+#endif
 
 }  // namespace
 }  // namespace kelvaran

@@ -1,6 +1,8 @@
 #include "BatchSupport.h"
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <stdexcept>
@@ -88,7 +90,11 @@ std::string SchemaValidator() {
 
 int RunShell(const std::string& script) {
   const int status = std::system(script.c_str());
+#ifdef _WIN32
+  return status;
+#else
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 double Number(const std::string& text) {

@@ -1,7 +1,5 @@
 #include "Analysis.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -16,6 +14,7 @@
 #include "Session.h"
 #include "TextEncoding.h"
 #include "TextLines.h"
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
@@ -25,7 +24,7 @@ std::string ReadStandardInput() {
   std::string bytes;
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(0, buffer, sizeof buffer);
+    const std::ptrdiff_t got = platform::ReadSome(0, buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw FileError(std::string("Cannot read standard input. ") + std::strerror(errno));

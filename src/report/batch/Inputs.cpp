@@ -1,19 +1,20 @@
 #include "Inputs.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <utility>
+
+#include "NamePattern.h"
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
 namespace {
 
-using FolderId = std::pair<dev_t, ino_t>;
+using FolderId = std::pair<std::uint64_t, std::uint64_t>;
 
 bool IsExportName(const std::string& name) {
   if (name.size() < 5) return false;  // a name, not just ".txt"
@@ -22,8 +23,12 @@ bool IsExportName(const std::string& name) {
   return ending == ".txt";
 }
 
+bool EndsInSeparator(const std::string& path) {
+  return !path.empty() && std::string_view(platform::FolderSeparators).find(path.back()) != std::string_view::npos;
+}
+
 std::string Joined(const std::string& folder, const std::string& name) {
-  return folder.ends_with('/') ? folder + name : folder + "/" + name;
+  return EndsInSeparator(folder) ? folder + name : folder + platform::PreferredSeparator + name;
 }
 
 class Lister {
@@ -33,35 +38,23 @@ class Lister {
   // `ancestors` holds the folders on the way down: meeting one again means a
   // symbolic link loops back, and it is not followed.
   void ListFolder(const std::string& folder, std::set<FolderId>& ancestors) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) {
-      out_.problems.push_back("Cannot read folder \"" + folder + "\". " + std::strerror(errno));
-      return;
-    }
     std::vector<std::string> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0) {
-      out_.problems.push_back("Cannot read folder \"" + folder + "\". " + std::strerror(readError));
+    if (!platform::ListFolder(folder, names)) {
+      out_.problems.push_back("Cannot read folder \"" + folder + "\". " + std::strerror(errno));
       return;
     }
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
       const std::string path = Joined(folder, name);
-      struct stat info {};
-      if (::stat(path.c_str(), &info) != 0) {
+      platform::FileInfo info;
+      if (!platform::InfoOfPath(path, info)) {
         // A broken link or a file gone since: the open will say which.
         if (IsExportName(name)) out_.paths.push_back(path);
         continue;
       }
-      if (S_ISDIR(info.st_mode)) {
+      if (info.folder) {
         if (!recursive_) continue;
-        const FolderId id{info.st_dev, info.st_ino};
+        const FolderId id{info.device, info.inode};
         if (ancestors.count(id)) {
           out_.notes.push_back("Skipped \"" + path + "\", a link back to a folder above it");
           continue;
@@ -80,19 +73,53 @@ class Lister {
   bool recursive_;
 };
 
+// The names in the pattern's folder that it matches, sorted, joined to the
+// folder as the pattern gave it. An empty list when nothing matches.
+std::vector<std::string> MatchingPaths(const std::string& pattern, std::string& problem) {
+  const auto cut = pattern.find_last_of(platform::FolderSeparators);
+  const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+  const std::string namePattern = pattern.substr(folder.size());
+  std::vector<std::string> names;
+  if (!platform::ListFolder(folder.empty() ? "." : folder, names)) {
+    problem = "Cannot read folder \"" + (folder.empty() ? std::string(".") : folder) + "\". " + std::strerror(errno);
+    return {};
+  }
+  std::vector<std::string> paths;
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    // As a shell would: "*" does not pick hidden names.
+    if (name.starts_with('.') && !namePattern.starts_with('.')) continue;
+    if (NameMatches(namePattern, name)) paths.push_back(folder + name);
+  }
+  if (paths.empty()) problem = "No file matches \"" + pattern + "\"";
+  return paths;
+}
+
 }  // namespace
 
-InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive) {
+InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive, bool expandPatterns) {
   InputList out;
   Lister lister(out, recursive);
+  std::vector<std::string> expanded;
   for (const auto& argument : arguments) {
-    struct stat info {};
-    if (argument == "-" || ::stat(argument.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    const auto cut = argument.find_last_of(platform::FolderSeparators);
+    const std::string_view last = cut == std::string::npos ? std::string_view(argument) : std::string_view(argument).substr(cut + 1);
+    if (!expandPatterns || !HasWildcard(last) || platform::PathExists(argument)) {
+      expanded.push_back(argument);
+      continue;
+    }
+    std::string problem;
+    for (auto& path : MatchingPaths(argument, problem)) expanded.push_back(std::move(path));
+    if (!problem.empty()) out.problems.push_back(problem);
+  }
+  for (const auto& argument : expanded) {
+    platform::FileInfo info;
+    if (argument == "-" || !platform::InfoOfPath(argument, info) || !info.folder) {
       out.paths.push_back(argument);  // a file, or nothing: the open says which
       continue;
     }
     const std::size_t before = out.paths.size();
-    std::set<FolderId> ancestors{{info.st_dev, info.st_ino}};
+    std::set<FolderId> ancestors{{info.device, info.inode}};
     const std::size_t problemsBefore = out.problems.size();
     lister.ListFolder(argument, ancestors);
     if (out.paths.size() == before && out.problems.size() == problemsBefore) {

@@ -1,8 +1,8 @@
 #include "Output.h"
 
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "platform/FileIo.h"
 
 namespace kelvaran {
 
@@ -12,7 +12,7 @@ constexpr std::size_t FlushAt = 1 << 16;
 
 int WriteAll(int fd, std::string_view text) {
   while (!text.empty()) {
-    const ssize_t put = ::write(fd, text.data(), text.size());
+    const std::ptrdiff_t put = platform::WriteSome(fd, text.data(), text.size());
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;

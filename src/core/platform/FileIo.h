@@ -1,0 +1,71 @@
+#pragma once
+// The file calls that differ between POSIX and Windows, and nothing else.
+// Descriptors are the C runtime's (Windows' _wopen hands them out too). Paths
+// are UTF-8 on every system. A failure returns -1 (or false) with errno set,
+// as the POSIX calls do.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kelvaran::platform {
+
+int OpenToRead(const std::string& path);
+int OpenToUpdate(const std::string& path);  // an existing file, read and written
+// As mkstemp: fills in the trailing "XXXXXX" and creates a new file there.
+int MakeTempFile(char* pattern);
+std::ptrdiff_t ReadSome(int fd, char* into, std::size_t count);
+std::ptrdiff_t WriteSome(int fd, const char* data, std::size_t count);
+int CloseFile(int fd);
+int SeekToStart(int fd);
+int Truncate(int fd, std::uint64_t size);
+int FlushToDisk(int fd);
+int RemoveFile(const std::string& path);
+// Puts `from` in place of `to`, which may exist; as rename.
+int MoveIntoPlace(const std::string& from, const std::string& to);
+
+// 0, or the errno of a failure to claim `size` bytes for the file without
+// changing its length. Where the system cannot claim space ahead, 0.
+int ReserveSpace(int fd, std::uint64_t size);
+
+struct FileInfo {
+  bool regular = false;
+  bool folder = false;
+  std::uint64_t size = 0;
+  std::uint64_t device = 0;  // with `inode`, the file's identity whatever its name
+  std::uint64_t inode = 0;
+  std::uint32_t owner = 0, group = 0, mode = 0;  // POSIX only
+};
+bool InfoOfPath(const std::string& path, FileInfo& info);  // follows links
+bool InfoOfOpen(int fd, FileInfo& info);
+bool PathExists(const std::string& path);
+
+// 0, or the errno: a new file `fd` takes the owner, group and permission bits
+// of the file it will replace (`existing`), or a created file's mode. Windows
+// keeps the replaced file's attributes when it swaps the files.
+int TakeAttributes(int fd, const FileInfo* existing);
+
+// The names in a folder, without "." and "..", in no order.
+bool ListFolder(const std::string& folder, std::vector<std::string>& names);
+
+// Characters that end a folder in a path: where a file name starts.
+#ifdef _WIN32
+inline constexpr const char* FolderSeparators = "\\/:";
+inline constexpr char PreferredSeparator = '\\';
+#else
+inline constexpr const char* FolderSeparators = "/";
+inline constexpr char PreferredSeparator = '/';
+#endif
+
+bool IsTerminal(int fd);
+// Windows' C runtime would add a CR to each LF written and drop it on reading:
+// the program's bytes are the same on every system.
+void UseBinaryStandardStreams();
+
+#ifdef _WIN32
+std::wstring WideOf(const std::string& utf8);
+std::string Utf8Of(const std::wstring& wide);
+#endif
+
+}  // namespace kelvaran::platform
