@@ -117,15 +117,22 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   lenientNotes_.clear();
   NoteOpenedBytes(path, bytes);
   CommandResult result = Guarded([&] {
-    ClearMeasurement(*m_);  // a file refused before its lines are loaded leaves nothing of the last one
-    if (lenient_) {
-      LenientText text = NormaliseForImport(bytes, m_->DecimalSeparator);
-      lenientNotes_ = std::move(text.notes);
-      return ImportMeasurementLines(*m_, std::move(text.displayed), std::move(text.raw));
+    TextList displayed, raw;
+    try {
+      if (lenient_) {
+        LenientText text = NormaliseForImport(bytes, m_->DecimalSeparator);
+        lenientNotes_ = std::move(text.notes);
+        displayed = std::move(text.displayed);
+        raw = std::move(text.raw);
+      } else {
+        // The shown lines and the raw ones are the same lines, as when the file is read twice.
+        displayed = FileTextLines(path, bytes);
+        raw = displayed;
+      }
+    } catch (...) {
+      ClearMeasurement(*m_);  // a file refused before its lines are loaded leaves nothing of the last one
+      throw;
     }
-    // The shown lines and the raw ones are the same lines, as when the file is read twice.
-    TextList displayed = FileTextLines(path, bytes);
-    TextList raw = displayed;
     return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw));
   });
   // Every outcome changes what the plot shows: new results, or white.
