@@ -59,13 +59,20 @@ if [ -d "$samples" ] && [ -d "$golden" ]; then
     report="$golden/${export%.txt}.report"
     code=0
     "$wine" "$exe" --decimal-separator . "$export" > "$scratch/out" 2> "$scratch/err" || code=$?
+    # Now and then Wine fails to start a process at all (exit 1, nothing on
+    # stdout, at most Wine's own note on stderr): where a report is due, run
+    # such a start once more.
+    if [ -f "$report" ] && [ "$code" -ne 0 ] && [ ! -s "$scratch/out" ]; then
+      code=0
+      "$wine" "$exe" --decimal-separator . "$export" > "$scratch/out" 2> "$scratch/err" || code=$?
+    fi
     if [ ! -f "$report" ]; then
       # No golden report: an error on stderr, and no crash.
       if [ "$code" -ge 1 ] && [ "$code" -le 3 ] && [ -s "$scratch/err" ]; then pass; else fail "$export: exit $code"; fi
     elif cmp -s "$scratch/out" "$report" && [ "$code" -le 1 ]; then
       pass
     else
-      fail "$export: exit $code, report differs from $report"
+      fail "$export: exit $code, report differs from $report; stderr: $(head -c 300 "$scratch/err")"
       diff <(cat -A "$report") <(cat -A "$scratch/out") | head -5 || true
     fi
   done
