@@ -8,10 +8,10 @@
 #include <QImage>
 
 #include "Errors.h"
+#include "FileSave.h"
 #include "PaintBox.h"
 #include "PlotExport.h"
 #include <QPainter>
-#include <QSaveFile>
 #include <QTableView>
 
 #include "CompareTableModel.h"
@@ -60,32 +60,30 @@ std::string CompareWindow::CsvText() const {
 
 void CompareWindow::CopyTableClick() { QApplication::clipboard()->setText(TableText()); }
 
-void CompareWindow::SaveCsvClick() {
+std::optional<QString> CompareWindow::AskSavePath(const QString& title, const QString& name, const QString& filter) {
   FileDialogRequest request;
-  request.Title = "Save the Comparison as CSV";
+  request.Title = title;
   request.Directory = ExportFolder(*model_);
-  request.FileName = "comparison.csv";
-  request.Filter = "CSV (*.csv)";
+  request.FileName = name;
+  request.Filter = filter;
   request.Save = true;
-  const std::optional<QString> chosen = SaveDialog(this, request);
+  return SaveDialog(this, request);
+}
+
+void CompareWindow::SaveCsvClick() {
+  const std::optional<QString> chosen = AskSavePath("Save the Comparison as CSV", "comparison.csv", "CSV (*.csv)");
   if (!chosen) return;
-  const std::string text = CsvText();
-  QSaveFile file(*chosen);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) < 0 ||
-      !file.commit()) {
-    ErrorBox(this, QString::fromStdString(ErrorBoxText(
-                       ("Cannot write " + QDir::toNativeSeparators(*chosen) + ". " + file.errorString()).toStdString())));
+  // The same safe writer as Save: a failure leaves any existing file as it was.
+  try {
+    ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), CsvText());
+  } catch (const Error& e) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
   }
 }
 
 void CompareWindow::ExportPlotClick() {
-  FileDialogRequest request;
-  request.Title = "Export the Comparison Plot";
-  request.Directory = ExportFolder(*model_);
-  request.FileName = "comparison.png";
-  request.Filter = "PNG image (*.png);;SVG drawing (*.svg)";
-  request.Save = true;
-  const std::optional<QString> chosen = SaveDialog(this, request);
+  const std::optional<QString> chosen = AskSavePath("Export the Comparison Plot", "comparison.png",
+                                                    "PNG image (*.png);;SVG drawing (*.svg)");
   if (!chosen) return;
   // At the size on screen, so that what is saved is what was seen; through
   // the same export path as the main window's plot.

@@ -81,6 +81,8 @@ class CompareWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The save dialog, opening in the folder of the listed files.
+  std::optional<QString> AskSavePath(const QString& title, const QString& name, const QString& filter);
   void StartLoad(int row);
   void Loaded(quint64 id, quint64 serial, int low, int high, ComparedFile file);
   void Watch(const QString& path);
