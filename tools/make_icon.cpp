@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "ProgramPicture.h"
+#include "samplegen/ProgramPicture.h"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "RewSampleGenerator.h"
+#include "samplegen/RewSampleGenerator.h"
 
 namespace {
 

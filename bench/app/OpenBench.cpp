@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <string>
 
-#include "MadForm.h"
-#include "TextListBox.h"
+#include "app/MadForm.h"
+#include "app/TextListBox.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "Import.h"
-#include "Measurement.h"
-#include "RewSampleGenerator.h"
-#include "Stats.h"
-#include "TextLines.h"
+#include "measure/read/Import.h"
+#include "measure/read/Measurement.h"
+#include "samplegen/RewSampleGenerator.h"
+#include "measure/compute/Stats.h"
+#include "measure/read/TextLines.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
-#include "PlotExport.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/qt/PlotExport.h"
 #include "PlotFixtures.h"
-#include "QtCanvas.h"
+#include "plot/qt/QtCanvas.h"
 #include "RecordingCanvas.h"
 
 namespace {

@@ -34,9 +34,8 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 # Real exports for the tests, passed as a path the Wine prefix maps (Z:).
 set(KELVARAN_SHARED_SAMPLES "${CMAKE_SOURCE_DIR}/../shared/samples/rew")
 
-add_subdirectory(src/core)
-add_subdirectory(src/present)
-add_subdirectory(src/report)
+add_subdirectory(src)
+add_subdirectory(src/cli)
 add_subdirectory(src/samplegen)
 add_subdirectory(tests/core)
 add_subdirectory(tests/report)

@@ -1,4 +1,4 @@
-#include "About.h"
+#include "app/About.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -9,8 +9,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "MadForm.h"
-#include "ProgramPicture.h"
+#include "app/MadForm.h"
+#include "samplegen/ProgramPicture.h"
 #include "Version.h"
 
 namespace kelvaran {

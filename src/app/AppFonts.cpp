@@ -4,7 +4,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "MadForm.h"
+#include "app/MadForm.h"
 
 namespace kelvaran {
 

@@ -7,17 +7,17 @@
 #include <QFileInfo>
 #include <QImage>
 
-#include "Errors.h"
-#include "FileSave.h"
-#include "PaintBox.h"
-#include "PlotExport.h"
+#include "platform/Errors.h"
+#include "files/FileSave.h"
+#include "app/PaintBox.h"
+#include "plot/qt/PlotExport.h"
 #include <QPainter>
 #include <QTableView>
 
-#include "CompareTableModel.h"
-#include "CompareWindow.h"
-#include "ErrorText.h"
-#include "FormatWriter.h"
+#include "app/CompareTableModel.h"
+#include "app/CompareWindow.h"
+#include "measure/render/ErrorText.h"
+#include "formats/FormatWriter.h"
 
 namespace kelvaran {
 

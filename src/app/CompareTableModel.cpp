@@ -1,4 +1,4 @@
-#include "CompareTableModel.h"
+#include "app/CompareTableModel.h"
 
 #include <QBrush>
 #include <QColor>
@@ -8,8 +8,8 @@
 #include <array>
 #include <functional>
 
-#include "ComparisonPlot.h"
-#include "NumberText.h"
+#include "plot/ComparisonPlot.h"
+#include "measure/read/NumberText.h"
 
 namespace kelvaran {
 

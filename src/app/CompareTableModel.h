@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "ComparedFile.h"
+#include "app/ComparedFile.h"
 
 namespace kelvaran {
 

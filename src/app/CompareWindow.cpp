@@ -1,4 +1,4 @@
-#include "CompareWindow.h"
+#include "app/CompareWindow.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,11 +21,11 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "CompareTableModel.h"
-#include "ComparisonPlot.h"
-#include "FrequencyPlot.h"
-#include "PaintBox.h"
-#include "QtCanvas.h"
+#include "app/CompareTableModel.h"
+#include "plot/ComparisonPlot.h"
+#include "plot/FrequencyPlot.h"
+#include "app/PaintBox.h"
+#include "plot/qt/QtCanvas.h"
 
 namespace kelvaran {
 

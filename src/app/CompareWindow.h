@@ -11,9 +11,9 @@
 #include <QWidget>
 #include <functional>
 
-#include "ComparedFile.h"
-#include "MadForm.h"
-#include "PlotInput.h"
+#include "app/ComparedFile.h"
+#include "app/MadForm.h"
+#include "plot/PlotInput.h"
 
 class QCheckBox;
 class QLabel;

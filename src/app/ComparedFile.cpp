@@ -1,13 +1,13 @@
-#include "ComparedFile.h"
+#include "app/ComparedFile.h"
 
 #include <new>
 #include <span>
 
-#include "Analysis.h"
-#include "ErrorText.h"
-#include "Errors.h"
-#include "Session.h"
-#include "TextEncoding.h"
+#include "batch/Analysis.h"
+#include "measure/render/ErrorText.h"
+#include "platform/Errors.h"
+#include "session/Session.h"
+#include "measure/read/TextEncoding.h"
 
 namespace kelvaran {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "FileReport.h"
+#include "formats/FileReport.h"
 
 namespace kelvaran {
 

@@ -1,4 +1,4 @@
-#include "FieldMetricsWindow.h"
+#include "app/FieldMetricsWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 #include <span>
 
-#include "BandTable.h"
-#include "FieldMetrics.h"
-#include "NumberText.h"
-#include "ReportText.h"
-#include "Session.h"
-#include "Windows1252.h"
+#include "measure/compute/BandTable.h"
+#include "measure/compute/FieldMetrics.h"
+#include "measure/read/NumberText.h"
+#include "measure/render/ReportText.h"
+#include "session/Session.h"
+#include "app/Windows1252.h"
 
 namespace kelvaran {
 

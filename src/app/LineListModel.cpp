@@ -1,9 +1,9 @@
-#include "LineListModel.h"
+#include "app/LineListModel.h"
 
 #include <limits>
 #include <string_view>
 
-#include "Windows1252.h"
+#include "app/Windows1252.h"
 
 namespace kelvaran {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "Measurement.h"
+#include "measure/read/Measurement.h"
 
 namespace kelvaran {
 

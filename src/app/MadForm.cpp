@@ -1,4 +1,4 @@
-#include "MadForm.h"
+#include "app/MadForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,13 +15,13 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "Errors.h"
-#include "ErrorText.h"
-#include "FieldMetricsWindow.h"
-#include "LineListModel.h"
-#include "PaintBox.h"
-#include "PanelGroupBox.h"
-#include "TextListBox.h"
+#include "platform/Errors.h"
+#include "measure/render/ErrorText.h"
+#include "app/FieldMetricsWindow.h"
+#include "app/LineListModel.h"
+#include "app/PaintBox.h"
+#include "app/PanelGroupBox.h"
+#include "app/TextListBox.h"
 
 namespace kelvaran {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "Session.h"
+#include "session/Session.h"
 
 class QAction;
 class QMenu;

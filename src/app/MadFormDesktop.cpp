@@ -11,12 +11,12 @@
 #include <QSettings>
 #include <QToolTip>
 
-#include "CompareWindow.h"
-#include "MadForm.h"
-#include "MeasurementPlot.h"
-#include "NumberText.h"
-#include "PaintBox.h"
-#include "PlotReadout.h"
+#include "app/CompareWindow.h"
+#include "app/MadForm.h"
+#include "plot/MeasurementPlot.h"
+#include "measure/read/NumberText.h"
+#include "app/PaintBox.h"
+#include "plot/PlotReadout.h"
 
 namespace kelvaran {
 

@@ -6,12 +6,12 @@
 #include <QGuiApplication>
 #include <QMenu>
 
-#include "Errors.h"
-#include "ErrorText.h"
-#include "MadForm.h"
-#include "PaintBox.h"
-#include "MeasurementPlot.h"
-#include "PlotExport.h"
+#include "platform/Errors.h"
+#include "measure/render/ErrorText.h"
+#include "app/MadForm.h"
+#include "app/PaintBox.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/qt/PlotExport.h"
 
 namespace kelvaran {
 

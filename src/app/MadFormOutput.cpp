@@ -8,10 +8,10 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "Errors.h"
-#include "ErrorText.h"
-#include "MadForm.h"
-#include "Windows1252.h"
+#include "platform/Errors.h"
+#include "measure/render/ErrorText.h"
+#include "app/MadForm.h"
+#include "app/Windows1252.h"
 
 namespace kelvaran {
 

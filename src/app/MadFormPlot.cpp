@@ -1,10 +1,10 @@
 #include <QPainter>
 
-#include "FrequencyPlot.h"
-#include "MadForm.h"
-#include "MeasurementPlot.h"
-#include "PaintBox.h"
-#include "QtCanvas.h"
+#include "plot/FrequencyPlot.h"
+#include "app/MadForm.h"
+#include "plot/MeasurementPlot.h"
+#include "app/PaintBox.h"
+#include "plot/qt/QtCanvas.h"
 
 namespace kelvaran {
 

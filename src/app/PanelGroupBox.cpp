@@ -1,4 +1,4 @@
-#include "PanelGroupBox.h"
+#include "app/PanelGroupBox.h"
 
 #include <QFontMetrics>
 #include <QPainter>

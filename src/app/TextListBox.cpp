@@ -1,4 +1,4 @@
-#include "TextListBox.h"
+#include "app/TextListBox.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

@@ -6,10 +6,10 @@
 #include <clocale>
 #include <cstdio>
 
-#include "About.h"
-#include "CommandLine.h"
-#include "CompareWindow.h"
-#include "MadForm.h"
+#include "app/About.h"
+#include "app/CommandLine.h"
+#include "app/CompareWindow.h"
+#include "app/MadForm.h"
 #include "Version.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "ComparisonPlot.h"
+#include "plot/ComparisonPlot.h"
 
 #include <algorithm>
 #include <array>

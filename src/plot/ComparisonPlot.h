@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PlotInput.h"
+#include "plot/PlotInput.h"
 
 namespace kelvaran {
 

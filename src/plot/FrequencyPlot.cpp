@@ -1,4 +1,4 @@
-#include "FrequencyPlot.h"
+#include "plot/FrequencyPlot.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "PlotAxes.h"
-#include "PlotLegend.h"
+#include "plot/PlotAxes.h"
+#include "plot/PlotLegend.h"
 
 // The main window's input (a measurement with Status 0 after a successful
 // calculation) has at least 10 points, positive ascending frequencies, a band

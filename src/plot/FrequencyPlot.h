@@ -2,9 +2,9 @@
 // The frequency-response plot: curves, mean line, statistics band and the
 // two labelled grids, drawn onto a canvas.
 
-#include "Canvas.h"
-#include "PlotColors.h"
-#include "PlotInput.h"
+#include "plot/Canvas.h"
+#include "plot/PlotColors.h"
+#include "plot/PlotInput.h"
 
 namespace kelvaran {
 

@@ -1,9 +1,9 @@
-#include "MeasurementPlot.h"
+#include "plot/MeasurementPlot.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "PlotColors.h"
+#include "plot/PlotColors.h"
 
 namespace kelvaran {
 

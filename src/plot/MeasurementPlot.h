@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "Measurement.h"
-#include "PlotInput.h"
+#include "measure/read/Measurement.h"
+#include "plot/PlotInput.h"
 
 namespace kelvaran {
 

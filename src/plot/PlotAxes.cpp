@@ -1,10 +1,10 @@
-#include "PlotAxes.h"
+#include "plot/PlotAxes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
-#include "Rounding.h"
+#include "measure/compute/Rounding.h"
 
 namespace kelvaran {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The plot's palette.
 
-#include "Canvas.h"
+#include "plot/Canvas.h"
 
 namespace kelvaran::plotcolor {
 

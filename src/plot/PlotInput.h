@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas.h"
+#include "plot/Canvas.h"
 
 namespace kelvaran {
 

@@ -1,12 +1,12 @@
-#include "PlotLegend.h"
+#include "plot/PlotLegend.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
-#include "PlotAxes.h"
-#include "PlotColors.h"
+#include "plot/PlotAxes.h"
+#include "plot/PlotColors.h"
 
 namespace kelvaran {
 

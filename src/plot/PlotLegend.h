@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Canvas.h"
-#include "PlotInput.h"
+#include "plot/Canvas.h"
+#include "plot/PlotInput.h"
 
 namespace kelvaran {
 

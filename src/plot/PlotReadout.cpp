@@ -1,10 +1,10 @@
-#include "PlotReadout.h"
+#include "plot/PlotReadout.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "PlotAxes.h"
+#include "plot/PlotAxes.h"
 
 namespace kelvaran {
 

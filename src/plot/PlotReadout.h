@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "PlotInput.h"
+#include "plot/PlotInput.h"
 
 namespace kelvaran {
 

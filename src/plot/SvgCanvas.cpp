@@ -1,4 +1,4 @@
-#include "SvgCanvas.h"
+#include "plot/SvgCanvas.h"
 
 #include <algorithm>
 #include <charconv>

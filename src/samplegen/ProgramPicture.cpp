@@ -1,4 +1,4 @@
-#include "ProgramPicture.h"
+#include "samplegen/ProgramPicture.h"
 
 #include <algorithm>
 #include <stdexcept>

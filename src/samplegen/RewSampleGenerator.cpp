@@ -1,4 +1,4 @@
-#include "RewSampleGenerator.h"
+#include "samplegen/RewSampleGenerator.h"
 
 #include <charconv>
 #include <cmath>

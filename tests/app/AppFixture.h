@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "MadForm.h"
-#include "TextListBox.h"
+#include "app/MadForm.h"
+#include "app/TextListBox.h"
 
 namespace kelvaran::testing {
 

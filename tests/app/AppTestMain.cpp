@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 
-#include "MadForm.h"
+#include "app/MadForm.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

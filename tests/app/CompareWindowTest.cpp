@@ -22,10 +22,10 @@
 #include <functional>
 #include <memory>
 
-#include "Analysis.h"
-#include "CompareTableModel.h"
-#include "CompareWindow.h"
-#include "FormatWriter.h"
+#include "batch/Analysis.h"
+#include "app/CompareTableModel.h"
+#include "app/CompareWindow.h"
+#include "formats/FormatWriter.h"
 
 namespace kelvaran::testing {
 namespace {

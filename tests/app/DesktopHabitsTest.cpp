@@ -12,9 +12,9 @@
 #include <QUrl>
 
 #include "AppFixture.h"
-#include "CompareWindow.h"
-#include "LineListModel.h"
-#include "NumberText.h"
+#include "app/CompareWindow.h"
+#include "app/LineListModel.h"
+#include "measure/read/NumberText.h"
 
 namespace kelvaran::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include <cmath>
 
 #include "AppFixture.h"
-#include "MeasurementPlot.h"
-#include "PaintBox.h"
-#include "PlotExport.h"
+#include "plot/MeasurementPlot.h"
+#include "app/PaintBox.h"
+#include "plot/qt/PlotExport.h"
 
 namespace kelvaran::testing {
 namespace {

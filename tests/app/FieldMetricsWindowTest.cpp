@@ -7,7 +7,7 @@
 #include <QTableWidget>
 
 #include "AppFixture.h"
-#include "FieldMetricsWindow.h"
+#include "app/FieldMetricsWindow.h"
 
 namespace kelvaran::testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "AppFixture.h"
-#include "LineListModel.h"
+#include "app/LineListModel.h"
 
 namespace kelvaran::testing {
 namespace {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
-#include "PaintBox.h"
+#include "app/PaintBox.h"
 
 namespace kelvaran::testing {
 namespace {

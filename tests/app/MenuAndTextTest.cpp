@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "AppFixture.h"
-#include "LineListModel.h"
+#include "app/LineListModel.h"
 
 namespace kelvaran::testing {
 namespace {

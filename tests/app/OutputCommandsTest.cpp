@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "About.h"
+#include "app/About.h"
 #include "AppFixture.h"
-#include "Import.h"
-#include "TextLines.h"
+#include "measure/read/Import.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran::testing {
 namespace {

@@ -10,10 +10,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "BandTable.h"
-#include "Errors.h"
-#include "FieldMetrics.h"
-#include "Import.h"
+#include "measure/compute/BandTable.h"
+#include "platform/Errors.h"
+#include "measure/compute/FieldMetrics.h"
+#include "measure/read/Import.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "Errors.h"
-#include "FileSave.h"
+#include "platform/Errors.h"
+#include "files/FileSave.h"
 #include "SaveFixtures.h"
 #include "TestSupport.h"
 

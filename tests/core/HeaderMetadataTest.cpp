@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "HeaderMetadata.h"
-#include "TextLines.h"
+#include "measure/read/HeaderMetadata.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "Errors.h"
+#include "platform/Errors.h"
 #include "GeneratedExports.h"
-#include "Import.h"
-#include "ImportDiagnosis.h"
+#include "measure/read/Import.h"
+#include "measure/read/ImportDiagnosis.h"
 #include "TestSupport.h"
-#include "TextEncoding.h"
-#include "TextLines.h"
+#include "measure/read/TextEncoding.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

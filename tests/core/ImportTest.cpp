@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "Import.h"
-#include "Errors.h"
-#include "Stats.h"
+#include "measure/read/Import.h"
+#include "platform/Errors.h"
+#include "measure/compute/Stats.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

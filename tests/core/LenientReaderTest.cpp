@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "GeneratedExports.h"
-#include "Import.h"
-#include "LenientReader.h"
+#include "measure/read/Import.h"
+#include "measure/read/LenientReader.h"
 #include "TestSupport.h"
-#include "TextEncoding.h"
-#include "TextLines.h"
+#include "measure/read/TextEncoding.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Measurement.h"
+#include "measure/read/Measurement.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

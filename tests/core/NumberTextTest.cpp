@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "DecimalSeparator.h"
-#include "Errors.h"
-#include "NumberText.h"
-#include "PowerOfTen.h"
+#include "measure/read/DecimalSeparator.h"
+#include "platform/Errors.h"
+#include "measure/read/NumberText.h"
+#include "measure/compute/PowerOfTen.h"
 
 namespace kelvaran {
 namespace {

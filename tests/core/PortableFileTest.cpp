@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "FileBytes.h"
-#include "FileFingerprint.h"
-#include "FileSave.h"
+#include "platform/Errors.h"
+#include "files/FileBytes.h"
+#include "files/FileFingerprint.h"
+#include "files/FileSave.h"
 #include "TestSupport.h"
-#include "TextLines.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

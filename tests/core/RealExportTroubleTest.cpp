@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "Errors.h"
-#include "HeaderMetadata.h"
-#include "Import.h"
-#include "ImportDiagnosis.h"
-#include "LenientReader.h"
+#include "platform/Errors.h"
+#include "measure/read/HeaderMetadata.h"
+#include "measure/read/Import.h"
+#include "measure/read/ImportDiagnosis.h"
+#include "measure/read/LenientReader.h"
 #include "TestSupport.h"
-#include "TextLines.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "ReportText.h"
-#include "TextEncoding.h"
-#include "Stats.h"
+#include "measure/render/ReportText.h"
+#include "measure/read/TextEncoding.h"
+#include "measure/compute/Stats.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

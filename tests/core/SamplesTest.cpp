@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "Import.h"
-#include "Errors.h"
-#include "Stats.h"
+#include "measure/read/Import.h"
+#include "platform/Errors.h"
+#include "measure/compute/Stats.h"
 #include "TestSupport.h"
-#include "TextLines.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "FileSave.h"
+#include "files/FileSave.h"
 
 namespace kelvaran::test {
 

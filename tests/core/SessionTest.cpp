@@ -8,15 +8,15 @@
 #include <cmath>
 #include <fstream>
 
-#include "Errors.h"
-#include "ReportText.h"
-#include "Session.h"
+#include "platform/Errors.h"
+#include "measure/render/ReportText.h"
+#include "session/Session.h"
 #ifndef _WIN32
 #include "SaveFixtures.h"
 #endif
-#include "Stats.h"
+#include "measure/compute/Stats.h"
 #include "TestSupport.h"
-#include "TextLines.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

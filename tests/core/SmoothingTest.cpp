@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "Import.h"
-#include "Errors.h"
+#include "measure/read/Import.h"
+#include "platform/Errors.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Stats.h"
-#include "WindowResults.h"
+#include "measure/compute/Stats.h"
+#include "measure/compute/WindowResults.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

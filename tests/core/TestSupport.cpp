@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Import.h"
+#include "measure/read/Import.h"
 
 namespace kelvaran::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Measurement.h"
+#include "measure/read/Measurement.h"
 
 namespace kelvaran::test {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <thread>
 
-#include "Errors.h"
+#include "platform/Errors.h"
 #include "TestSupport.h"
-#include "TextLines.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "FuzzInput.h"
-#include "RewSampleGenerator.h"
+#include "samplegen/RewSampleGenerator.h"
 
 using namespace kelvaran;
 using namespace kelvaran::fuzz;

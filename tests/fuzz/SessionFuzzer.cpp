@@ -10,15 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Analysis.h"
-#include "FormatWriter.h"
+#include "batch/Analysis.h"
+#include "formats/FormatWriter.h"
 #include "FuzzInput.h"
-#include "LenientReader.h"
-#include "ImportDiagnosis.h"
-#include "ReportText.h"
-#include "Session.h"
-#include "TextCut.h"
-#include "TextLines.h"
+#include "measure/read/LenientReader.h"
+#include "measure/read/ImportDiagnosis.h"
+#include "measure/render/ReportText.h"
+#include "session/Session.h"
+#include "files/TextCut.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran::fuzz {
 namespace {

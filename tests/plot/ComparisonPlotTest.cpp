@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ComparisonPlot.h"
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
-#include "PlotAxes.h"
+#include "plot/ComparisonPlot.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/PlotAxes.h"
 #include "PlotFixtures.h"
-#include "PlotReadout.h"
+#include "plot/PlotReadout.h"
 #include "RecordingCanvas.h"
 
 namespace kelvaran {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "FrequencyPlot.h"
-#include "PlotAxes.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/PlotAxes.h"
 #include "RecordingCanvas.h"
 
 namespace kelvaran {

@@ -1,5 +1,5 @@
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PlotAxes.h"
+#include "plot/PlotAxes.h"
 #include "PlotFixtures.h"
 #include "RecordingCanvas.h"
 

@@ -1,4 +1,4 @@
-#include "PlotAxes.h"
+#include "plot/PlotAxes.h"
 
 #include <gtest/gtest.h>
 

@@ -15,13 +15,13 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "Errors.h"
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
-#include "PlotExport.h"
+#include "platform/Errors.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/qt/PlotExport.h"
 #include "PlotFixtures.h"
-#include "PngEncoder.h"
-#include "QtCanvas.h"
+#include "plot/qt/PngEncoder.h"
+#include "plot/qt/QtCanvas.h"
 
 namespace kelvaran {
 namespace {

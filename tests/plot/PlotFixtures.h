@@ -8,8 +8,8 @@
 #include <numbers>
 #include <string>
 
-#include "Import.h"
-#include "Measurement.h"
+#include "measure/read/Import.h"
+#include "measure/read/Measurement.h"
 
 namespace kelvaran::plotfixtures {
 

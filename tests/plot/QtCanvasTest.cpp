@@ -1,4 +1,4 @@
-#include "QtCanvas.h"
+#include "plot/qt/QtCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <functional>
 #include <vector>
 
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
-#include "PlotAxes.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/PlotAxes.h"
 #include "PlotFixtures.h"
 
 namespace kelvaran {

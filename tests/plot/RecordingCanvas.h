@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Canvas.h"
+#include "plot/Canvas.h"
 
 namespace kelvaran {
 

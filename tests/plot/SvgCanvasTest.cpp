@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
 #include "PlotFixtures.h"
-#include "SvgCanvas.h"
+#include "plot/SvgCanvas.h"
 
 namespace kelvaran {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ErrorText.h"
+#include "measure/render/ErrorText.h"
 
 namespace kelvaran {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "RewSampleGenerator.h"
+#include "samplegen/RewSampleGenerator.h"
 
 namespace kelvaran::test {
 

@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "BatchSupport.h"
-#include "FieldMetrics.h"
-#include "NumberText.h"
+#include "measure/compute/FieldMetrics.h"
+#include "measure/read/NumberText.h"
 #include "ReportToolRun.h"
-#include "Session.h"
+#include "session/Session.h"
 
 namespace kelvaran {
 namespace {

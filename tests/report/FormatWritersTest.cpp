@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BatchSupport.h"
-#include "FormatWriter.h"
+#include "formats/FormatWriter.h"
 
 namespace kelvaran {
 namespace {

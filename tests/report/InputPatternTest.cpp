@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "Inputs.h"
-#include "NamePattern.h"
+#include "batch/Inputs.h"
+#include "batch/NamePattern.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

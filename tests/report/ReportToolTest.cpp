@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "Import.h"
-#include "Measurement.h"
-#include "Stats.h"
+#include "measure/read/Import.h"
+#include "measure/read/Measurement.h"
+#include "measure/compute/Stats.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QImage>
 
-#include "ProgramPicture.h"
+#include "samplegen/ProgramPicture.h"
 
 namespace kelvaran {
 namespace {

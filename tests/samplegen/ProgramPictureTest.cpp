@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ProgramPicture.h"
+#include "samplegen/ProgramPicture.h"
 
 namespace kelvaran {
 namespace {

@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "Import.h"
-#include "Measurement.h"
-#include "RewSampleGenerator.h"
-#include "TextLines.h"
+#include "measure/read/Import.h"
+#include "measure/read/Measurement.h"
+#include "samplegen/RewSampleGenerator.h"
+#include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {

@@ -1,4 +1,4 @@
-#include "PlotExport.h"
+#include "plot/qt/PlotExport.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -6,13 +6,13 @@
 #include <QPainter>
 #include <cmath>
 
-#include "Errors.h"
-#include "FileSave.h"
-#include "FrequencyPlot.h"
-#include "MeasurementPlot.h"
-#include "PngEncoder.h"
-#include "QtCanvas.h"
-#include "SvgCanvas.h"
+#include "platform/Errors.h"
+#include "files/FileSave.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/qt/PngEncoder.h"
+#include "plot/qt/QtCanvas.h"
+#include "plot/SvgCanvas.h"
 
 namespace kelvaran {
 

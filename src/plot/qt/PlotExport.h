@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "Measurement.h"
-#include "PlotInput.h"
+#include "measure/read/Measurement.h"
+#include "plot/PlotInput.h"
 
 namespace kelvaran {
 

@@ -1,4 +1,4 @@
-#include "PngEncoder.h"
+#include "plot/qt/PngEncoder.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "QtCanvas.h"
+#include "plot/qt/QtCanvas.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "PlotAxes.h"
+#include "plot/PlotAxes.h"
 
 namespace kelvaran {
 

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <vector>
 
-#include "Canvas.h"
+#include "plot/Canvas.h"
 
 class QPainter;
 

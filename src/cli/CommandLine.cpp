@@ -1,0 +1,239 @@
+#include "cli/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "Version.h"
+
+namespace kelvaran {
+
+namespace {
+
+constexpr const char* Synopsis = "Usage: kelvaran-report [OPTIONS] PATH...\n";
+
+constexpr const char* Help =
+    "Usage: kelvaran-report [OPTIONS] PATH...\n"
+    "\n"
+    "Reads REW measurements exported as text and prints the 20-line flatness and\n"
+    "smoothness report (or the error log) that Kelvaran shows, or a table of the\n"
+    "figures for scripts. PATH is a file, a folder (its *.txt files, sorted by\n"
+    "name) or - for standard input.\n"
+    "\n"
+    "  --format F               text (default), csv, json or markdown\n"
+    "  --band LO-HI             statistics of the points with LO <= f <= HI, whole Hz;\n"
+    "                           repeat for several bands (default: one 40-10000 Hz window)\n"
+    "  --low HZ                 low end of the statistics window, whole Hz (default 40)\n"
+    "  --high HZ                high end of the statistics window, whole Hz (default 10000)\n"
+    "  --band-table N           json: each band's 1/N-octave table (N = 1, 3 or 6)\n"
+    "  --metrics                text: the field metrics (NBD, SM, slope, F3, F6...)\n"
+    "                           after the report; the other formats always carry them\n"
+    "  --lenient                also read commas, semicolons, two columns and the\n"
+    "                           other decimal separator\n"
+    "  --decimal-separator C    read and write numbers with C instead of the\n"
+    "                           separator of the user's regional settings\n"
+    "  --plot OUT.png|OUT.svg   also draw the window's plot of the FILE (its limits\n"
+    "                           or first band) as a PNG image or SVG drawing\n"
+    "  --plot-dir DIR           also draw each file's plot into DIR as NAME.png\n"
+    "  --plot-format F          --plot-dir: png (default) or svg\n"
+    "  --plot-size WxH          the plot's size in pixels (default 844x244, as in\n"
+    "                           the window at its starting size; at most 16384)\n"
+    "  --plot-title             a title line with the file name and the limits\n"
+    "  -r, --recursive          folders: their subfolders' *.txt files too\n"
+    "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
+    "  -q, --quiet              no progress line\n"
+    "  --version                show the version\n"
+    "  -h, --help               show this text\n"
+    "\n"
+    "With --format text, a band's report is what the window shows after its low\n"
+    "and high limits are set. In the other formats a band is exactly the points\n"
+    "inside it, and one with fewer than 10 points is an error of that band alone.\n"
+    "\n"
+    "CSV columns: path, status, error, hint, point_count, first_hz, last_hz,\n"
+    "band_low_hz, band_high_hz, band_points, band_first_hz, band_last_hz,\n"
+    "mean_spl_db, max_deviation_db, min_deviation_db, mean_abs_deviation_db,\n"
+    "median_abs_deviation_db, p90_abs_deviation_db, p99_abs_deviation_db,\n"
+    "smooth_mean_abs_deviation_db, smooth_median_abs_deviation_db,\n"
+    "smooth_p90_abs_deviation_db, smooth_p99_abs_deviation_db, nbd_db, sm_r2,\n"
+    "slope_db_per_octave, reference_level_db, reference_band_db, f3_hz, f6_hz,\n"
+    "name, dated, rew_version, smoothing, frequency_step, warnings.\n"
+    "\n"
+    "Examples:\n"
+    "  kelvaran-report left.txt                              the report\n"
+    "  kelvaran-report --metrics --band 200-2000 left.txt    one band, field metrics\n"
+    "  kelvaran-report --format csv -r measurements/ > all.csv\n"
+    "  kelvaran-report --format json --band 100-1000 --band 1000-10000 \\\n"
+    "                  --band-table 3 left.txt right.txt > both.json\n"
+    "  kelvaran-report --format markdown *.txt               a table for a forum post\n"
+    "  kelvaran-report --plot left.png --plot-size 1920x1080 left.txt\n"
+    "  kelvaran-report -q --plot-dir plots --plot-format svg measurements/ > /dev/null\n"
+    "  cat left.txt | kelvaran-report -\n"
+    "\n"
+    "Exit status: 0 every report printed; 1 some file or band gave the error log\n"
+    "(no lines, or too few points); 2 usage error; 3 some file could not be\n"
+    "imported (message on stderr); 4 the output or a plot could not be written\n"
+    "(a closed pipe ends the run quietly).\n";
+
+bool ParseWholeHz(const std::string& text, std::int32_t& out) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
+  out = static_cast<std::int32_t>(value);
+  return true;
+}
+
+bool ParseBand(const std::string& text, std::pair<std::int32_t, std::int32_t>& out) {
+  // The dash that splits is the first one after the first character, so
+  // that "-20-100" still reads; bands below 0 Hz hold nothing anyway.
+  const auto dash = text.find('-', 1);
+  if (dash == std::string::npos) return false;
+  return ParseWholeHz(text.substr(0, dash), out.first) && ParseWholeHz(text.substr(dash + 1), out.second);
+}
+
+bool UsableSeparator(const std::string& text) {
+  return text.size() == 1 && std::strchr("0123456789+-Ee \t*", text[0]) == nullptr;
+}
+
+// "WIDTHxHEIGHT", each side 1..16384.
+bool ParsePlotSize(const std::string& text, std::pair<int, int>& out) {
+  const auto x = text.find_first_of("xX");
+  std::int32_t w = 0, h = 0;
+  if (x == std::string::npos || !ParseWholeHz(text.substr(0, x), w) || !ParseWholeHz(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  out = {w, h};
+  return true;
+}
+
+bool HasPlotExtension(const std::string& path, const char* ext) {
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
+  std::string suffix = path.substr(dot + 1);
+  for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return suffix == ext;
+}
+
+ParsedCommandLine UsageError(const std::string& message) {
+  ParsedCommandLine parsed;
+  parsed.err = "kelvaran-report: " + message + "\n" + Synopsis + "Try 'kelvaran-report --help' for more.\n";
+  return parsed;
+}
+
+// The plot options against each other and the paths; the problem, if any.
+std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::optional<std::string>& size,
+                                            const std::optional<std::string>& format) {
+  PlotOptions& plot = line.plot;
+  if (!plot.file.empty() && !plot.dir.empty()) return "give --plot or --plot-dir, not both";
+  if (!plot.Wanted()) {
+    if (size || format || plot.title) return "--plot-size, --plot-format and --plot-title go with --plot or --plot-dir";
+    return std::nullopt;
+  }
+  if (size) {
+    std::pair<int, int> wh;
+    if (!ParsePlotSize(*size, wh))
+      return "--plot-size needs WIDTHxHEIGHT in pixels, each 1 to 16384, such as 1920x1080, not \"" + *size + "\"";
+    plot.size = wh;
+  }
+  if (format) {
+    if (plot.dir.empty()) return "--plot-format goes with --plot-dir; --plot takes it from the file name";
+    if (*format != "png" && *format != "svg") return "--plot-format takes png or svg, not \"" + *format + "\"";
+    plot.format = *format;
+  }
+  if (!plot.file.empty() && !HasPlotExtension(plot.file, "png") && !HasPlotExtension(plot.file, "svg"))
+    return "--plot needs a file name ending in .png or .svg, not \"" + plot.file + "\"";
+  if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "a plot cannot be drawn from standard input (-)";
+  if (!plot.file.empty() && line.paths.size() > 1) return "--plot draws one file; give --plot-dir DIR for several";
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv) {
+  CLI::App app{"kelvaran-report"};
+  app.set_help_flag();
+  // "/name" is a path on every system, never an option.
+  app.allow_windows_style_options(false);
+  bool help = false, version = false;
+  std::optional<std::string> lowText, highText, separatorText;
+  std::vector<std::string> bandTexts;
+  std::string format = "text";
+  int bandTable = 0;
+  int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  CommandLine line;
+  app.add_flag("-h,--help", help);
+  app.add_flag("--version", version);
+  app.add_option("--low", lowText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--high", highText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--decimal-separator", separatorText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--band", bandTexts)->allow_extra_args(false)->take_all();
+  app.add_option("--format", format)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--band-table", bandTable)->check(CLI::IsMember({1, 3, 6}));
+  app.add_option("-j,--jobs", jobs)->check(CLI::Range(1, 256));
+  app.add_flag("-r,--recursive", line.recursive);
+  app.add_flag("-q,--quiet", line.quiet);
+  app.add_flag("--metrics", line.analysis.metrics);
+  app.add_flag("--lenient", line.analysis.lenient);
+  std::optional<std::string> plotSize, plotFormat;
+  app.add_option("--plot", line.plot.file)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plot-dir", line.plot.dir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plot-format", plotFormat)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--plot-size", plotSize)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_flag("--plot-title", line.plot.title);
+  app.add_option("PATH", line.paths);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return UsageError(e.what());
+  }
+  ParsedCommandLine parsed;
+  if (help) {
+    parsed.out = Help;
+    return parsed;
+  }
+  if (version) {
+    parsed.out = std::string("kelvaran-report ") + Version + "\n";
+    return parsed;
+  }
+  AnalysisOptions& a = line.analysis;
+  const auto format_ = OutputFormatNamed(format);
+  if (!format_) return UsageError("--format takes text, csv, json or markdown, not \"" + format + "\"");
+  a.format = *format_;
+  for (const auto& [text, target] : {std::pair{&lowText, &a.low}, std::pair{&highText, &a.high}}) {
+    if (!*text) continue;
+    std::int32_t hz = 0;
+    if (!ParseWholeHz(**text, hz)) {
+      return UsageError(std::string(target == &a.low ? "--low" : "--high") + " needs a whole number of Hz, not \"" +
+                        **text + "\"");
+    }
+    *target = hz;
+  }
+  for (const auto& text : bandTexts) {
+    std::pair<std::int32_t, std::int32_t> band;
+    if (!ParseBand(text, band)) return UsageError("--band needs LO-HI in whole Hz, such as 200-2000, not \"" + text + "\"");
+    if (band.first > band.second)
+      return UsageError("--band " + text + " is empty: its low end lies above its high end");
+    a.bands.push_back(band);
+  }
+  if (!a.bands.empty() && (a.low || a.high)) return UsageError("give --band or --low/--high, not both");
+  if (separatorText) {
+    if (!UsableSeparator(*separatorText)) return UsageError("--decimal-separator needs one character, such as . or ,");
+    a.decimalSeparator = (*separatorText)[0];
+  }
+  if (bandTable != 0 && a.format != OutputFormat::Json) return UsageError("--band-table goes with --format json");
+  a.bandTable = bandTable;
+  if (line.paths.empty()) return UsageError("give the FILE, folder or - to read");
+  if (const auto error = CheckPlotOptions(line, plotSize, plotFormat)) return UsageError(*error);
+  if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
+    return UsageError("standard input (-) can be read once only");
+  line.jobs = jobs;
+  parsed.run = std::move(line);
+  return parsed;
+}
+
+}  // namespace kelvaran

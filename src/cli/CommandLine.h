@@ -1,0 +1,30 @@
+#pragma once
+// kelvaran-report's options: read with CLI11, checked, and explained by --help.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/Analysis.h"
+#include "cli/PlotRun.h"
+
+namespace kelvaran {
+
+struct CommandLine {
+  AnalysisOptions analysis;
+  std::vector<std::string> paths;
+  bool recursive = false;
+  bool quiet = false;
+  int jobs = 1;
+  PlotOptions plot;
+};
+
+struct ParsedCommandLine {
+  std::optional<CommandLine> run;  // what to do, unless the text below says it all
+  std::string out;  // --help or --version: for standard output, exit 0
+  std::string err;  // a usage error: for standard error, exit 2
+};
+
+ParsedCommandLine ParseCommandLine(int argc, char** argv);
+
+}  // namespace kelvaran

@@ -1,0 +1,126 @@
+// kelvaran-report: the window's Open (and optionally its limit commands)
+// without the window, for scripts and batches, in text, CSV, JSON or Markdown.
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "batch/Inputs.h"
+#include "batch/OrderedRun.h"
+#include "cli/PlotRun.h"
+#include "batch/Output.h"
+#include "cli/ProgramArguments.h"
+#include "batch/Progress.h"
+#include "platform/FileIo.h"
+
+namespace {
+
+using namespace kelvaran;
+
+constexpr int ExitOutputFailed = 4;
+// A progress line pays for itself from about this many files on.
+constexpr std::size_t ProgressFrom = 50;
+
+// What one file puts on stderr; in a batch each line names the file.
+std::string ErrorText(const FileReport& report, bool batch) {
+  const std::string prefix = batch ? report.path + ": " : std::string();
+  std::string text;
+  for (const auto& block : report.textBlocks) {
+    if (block.error) text += prefix + *block.error + "\n";
+  }
+  if (report.textBlocks.empty() && report.error && report.status != FileStatus::Ok)
+    text += prefix + *report.error + "\n";
+  if (report.hint) text += prefix + "Hint: " + *report.hint + "\n";
+  return text;
+}
+
+int ExitCodeOf(const FileReport& report) {
+  int code = 0;
+  for (const auto& block : report.textBlocks) code = std::max(code, block.exitCode);
+  if (report.status == FileStatus::ImportError) code = 3;
+  if (report.status == FileStatus::ErrorLog) code = std::max(code, 1);
+  for (const auto& band : report.bands) {
+    if (band.error) code = std::max(code, 1);
+  }
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that goes away shows as EPIPE on the next write.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  platform::UseBinaryStandardStreams();
+  std::vector<std::string> arguments = ProgramArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (auto& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
+  if (!parsed.run) {
+    if (!parsed.err.empty()) {
+      WriteError(parsed.err);
+      return 2;
+    }
+    Output out(1);
+    out.Add(parsed.out);
+    return out.Flush() ? 0 : ExitOutputFailed;
+  }
+  const CommandLine& line = *parsed.run;
+
+  const InputList inputs = ExpandInputs(line.paths, line.recursive);
+  int exitCode = inputs.problems.empty() ? 0 : 3;
+  for (const auto& problem : inputs.problems) WriteError("kelvaran-report: " + problem + ".\n");
+  for (const auto& note : inputs.notes) WriteError("kelvaran-report: " + note + ".\n");
+  if (!line.plot.file.empty() && inputs.paths.size() > 1) {
+    WriteError("kelvaran-report: --plot draws one file, and " + line.paths.front() + " holds " +
+               std::to_string(inputs.paths.size()) + "; give --plot-dir DIR for several.\n");
+    return 2;
+  }
+
+  const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
+  FormatSettings settings;
+  settings.headers = batch || line.analysis.bands.size() > 1;
+  settings.bandTables = line.analysis.bandTable != 0;
+  settings.lenientNotes = line.analysis.lenient;
+  auto writer = MakeFormatWriter(line.analysis.format, settings);
+  Output out(1);
+  Progress progress(inputs.paths.size(),
+                    !line.quiet && inputs.paths.size() > ProgressFrom && platform::IsTerminal(2));
+
+  out.Add(writer->Begin());
+  std::size_t done = 0;
+  RunInOrder(
+      inputs.paths.size(), line.jobs,
+      [&](std::size_t i) { return AnalyseFile(inputs.paths[i], line.analysis); },
+      [&](FileReport&& report) {
+        if (!out.Add(writer->File(report))) return false;
+        const std::string errors = ErrorText(report, batch);
+        if (!errors.empty()) {
+          // stdout first, so that on a terminal each message follows its file.
+          if (!out.Flush()) return false;
+          progress.Clear();
+          WriteError(errors);
+        }
+        exitCode = std::max(exitCode, ExitCodeOf(report));
+        progress.Done(++done);
+        return true;
+      });
+  if (!out.Failure()) out.Add(writer->End());
+  out.Flush();
+  progress.Clear();
+  // After the reports, so that their output is not held up by the drawing.
+  if (line.plot.Wanted() && !inputs.paths.empty())
+    exitCode = std::max(exitCode, RunPlots(line.plot, inputs.paths, line.analysis));
+  if (out.Failure()) {
+    if (out.Failure() != EPIPE)
+      WriteError(std::string("kelvaran-report: cannot write the output. ") + std::strerror(out.Failure()) + ".\n");
+    return ExitOutputFailed;
+  }
+  return exitCode;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The output formats of kelvaran-report. A writer turns file reports into
+// text, in input order: Begin once, File for each report, End once. Every
+// piece it returns is whole lines, so a stream can stop between any two.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "formats/FileReport.h"
+
+namespace kelvaran {
+
+enum class OutputFormat { Text, Csv, Json, Markdown };
+
+// "text", "csv", "json", "markdown"; nothing for another name.
+std::optional<OutputFormat> OutputFormatNamed(std::string_view name);
+
+struct FormatSettings {
+  // Text: a "==> PATH <==" line before each file's report (several files or bands).
+  bool headers = false;
+  // JSON: each band gets "band_table" (the --band-table option was given).
+  bool bandTables = false;
+  // JSON: each file gets "lenient_notes" (--lenient).
+  bool lenientNotes = false;
+};
+
+class FormatWriter {
+ public:
+  virtual ~FormatWriter() = default;
+  virtual std::string Begin() { return {}; }
+  virtual std::string File(const FileReport& report) = 0;
+  virtual std::string End() { return {}; }
+};
+
+std::unique_ptr<FormatWriter> MakeFormatWriter(OutputFormat format, const FormatSettings& settings);
+
+}  // namespace kelvaran

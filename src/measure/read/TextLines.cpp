@@ -1,0 +1,65 @@
+#include "measure/read/TextLines.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Errors.h"
+#include "files/FileBytes.h"
+#include "files/ReadErrors.h"
+
+namespace kelvaran {
+
+namespace {
+
+// Calls line(start, length) for each line of the text, in order.
+template <class LineVisitor>
+void ForEachLine(std::string_view bytes, LineVisitor line) {
+  const auto nul = bytes.find('\0');
+  if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    line(start, end - start);
+    if (end == bytes.size()) break;
+    start = end + 1;
+    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+}
+
+[[noreturn]] void ThrowTooManyLines(const std::string& path) {
+  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " + std::to_string(MaxTextFileLines) +
+                      " lines, the most Kelvaran reads; a measurement exported by REW has far fewer");
+}
+
+}  // namespace
+
+TextList SplitTextLines(std::string_view bytes) {
+  TextList lines;
+  ForEachLine(bytes, [&](std::size_t start, std::size_t length) { lines.emplace_back(bytes.substr(start, length)); });
+  return lines;
+}
+
+TextList FileTextLines(const std::string& path, std::string_view bytes) {
+  // Counted while split: one pass over the text.
+  TextList lines;
+  ForEachLine(bytes, [&](std::size_t start, std::size_t length) {
+    if (lines.size() == MaxTextFileLines) ThrowTooManyLines(path);
+    lines.emplace_back(bytes.substr(start, length));
+  });
+  return lines;
+}
+
+TextList ReadTextFileLines(const std::string& path) { return FileTextLines(path, ReadFileBytes(path)); }
+
+void ThrowFileError(const char* what, const std::string& path, int err) {
+  throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
+}
+
+void ThrowFileTooLarge(const std::string& path) {
+  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " +
+                      std::to_string(MaxTextFileBytes >> 20) +
+                      " MiB, the most Kelvaran reads; a measurement exported by REW is far smaller");
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,33 @@
+#pragma once
+// Reading a text file into lines, byte for byte: CR LF, a lone CR and a lone
+// LF each end a line; a NUL ends the text; a final line end adds no empty line.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "measure/read/Measurement.h"
+
+namespace kelvaran {
+
+TextList SplitTextLines(std::string_view bytes);
+
+// The most bytes a file may hold. A REW export is a few megabytes at most
+// (about 80 kB log-spaced, 3 MB linear); the limit keeps an endless source
+// such as /dev/zero or a pipe from taking all memory.
+inline constexpr std::size_t MaxTextFileBytes = std::size_t{64} << 20;
+// The most lines: each costs a string of its own, and a file of nothing but
+// line ends would otherwise take gigabytes. A linear export of a 1M-point
+// FFT has about half as many.
+inline constexpr std::size_t MaxTextFileLines = 1'000'000;
+
+// Throws FileError naming the file and the system's reason, and
+// CapacityError naming the file and the limit when it holds more than
+// MaxTextFileBytes (no more than that is ever read) or MaxTextFileLines.
+TextList ReadTextFileLines(const std::string& path);
+
+// The lines of a file's bytes as read (up to the first NUL), refused with a
+// CapacityError naming the file when they are more than MaxTextFileLines.
+TextList FileTextLines(const std::string& path, std::string_view bytes);
+
+}  // namespace kelvaran

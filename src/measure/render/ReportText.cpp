@@ -1,0 +1,53 @@
+#include "measure/render/ReportText.h"
+
+#include "measure/read/NumberText.h"
+#include "measure/read/TextEncoding.h"
+
+namespace kelvaran {
+
+std::string ReportFileName(const std::string& path) {
+#ifdef _WIN32
+  auto cut = path.find_last_of("\\:");
+#else
+  auto cut = path.find_last_of('/');
+#endif
+  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  // Report lines are Windows-1252, file names here UTF-8. A character the
+  // code page has no place for shows as '?', which still reads as a name; a
+  // name that is not UTF-8 at all is taken as single-byte already.
+  if (auto single = Utf8ToWindows1252(name)) return std::move(single->bytes);
+  return name;
+}
+
+TextList ReportLines(const std::string& path, const WindowResults& r, char sep) {
+  auto num = [sep](double v) { return FormatReportNumber(v, sep); };
+  const FlatnessFigures& flat = r.Flatness;
+  const SmoothnessFigures& smooth = r.Smoothness;
+  TextList out;
+  out.reserve(ReportLineCount);
+  out.push_back("REW Exported Measurement Filename = " + ReportFileName(path));
+  out.push_back("Total Available Measurements = " + std::to_string(r.PointCount));
+  out.push_back("Available Measurement Frequency Range:");
+  out.push_back("     Lo Frequency = " + num(r.MeasurementFirstHz) + " Hz");
+  out.push_back("     Hi Frequency = " + num(r.MeasurementLastHz) + " Hz");
+  out.push_back("Stats Frequency Range:");
+  out.push_back("     Lo Frequency = " + num(r.FirstHz) + " Hz");
+  out.push_back("     Hi Frequency = " + num(r.LastHz) + " Hz");
+  out.push_back("==== Flatness Stats ====");
+  out.push_back("Mean SPL using " + std::to_string(r.Window.Count) + " measurements = " +
+                num(flat.MeanSpl) + " dB");
+  out.push_back("Max/Min Deviation (from Mean SPL) = +" + num(flat.MaxDeviation()) + " / -" +
+                num(flat.MinDeviation()) + " dB");
+  out.push_back("Mean Absolute Deviation = " + num(flat.MeanAbsDev) + " dB");
+  out.push_back("Median Absolute Deviation = " + num(flat.MedianAbsDev) + " dB");
+  out.push_back("90th Percentile Absolute Deviation = " + num(flat.Pct90AbsDev) + " dB");
+  out.push_back("99th Percentile Absolute Deviation = " + num(flat.Pct99AbsDev) + " dB");
+  out.push_back("==== Smoothness Stats ====");
+  out.push_back("Smoothed Mean Abs Deviation = " + num(smooth.MeanAbsDev) + " dB");
+  out.push_back("Smoothed Median Abs Deviation = " + num(smooth.MedianAbsDev) + " dB");
+  out.push_back("Smoothed 90th Percentile Abs Deviation = " + num(smooth.Pct90AbsDev) + " dB");
+  out.push_back("Smoothed 99th Percentile Abs Deviation = " + num(smooth.Pct99AbsDev) + " dB");
+  return out;
+}
+
+}  // namespace kelvaran

@@ -1,0 +1,132 @@
+#pragma once
+// What the window does with a measurement, without the window: open a file,
+// move the limits by picking lines, and hand out what Copy and Save need. The
+// window, the report tool and the tests drive this one class; the front ends
+// only present what it holds.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "files/FileFingerprint.h"
+#include "files/FileSave.h"
+#include "measure/read/HeaderMetadata.h"
+#include "measure/read/Measurement.h"
+#include "files/TextCut.h"
+#include "measure/compute/WindowResults.h"
+
+namespace kelvaran {
+
+// The outcome of a command. Error is a message for the user, without a
+// closing full stop; the state then stays as far as the command had got.
+struct CommandResult {
+  bool Repaint = false;  // new results: the plot should be drawn again
+  std::optional<std::string> Error;
+};
+
+class MeasurementSession {
+ public:
+  MeasurementSession();
+  ~MeasurementSession();
+  MeasurementSession(const MeasurementSession&) = delete;
+  MeasurementSession& operator=(const MeasurementSession&) = delete;
+
+  // The start of a run: the dialogs' folder, no file, nothing loaded (Status 3).
+  void Start(const std::string& lastDir);
+
+  // Numbers are read and written with this separator instead of the user's
+  // regional one, which is otherwise read afresh at every open.
+  void OverrideDecimalSeparator(std::optional<char> separator) { separatorOverride_ = separator; }
+
+  // Opens normalise the file first: other delimiters, two columns, the
+  // other decimal separator, byte-order marks, '?' values (LenientReader.h).
+  void SetLenient(bool lenient) { lenient_ = lenient; }
+  // How the hint names the lenient reader ("--lenient"); empty where there is none.
+  void SetLenientAdvice(std::string advice) { lenientAdvice_ = std::move(advice); }
+
+  // Opens the file at this full path: it becomes the measurement file, its
+  // folder the dialogs' folder, and the limits go back to 40..10000 Hz.
+  CommandResult Open(const std::string& path);
+  // The same from lines already read (both lists get them); the name is
+  // what the report shows.
+  CommandResult OpenLines(const std::string& path, TextList displayed, TextList raw);
+  // Open from the file's bytes, already read: one read instead of two where
+  // nothing can change the file in between (a batch, standard input). The
+  // same outcome, hint and lenient notes as Open.
+  CommandResult OpenBytes(const std::string& path, std::string bytes);
+
+  // The line a button press in the measurement list selects, given the line
+  // under the pointer (the line count below the last line, -1 outside);
+  // nothing unless the results are valid.
+  std::optional<int> LineToSelect(int lineAtPoint) const;
+
+  // The limit commands on the selected line of the measurement list (-1 for
+  // none): low takes the floor of its frequency, high the ceiling.
+  CommandResult SetLowLimitFromLine(int selectedLine);
+  CommandResult SetHighLimitFromLine(int selectedLine);
+  // Both limits at once, as whole Hz, then the statistics again (only while
+  // the results are valid).
+  CommandResult SetLimits(std::int32_t low, std::int32_t high);
+
+  // After an open that gave no report (Status 1 or 2, an arithmetic fault or
+  // a capacity error): one sentence on what is wrong with the file and what
+  // to do, when the file shows it. No full stop.
+  const std::optional<std::string>& Hint() const { return hint_; }
+  // What the lenient reader changed, one note each.
+  const std::vector<std::string>& LenientNotes() const { return lenientNotes_; }
+  // The header lines' metadata, and what it means for the figures.
+  HeaderMetadata Metadata() const;
+  std::vector<std::string> Warnings() const;
+
+  std::int32_t Status() const { return m_->Status; }
+  bool HasResults() const { return m_->Status == StatusOk; }
+  std::optional<WindowResults> Results() const;
+
+  const TextList& MeasurementLines() const { return m_->MeasurementLines; }
+  const TextList& StatsLines() const { return m_->StatsLines; }
+  const TextList& RawLines() const { return m_->RawLines; }
+  const std::string& LastDir() const { return m_->LastDir; }
+  const std::string& FileName() const { return m_->MeasurementFileName; }
+
+  // Copy: the report lines, each followed by CR LF. Nothing unless valid.
+  std::optional<std::string> ClipboardText() const;
+  // Save: "* " + each report line, "* ", then the file's lines as read, each
+  // followed by CR LF. Nothing unless valid.
+  std::optional<std::string> SavedFileBytes() const;
+  // Writes SavedFileBytes to `path`, replacing it safely; nothing happens
+  // unless valid. Refuses when the open stopped at a NUL byte, which would
+  // drop the rest of the file. When `path` is the measurement file and it
+  // has changed since it was opened, asks `confirmReplace` first (no answer
+  // means No); a No writes nothing and is no error.
+  using ConfirmFunction = std::function<bool(const std::string& question)>;
+  CommandResult Save(const std::string& path, const ConfirmFunction& confirmReplace = {});
+  // How Save reaches the file system; tests put failures in.
+  void SetFileSaveIo(FileSaveIo io) { saveIo_ = std::move(io); }
+
+  // The whole record, for the plot and for tests.
+  const Measurement& Record() const { return *m_; }
+  Measurement& Record() { return *m_; }
+
+ private:
+  CommandResult Calculate();
+  void Diagnose(const std::string& path, std::optional<std::string> bytes);
+  void NoteOpenedBytes(const std::string& path, std::string_view bytes);
+  CommandResult SetLimitFromLine(int selectedLine, bool low);
+  char Separator() const;
+
+  std::unique_ptr<Measurement> m_;  // ~100 kB: kept off the stack
+  std::optional<char> separatorOverride_;
+  bool lenient_ = false;
+  std::string lenientAdvice_;
+  std::optional<std::string> hint_;
+  std::vector<std::string> lenientNotes_;
+  // The measurement file as opened: to see later changes, and where a NUL
+  // byte cut its text short.
+  std::optional<FileFingerprint> opened_;
+  std::optional<TextCut> cut_;
+  FileSaveIo saveIo_;
+};
+
+}  // namespace kelvaran
