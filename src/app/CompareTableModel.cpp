@@ -10,52 +10,18 @@
 
 #include "plot/ComparisonPlot.h"
 #include "measure/read/NumberText.h"
+#include "measure/render/Figures.h"
 
 namespace kelvaran {
 
 namespace {
 
-using Getter = std::function<std::optional<double>(const ComparedFile&)>;
-
-struct FigureColumn {
-  const char* header;
-  Getter value;
-};
-
-std::optional<double> Window(const ComparedFile& f, double (*get)(const WindowResults&)) {
+// The figures of the one table, in its order: the window's, then the field metrics.
+std::optional<double> FigureOf(const ComparedFile& f, const Figure& figure) {
   const BandReport* band = WindowBand(f);
-  if (!band || !band->results) return std::nullopt;
-  return get(*band->results);
-}
-
-template <std::optional<double> FieldMetrics::*member>
-std::optional<double> Metric(const ComparedFile& f) {
-  return f.Report.fieldMetrics.*member;
-}
-
-// The report's figures in its order, then the field metrics.
-const std::vector<FigureColumn>& FigureColumns() {
-  static const std::vector<FigureColumn> columns = {
-      {"Mean SPL dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MeanSpl; }); }},
-      {"Max above dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MaxDeviation(); }); }},
-      {"Max below dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MinDeviation(); }); }},
-      {"Mean abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MeanAbsDev; }); }},
-      {"Median abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.MedianAbsDev; }); }},
-      {"90th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.Pct90AbsDev; }); }},
-      {"99th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Flatness.Pct99AbsDev; }); }},
-      {"Smooth mean abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.MeanAbsDev; }); }},
-      {"Smooth median abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.MedianAbsDev; }); }},
-      {"Smooth 90th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.Pct90AbsDev; }); }},
-      {"Smooth 99th pct abs dev dB", [](const ComparedFile& f) { return Window(f, [](const WindowResults& w) { return w.Smoothness.Pct99AbsDev; }); }},
-      {"NBD dB", Metric<&FieldMetrics::nbd_db>},
-      {"SM r\u00B2", Metric<&FieldMetrics::sm_r2>},
-      {"Slope dB/oct", Metric<&FieldMetrics::slope_db_per_octave>},
-      {"Ref level dB", Metric<&FieldMetrics::reference_level_db>},
-      {"Ref band \u00B1dB", Metric<&FieldMetrics::reference_band_db>},
-      {"F3 Hz", Metric<&FieldMetrics::f3_hz>},
-      {"F6 Hz", Metric<&FieldMetrics::f6_hz>},
-  };
-  return columns;
+  const WindowResults* window = band && band->results ? &*band->results : nullptr;
+  if (figure.Group != FigureGroup::FieldMetrics && !window) return std::nullopt;
+  return figure.Read(window, f.Report.fieldMetrics);
 }
 
 QString Number(double v, char sep) { return QString::fromStdString(FormatReportNumber(v, sep)); }
@@ -87,7 +53,7 @@ QString ToolTip(const CompareRow& row) {
 
 CompareTableModel::CompareTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-int CompareTableModel::ColumnCount() { return FirstFigureColumn + static_cast<int>(FigureColumns().size()); }
+int CompareTableModel::ColumnCount() { return FirstFigureColumn + static_cast<int>(Figures.size()); }
 
 int CompareTableModel::RowOf(quint64 id) const {
   for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -135,7 +101,7 @@ QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation,
   if (section == PointsColumn) return "Points";
   if (section == WindowColumn) return "Window";
   const int k = section - FirstFigureColumn;
-  if (k >= 0 && k < static_cast<int>(FigureColumns().size())) return FigureColumns()[k].header;
+  if (k >= 0 && k < static_cast<int>(Figures.size())) return QString::fromUtf8(Figures[k].Header.data(), static_cast<qsizetype>(Figures[k].Header.size()));
   return {};
 }
 
@@ -174,8 +140,8 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   const int k = column - FirstFigureColumn;
-  if (!file || k < 0 || k >= static_cast<int>(FigureColumns().size())) return {};
-  const std::optional<double> v = FigureColumns()[k].value(*file);
+  if (!file || k < 0 || k >= static_cast<int>(Figures.size())) return {};
+  const std::optional<double> v = FigureOf(*file, Figures[k]);
   if (!v) return {};
   if (role == Qt::DisplayRole) return Number(*v, file->Report.decimalSeparator);
   if (role == SortRole) return *v;

@@ -274,11 +274,12 @@ void CompareWindow::SetAlignLevels(bool align) {
 void CompareWindow::RebuildPlot() {
   std::vector<ComparedCurve> curves;
   for (const CompareRow& row : model_->Rows()) {
-    if (!row.File || row.File->Freq.size() < 2) continue;
+    const Analysis* measured = row.File ? row.File->Measured() : nullptr;
+    if (!measured || measured->Points().Size() < 2) continue;
     const BandReport* band = WindowBand(*row.File);
     std::optional<double> mean;
     if (band && band->results) mean = band->results->Flatness.MeanSpl;
-    curves.push_back({QFileInfo(row.Path).fileName().toLatin1().toStdString(), row.File->Freq, row.File->Spl,
+    curves.push_back({QFileInfo(row.Path).fileName().toLatin1().toStdString(), measured->Points().Freq, measured->Points().Spl,
                       ComparisonColor(row.ColorSlot), mean});
   }
   std::optional<FrequencyBand> band;

@@ -14,6 +14,7 @@
 #include "measure/compute/BandTable.h"
 #include "measure/compute/FieldMetrics.h"
 #include "measure/read/NumberText.h"
+#include "measure/render/Figures.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
 #include "app/Windows1252.h"
@@ -22,25 +23,19 @@ namespace kelvaran {
 
 namespace {
 
-struct MetricRow {
-  const char* name;
-  const char* unit;
-  std::optional<double> FieldMetrics::*value;
-};
-
 // SM is what it is: the r^2 of a straight line through the response, so a
 // tilted but smooth curve scores near 1 and a flat one with ripple low.
-constexpr MetricRow MetricRows[] = {
-    {"NBD, narrow-band deviation (100-12000 Hz)", "dB", &FieldMetrics::nbd_db},
-    {"SM, straight-line fit r\u00B2 (100-16000 Hz)", "", &FieldMetrics::sm_r2},
-    {"Slope of that line (100-12000 Hz)", "dB/octave", &FieldMetrics::slope_db_per_octave},
-    {"Reference level (300-5000 Hz)", "dB", &FieldMetrics::reference_level_db},
-    {"Reference band, \u00B1", "dB", &FieldMetrics::reference_band_db},
-    {"F3, lowest frequency back within 3 dB", "Hz", &FieldMetrics::f3_hz},
-    {"F6, lowest frequency back within 6 dB", "Hz", &FieldMetrics::f6_hz},
-};
+std::vector<const Figure*> MetricRows() {
+  std::vector<const Figure*> rows;
+  for (const Figure& figure : Figures) {
+    if (figure.Group == FigureGroup::FieldMetrics) rows.push_back(&figure);
+  }
+  return rows;
+}
 
-QString Figure(const std::optional<double>& v, char sep) {
+QString Utf8Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+
+QString FigureText(const std::optional<double>& v, char sep) {
   return v ? QString::fromStdString(FormatReportNumber(*v, sep)) : QString("n/a");
 }
 
@@ -71,7 +66,7 @@ FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidge
   setObjectName("FieldMetricsWindow");
   setWindowTitle("Field Metrics");
   heading_ = new QLabel(this);
-  metrics_ = new QTableWidget(static_cast<int>(std::size(MetricRows)), 3, this);
+  metrics_ = new QTableWidget(static_cast<int>(MetricRows().size()), 3, this);
   metrics_->setObjectName("FieldMetricsTable");
   metrics_->setHorizontalHeaderLabels({"Figure", "Value", "Unit"});
   metrics_->verticalHeader()->hide();
@@ -115,28 +110,28 @@ FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidge
 }
 
 void FieldMetricsWindow::Refresh() {
-  const Measurement& m = session_.Record();
-  const char sep = m.DecimalSeparator;
+  const char sep = session_.DecimalSeparator();
+  const std::vector<const Figure*> rows = MetricRows();
   const auto results = session_.Results();
   metrics_->clearContents();
   bands_->setRowCount(0);
   if (!results) {
     heading_->setText("No measurement with valid statistics is open.");
-    for (int r = 0; r < metrics_->rowCount(); ++r) SetCell(metrics_, r, 0, MetricRows[r].name);
+    for (int r = 0; r < metrics_->rowCount(); ++r) SetCell(metrics_, r, 0, Utf8Text(rows[r]->Label));
     return;
   }
   heading_->setText(FromWindows1252(ReportFileName(session_.FileName())) +
                     QString(": every point for the figures; %1 to %2 Hz for the bands")
                         .arg(QString::fromStdString(FormatReportNumber(results->FirstHz, sep)),
                              QString::fromStdString(FormatReportNumber(results->LastHz, sep))));
-  const std::span<const double> freq(m.Freq.data(), static_cast<std::size_t>(m.PointCount));
-  const std::span<const double> spl(m.Spl.data(), freq.size());
+  const std::span<const double> freq = session_.Current().Points().Frequencies();
+  const std::span<const double> spl = session_.Current().Points().Levels();
   const FieldMetrics figures = ComputeFieldMetrics(freq, spl);
   for (int r = 0; r < metrics_->rowCount(); ++r) {
-    const MetricRow& row = MetricRows[r];
-    SetCell(metrics_, r, 0, row.name);
-    SetCell(metrics_, r, 1, Figure(figures.*row.value, sep));
-    SetCell(metrics_, r, 2, row.unit);
+    const Figure& row = *rows[r];
+    SetCell(metrics_, r, 0, Utf8Text(row.Label));
+    SetCell(metrics_, r, 1, FigureText(row.Read(nullptr, figures), sep));
+    SetCell(metrics_, r, 2, Utf8Text(row.Unit));
   }
   metrics_->resizeColumnsToContents();
 
@@ -155,7 +150,7 @@ void FieldMetricsWindow::Refresh() {
     const BandRow& b = table.rows[static_cast<std::size_t>(r)];
     const std::optional<double> cells[] = {b.centreHz, b.loHz, b.hiHz, std::nullopt, b.meanDb, b.maxAboveDb,
                                            b.maxBelowDb, b.meanAbsDevDb};
-    for (int c = 0; c < 8; ++c) SetCell(bands_, r, c, c == 3 ? QString::number(b.count) : Figure(cells[c], sep));
+    for (int c = 0; c < 8; ++c) SetCell(bands_, r, c, c == 3 ? QString::number(b.count) : FigureText(cells[c], sep));
   }
   bands_->resizeColumnsToContents();
 }

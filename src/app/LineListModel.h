@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "measure/read/Measurement.h"
+#include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "plot/PlotInput.h"
 #include "session/Session.h"
 
 class QAction;
@@ -57,8 +58,6 @@ class TF_MAD : public QMainWindow {
   static constexpr int MinimumFrameHeight = 500;
 
   MeasurementSession& Session() { return session_; }
-  Measurement& State() { return session_.Record(); }
-  const Measurement& State() const { return session_.Record(); }
   QWidget* ClientArea() const { return client_; }
   // Sizes the window so that its client area (below the menu bar) is w x h.
   void SetClientSize(int w, int h);
@@ -109,6 +108,8 @@ class TF_MAD : public QMainWindow {
   void ImportMeasurement(const QString& fileName);
   // Paints the plot as the window shows it; also serves image export.
   void PB_FRPaint(QPainter& painter, int width, int height);
+  // What the plot shows: the measurement with its figures, or a white box.
+  PlotInput CurrentPlot() const;
 
   // The manual beside the executable.
   static QString ManualPath();

@@ -116,11 +116,11 @@ void TF_MAD::OpenRecentFile(const QString& path) {
 }
 
 QString TF_MAD::PlotToolTipAt(QPoint p) const {
-  const Measurement& m = session_.Record();
-  if (m.Status != StatusOk) return {};
-  const PlotInput input = PlotInputFor(m);
+  if (!session_.HasResults()) return {};
+  const PlotInput input = CurrentPlot();
+  const char separator = session_.DecimalSeparator();
   const PlotReadout at = ReadPlotAt(input, PB_FR->width(), PB_FR->height(), p.x(), p.y());
-  const auto number = [&m](double v) { return QString::fromStdString(FormatReportNumber(v, m.DecimalSeparator)); };
+  const auto number = [separator](double v) { return QString::fromStdString(FormatReportNumber(v, separator)); };
   QStringList lines;
   if (at.Freq && at.Level) lines << QString("Pointer: %1 Hz, %2 dB").arg(number(*at.Freq), number(*at.Level));
   if (at.Nearest) {

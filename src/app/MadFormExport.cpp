@@ -38,6 +38,17 @@ void TF_MAD::BuildPlotMenu() {
   });
 }
 
+namespace {
+
+// The exported plot: the window's, with the title line when asked.
+PlotInput WithTitle(PlotInput input, const MeasurementSession& session, bool title) {
+  if (title && session.HasResults())
+    input.Title = PlotTitleText(PlotTitleFor(session.FileName(), session.LowLimit(), session.HighLimit()));
+  return input;
+}
+
+}  // namespace
+
 void TF_MAD::MI_ExportPlotClick() {
   if (!session_.HasResults()) return;
   FileDialogRequest request;
@@ -57,7 +68,7 @@ void TF_MAD::MI_ExportPlotClick() {
   exportTitle_ = title;
   if (const auto format = PlotFormatOf(*chosen)) exportSuffix_ = *format == PlotFormat::Svg ? "svg" : "png";
   try {
-    ExportPlot(target.absoluteFilePath(), ExportInputFor(session_.Record(), title), PB_FR->font(), PB_FR->width(),
+    ExportPlot(target.absoluteFilePath(), WithTitle(CurrentPlot(), session_, title), PB_FR->font(), PB_FR->width(),
                PB_FR->height(), PB_FR->devicePixelRatioF());
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
@@ -67,7 +78,7 @@ void TF_MAD::MI_ExportPlotClick() {
 void TF_MAD::PMI_CopyPlotClick() {
   if (!session_.HasResults()) return;
   try {
-    QGuiApplication::clipboard()->setImage(PlotImage(PlotInputFor(session_.Record()), PB_FR->font(), PB_FR->width(),
+    QGuiApplication::clipboard()->setImage(PlotImage(CurrentPlot(), PB_FR->font(), PB_FR->width(),
                                                      PB_FR->height(), PB_FR->devicePixelRatioF()));
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));

@@ -10,7 +10,13 @@ namespace kelvaran {
 
 void TF_MAD::PB_FRPaint(QPainter& painter, int width, int height) {
   QtCanvas canvas(painter, PB_FR->font());
-  PaintFrequencyResponse(canvas, PlotInputFor(session_.Record()), width, height);
+  PaintFrequencyResponse(canvas, CurrentPlot(), width, height);
+}
+
+PlotInput TF_MAD::CurrentPlot() const {
+  if (!session_.HasResults()) return {};
+  const Analysis& a = session_.Current();
+  return PlotInputFor(a.Points(), a.Reference, session_.Figures());
 }
 
 }  // namespace kelvaran

@@ -51,9 +51,10 @@ constexpr const char* Help =
     "  --version                show the version\n"
     "  -h, --help               show this text\n"
     "\n"
-    "With --format text, a band's report is what the window shows after its low\n"
-    "and high limits are set. In the other formats a band is exactly the points\n"
-    "inside it, and one with fewer than 10 points is an error of that band alone.\n"
+    "A band is exactly the points inside it in every format; --low and --high\n"
+    "pick the window the way the window's limit commands do. A band or window\n"
+    "with fewer than 10 points is an error of that band alone (text: the error\n"
+    "log, exit status 1).\n"
     "\n"
     "CSV columns: path, status, error, hint, point_count, first_hz, last_hz,\n"
     "band_low_hz, band_high_hz, band_points, band_first_hz, band_last_hz,\n"
@@ -200,27 +201,32 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     parsed.out = std::string("kelvaran-report ") + Version + "\n";
     return parsed;
   }
-  AnalysisOptions& a = line.analysis;
+  ReportOptions& a = line.analysis;
   const auto format_ = OutputFormatNamed(format);
   if (!format_) return UsageError("--format takes text, csv, json or markdown, not \"" + format + "\"");
   a.format = *format_;
-  for (const auto& [text, target] : {std::pair{&lowText, &a.low}, std::pair{&highText, &a.high}}) {
+  WindowRequest limits;  // the window's own 40-10000 Hz unless --low/--high say otherwise
+  for (const auto& [text, target] : {std::pair{&lowText, &limits.Low}, std::pair{&highText, &limits.High}}) {
     if (!*text) continue;
-    std::int32_t hz = 0;
-    if (!ParseWholeHz(**text, hz)) {
-      return UsageError(std::string(target == &a.low ? "--low" : "--high") + " needs a whole number of Hz, not \"" +
+    if (!ParseWholeHz(**text, *target)) {
+      return UsageError(std::string(target == &limits.Low ? "--low" : "--high") + " needs a whole number of Hz, not \"" +
                         **text + "\"");
     }
-    *target = hz;
   }
+  if (!bandTexts.empty() && (lowText || highText)) return UsageError("give --band or --low/--high, not both");
+  if (limits.Low >= limits.High) {
+    return UsageError("--low " + std::to_string(limits.Low) + " --high " + std::to_string(limits.High) +
+                      " is empty: the low limit must lie below the high limit");
+  }
+  a.windows = {limits};
+  if (!bandTexts.empty()) a.windows.clear();
   for (const auto& text : bandTexts) {
     std::pair<std::int32_t, std::int32_t> band;
     if (!ParseBand(text, band)) return UsageError("--band needs LO-HI in whole Hz, such as 200-2000, not \"" + text + "\"");
     if (band.first > band.second)
       return UsageError("--band " + text + " is empty: its low end lies above its high end");
-    a.bands.push_back(band);
+    a.windows.push_back(WindowRequest{WindowRule::Band, band.first, band.second});
   }
-  if (!a.bands.empty() && (a.low || a.high)) return UsageError("give --band or --low/--high, not both");
   if (separatorText) {
     if (!UsableSeparator(*separatorText)) return UsageError("--decimal-separator needs one character, such as . or ,");
     a.decimalSeparator = (*separatorText)[0];
@@ -229,6 +235,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   a.bandTable = bandTable;
   if (line.paths.empty()) return UsageError("give the FILE, folder or - to read");
   if (const auto error = CheckPlotOptions(line, plotSize, plotFormat)) return UsageError(*error);
+  a.keepAnalysis = line.plot.Wanted();
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
     return UsageError("standard input (-) can be read once only");
   line.jobs = jobs;

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/Analysis.h"
+#include "batch/FileAnalysis.h"
 #include "cli/PlotRun.h"
 
 namespace kelvaran {
 
 struct CommandLine {
-  AnalysisOptions analysis;
+  ReportOptions analysis;
   std::vector<std::string> paths;
   bool recursive = false;
   bool quiet = false;

@@ -1,13 +1,14 @@
 #pragma once
-// --plot and --plot-dir: the plots are drawn by kelvaran-plot, a Qt program
-// beside this one, so that kelvaran-report itself starts without Qt.
+// --plot and --plot-dir: each file's plot, drawn in this process from the
+// analysis its report was printed from, shading the window the report
+// covers. SVG everywhere; PNG where the Qt raster canvas is built.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "batch/Analysis.h"
+#include "formats/FileReport.h"
 
 namespace kelvaran {
 
@@ -20,13 +21,24 @@ struct PlotOptions {
   bool Wanted() const { return !file.empty() || !dir.empty(); }
 };
 
-// The plot helper's name, beside this program's own (resolved) executable.
-inline constexpr const char* PlotHelperName = "kelvaran-plot";
+// Whether this build draws PNG plots (the Qt raster canvas is in it).
+bool DrawsPng();
 
-// Draws the plots of these files, with the limits of `analysis` (its first
-// band, or --low/--high). Messages go to standard error; returns the exit
-// status earned: 0, 1 (a file gave no report), 3 (not imported) or 4
-// (a plot not written, or the helper not run).
-int RunPlots(const PlotOptions& plot, const std::vector<std::string>& paths, const AnalysisOptions& analysis);
+class PlotRun {
+ public:
+  explicit PlotRun(PlotOptions options) : options_(std::move(options)) {}
+  // Checks the --plot-dir folder once; false (with a message) when it is unusable.
+  bool Ready();
+  // Draws one file's plot; messages go to standard error. Returns the exit
+  // status earned: 0, 1 (the file gave no report), 3 (not imported) or 4
+  // (the plot not written).
+  int Draw(const FileReport& report);
+
+ private:
+  std::string OutputFor(const std::string& path) const;
+
+  PlotOptions options_;
+  std::set<std::string> taken_;
+};
 
 }  // namespace kelvaran

@@ -25,26 +25,28 @@ constexpr int ExitOutputFailed = 4;
 // A progress line pays for itself from about this many files on.
 constexpr std::size_t ProgressFrom = 50;
 
-// What one file puts on stderr; in a batch each line names the file.
-std::string ErrorText(const FileReport& report, bool batch) {
+// What one file puts on stderr; in a batch each line names the file. The
+// text format shows an error log on stdout, so only faults go here.
+std::string ErrorText(const FileReport& report, bool text, bool batch) {
   const std::string prefix = batch ? report.path + ": " : std::string();
-  std::string text;
-  for (const auto& block : report.textBlocks) {
-    if (block.error) text += prefix + *block.error + "\n";
+  std::string out;
+  const bool fileError = report.status == FileStatus::ImportError || (!text && report.status == FileStatus::ErrorLog);
+  if (fileError && report.error) out += prefix + *report.error + "\n";
+  for (const auto& band : report.bands) {
+    if (text && band.errorKind && band.error) out += prefix + *band.error + "\n";
   }
-  if (report.textBlocks.empty() && report.error && report.status != FileStatus::Ok)
-    text += prefix + *report.error + "\n";
-  if (report.hint) text += prefix + "Hint: " + *report.hint + "\n";
-  return text;
+  if (report.hint) out += prefix + "Hint: " + *report.hint + "\n";
+  return out;
 }
 
+// 0 every report given; 1 an error log or a window with too few points; 3 a
+// file not read or imported, or a fault while computing.
 int ExitCodeOf(const FileReport& report) {
-  int code = 0;
-  for (const auto& block : report.textBlocks) code = std::max(code, block.exitCode);
-  if (report.status == FileStatus::ImportError) code = 3;
-  if (report.status == FileStatus::ErrorLog) code = std::max(code, 1);
+  if (report.status == FileStatus::ImportError) return 3;
+  int code = report.status == FileStatus::ErrorLog ? 1 : 0;
   for (const auto& band : report.bands) {
-    if (band.error) code = std::max(code, 1);
+    if (band.errorKind) return 3;
+    if (band.error) code = 1;
   }
   return code;
 }
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
   int exitCode = inputs.problems.empty() ? 0 : 3;
   for (const auto& problem : inputs.problems) WriteError("kelvaran-report: " + problem + ".\n");
   for (const auto& note : inputs.notes) WriteError("kelvaran-report: " + note + ".\n");
+  PlotRun plots(line.plot);
+  if (line.plot.Wanted() && !plots.Ready()) return 4;
   if (!line.plot.file.empty() && inputs.paths.size() > 1) {
     WriteError("kelvaran-report: --plot draws one file, and " + line.paths.front() + " holds " +
                std::to_string(inputs.paths.size()) + "; give --plot-dir DIR for several.\n");
@@ -85,7 +89,7 @@ int main(int argc, char** argv) {
 
   const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
   FormatSettings settings;
-  settings.headers = batch || line.analysis.bands.size() > 1;
+  settings.headers = batch || line.analysis.windows.size() > 1;
   settings.bandTables = line.analysis.bandTable != 0;
   settings.lenientNotes = line.analysis.lenient;
   auto writer = MakeFormatWriter(line.analysis.format, settings);
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
       [&](std::size_t i) { return AnalyseFile(inputs.paths[i], line.analysis); },
       [&](FileReport&& report) {
         if (!out.Add(writer->File(report))) return false;
-        const std::string errors = ErrorText(report, batch);
+        const std::string errors = ErrorText(report, line.analysis.format == OutputFormat::Text, batch);
         if (!errors.empty()) {
           // stdout first, so that on a terminal each message follows its file.
           if (!out.Flush()) return false;
@@ -108,15 +112,13 @@ int main(int argc, char** argv) {
           WriteError(errors);
         }
         exitCode = std::max(exitCode, ExitCodeOf(report));
+        if (line.plot.Wanted()) exitCode = std::max(exitCode, plots.Draw(report));
         progress.Done(++done);
         return true;
       });
   if (!out.Failure()) out.Add(writer->End());
   out.Flush();
   progress.Clear();
-  // After the reports, so that their output is not held up by the drawing.
-  if (line.plot.Wanted() && !inputs.paths.empty())
-    exitCode = std::max(exitCode, RunPlots(line.plot, inputs.paths, line.analysis));
   if (out.Failure()) {
     if (out.Failure() != EPIPE)
       WriteError(std::string("kelvaran-report: cannot write the output. ") + std::strerror(out.Failure()) + ".\n");

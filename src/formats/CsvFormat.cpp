@@ -9,20 +9,19 @@
 #include "formats/FigureText.h"
 #include "formats/FormatWriters.h"
 #include "formats/RowStatus.h"
+#include "measure/render/Figures.h"
 
 namespace kelvaran {
 
 namespace {
 
-constexpr std::array<std::string_view, 36> Columns = {
+// The columns around the figures; the figures come from the one table.
+constexpr std::array<std::string_view, 12> LeadColumns = {
     "path", "status", "error", "hint", "point_count", "first_hz", "last_hz",
     "band_low_hz", "band_high_hz", "band_points", "band_first_hz", "band_last_hz",
-    "mean_spl_db", "max_deviation_db", "min_deviation_db", "mean_abs_deviation_db",
-    "median_abs_deviation_db", "p90_abs_deviation_db", "p99_abs_deviation_db",
-    "smooth_mean_abs_deviation_db", "smooth_median_abs_deviation_db", "smooth_p90_abs_deviation_db",
-    "smooth_p99_abs_deviation_db",
-    "nbd_db", "sm_r2", "slope_db_per_octave", "reference_level_db", "reference_band_db", "f3_hz", "f6_hz",
-    "name", "dated", "rew_version", "smoothing", "frequency_step", "warnings",
+};
+constexpr std::array<std::string_view, 7> TrailColumns = {
+    "name", "dated", "rew_version", "smoothing", "frequency_step", "warnings", "error_kind",
 };
 
 // A field goes in double quotes, its quotes doubled, when it holds a comma, a
@@ -70,25 +69,12 @@ std::string Row(const FileReport& file, const BandReport* band) {
     for (int k = 0; k < 5; ++k) field("");
   }
   const std::optional<WindowResults>& r = band ? band->results : std::nullopt;
-  auto figure = [&](auto get) { number(r ? std::optional<double>(get(*r)) : std::nullopt); };
-  figure([](const WindowResults& w) { return w.Flatness.MeanSpl; });
-  figure([](const WindowResults& w) { return w.Flatness.MaxDeviation(); });
-  figure([](const WindowResults& w) { return w.Flatness.MinDeviation(); });
-  figure([](const WindowResults& w) { return w.Flatness.MeanAbsDev; });
-  figure([](const WindowResults& w) { return w.Flatness.MedianAbsDev; });
-  figure([](const WindowResults& w) { return w.Flatness.Pct90AbsDev; });
-  figure([](const WindowResults& w) { return w.Flatness.Pct99AbsDev; });
-  figure([](const WindowResults& w) { return w.Smoothness.MeanAbsDev; });
-  figure([](const WindowResults& w) { return w.Smoothness.MedianAbsDev; });
-  figure([](const WindowResults& w) { return w.Smoothness.Pct90AbsDev; });
-  figure([](const WindowResults& w) { return w.Smoothness.Pct99AbsDev; });
-  const FieldMetrics& fm = file.fieldMetrics;
-  for (const auto& v : {fm.nbd_db, fm.sm_r2, fm.slope_db_per_octave, fm.reference_level_db, fm.reference_band_db,
-                        fm.f3_hz, fm.f6_hz})
-    number(v);
+  for (const Figure& figure : Figures) number(figure.Read(r ? &*r : nullptr, file.fieldMetrics));
   const HeaderMetadata& md = file.metadata;
   for (const auto& v : {md.Name, md.Dated, md.RewVersion, md.Smoothing, md.FrequencyStep}) text(v);
   field(Joined(file.warnings));
+  const std::optional<FaultKind> kind = band && band->errorKind ? band->errorKind : file.errorKind;
+  field(kind ? FaultKindName(*kind) : "");
   return row + "\r\n";
 }
 
@@ -96,7 +82,9 @@ class CsvWriter final : public FormatWriter {
  public:
   std::string Begin() override {
     std::string row;
-    for (auto name : Columns) AppendField(row, name);
+    for (auto name : LeadColumns) AppendField(row, name);
+    for (const Figure& figure : Figures) AppendField(row, figure.CsvKey);
+    for (auto name : TrailColumns) AppendField(row, name);
     return row + "\r\n";
   }
 

@@ -3,14 +3,15 @@
 // every output format, so that each format can be driven in memory.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "measure/Analysis.h"
 #include "measure/compute/BandTable.h"
 #include "measure/compute/FieldMetrics.h"
 #include "measure/read/HeaderMetadata.h"
-#include "measure/compute/WindowResults.h"
 
 namespace kelvaran {
 
@@ -20,31 +21,27 @@ enum class FileStatus {
   ImportError,  // the file could not be read or imported: `error` says why
 };
 
-// What the text format prints for one window: the window's lines after a
-// fresh open and the two limits, or the message of an error that ended it.
-struct TextBlock {
-  std::optional<std::pair<std::int32_t, std::int32_t>> band;  // LO, HI when --band gave them
-  std::vector<std::string> lines;  // UTF-8, without line ends
-  std::optional<std::string> error;  // shown on stderr, full stop included
-  int exitCode = 0;  // 0 report, 1 error log, 3 error
-};
-
+// One window of the request (a --band, or the --low/--high window).
 struct BandReport {
+  WindowRule rule = WindowRule::Limits;
   std::int32_t lowHz = 40;
   std::int32_t highHz = 10000;
-  std::int32_t points = 0;  // with lowHz <= f <= highHz
+  std::int32_t points = 0;  // the points the window took
   std::optional<double> firstHz;  // first and last of those points in file order
   std::optional<double> lastHz;
-  std::optional<std::string> error;  // the band's own failure, full stop included
+  std::optional<std::string> error;  // the window's own failure, full stop included
+  std::optional<FaultKind> errorKind;  // a fault; none for too few points
   std::optional<WindowResults> results;  // set exactly when error is not
   std::vector<std::string> report;  // the 20 lines, UTF-8; empty on error
   std::optional<BandTable> bandTable;  // with --band-table, when the band allows one
+  bool TooFewPoints() const { return error && !errorKind; }
 };
 
 struct FileReport {
   std::string path;  // as given or found; "-" for standard input
   FileStatus status = FileStatus::Ok;
   std::optional<std::string> error;  // full stop included
+  std::optional<FaultKind> errorKind;  // set with an import error
   std::optional<std::string> hint;   // the diagnosis, full stop included
   std::int32_t pointCount = 0;
   std::optional<double> firstHz;
@@ -54,10 +51,11 @@ struct FileReport {
   std::vector<std::string> lenientNotes;  // UTF-8
   FieldMetrics fieldMetrics;
   std::vector<BandReport> bands;
-  std::vector<TextBlock> textBlocks;  // the text format's output
   std::vector<std::string> metricsLines;  // --metrics in the text format
   bool lenient = false;
   char decimalSeparator = '.';
+  // The measurement itself, for a plot or a comparison: nothing is read twice.
+  std::shared_ptr<const Analysis> analysis;
 };
 
 }  // namespace kelvaran

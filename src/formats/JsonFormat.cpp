@@ -6,6 +6,7 @@
 
 #include "formats/FormatWriters.h"
 #include "formats/RowStatus.h"
+#include "measure/render/Figures.h"
 
 namespace kelvaran {
 
@@ -36,17 +37,16 @@ json MetadataJson(const HeaderMetadata& m) {
   };
 }
 
-json FieldMetricsJson(const FieldMetrics& m) {
-  return {
-      {"nbd_db", Nullable(m.nbd_db)},
-      {"sm_r2", Nullable(m.sm_r2)},
-      {"slope_db_per_octave", Nullable(m.slope_db_per_octave)},
-      {"reference_level_db", Nullable(m.reference_level_db)},
-      {"reference_band_db", Nullable(m.reference_band_db)},
-      {"f3_hz", Nullable(m.f3_hz)},
-      {"f6_hz", Nullable(m.f6_hz)},
-  };
+// The figures of one group, in the table's order; null without a window.
+json GroupJson(FigureGroup group, const WindowResults* window, const FieldMetrics& metrics) {
+  json j = json::object();
+  for (const Figure& figure : Figures) {
+    if (figure.Group == group) j[std::string(figure.JsonKey)] = Nullable(figure.Read(window, metrics));
+  }
+  return j;
 }
+
+json Nullable(const std::optional<FaultKind>& kind) { return kind ? json(FaultKindName(*kind)) : json(nullptr); }
 
 json BandTableJson(const std::optional<BandTable>& table) {
   if (!table) return nullptr;
@@ -71,24 +71,10 @@ json BandJson(const BandReport& band, bool withTable) {
       {"low_hz", band.lowHz},   {"high_hz", band.highHz},      {"points", band.points},
       {"first_hz", Nullable(band.firstHz)}, {"last_hz", Nullable(band.lastHz)}, {"error", Nullable(band.error)},
   };
+  j["error_kind"] = Nullable(band.errorKind);
   if (band.results) {
-    const FlatnessFigures& f = band.results->Flatness;
-    const SmoothnessFigures& s = band.results->Smoothness;
-    j["flatness"] = {
-        {"mean_spl_db", f.MeanSpl},
-        {"max_deviation_db", f.MaxDeviation()},
-        {"min_deviation_db", f.MinDeviation()},
-        {"mean_abs_deviation_db", f.MeanAbsDev},
-        {"median_abs_deviation_db", f.MedianAbsDev},
-        {"p90_abs_deviation_db", f.Pct90AbsDev},
-        {"p99_abs_deviation_db", f.Pct99AbsDev},
-    };
-    j["smoothness"] = {
-        {"mean_abs_deviation_db", s.MeanAbsDev},
-        {"median_abs_deviation_db", s.MedianAbsDev},
-        {"p90_abs_deviation_db", s.Pct90AbsDev},
-        {"p99_abs_deviation_db", s.Pct99AbsDev},
-    };
+    j["flatness"] = GroupJson(FigureGroup::Flatness, &*band.results, {});
+    j["smoothness"] = GroupJson(FigureGroup::Smoothness, &*band.results, {});
     j["report"] = band.report;
   } else {
     j["flatness"] = nullptr;
@@ -110,13 +96,14 @@ class JsonWriter final : public FormatWriter {
         {"path", r.path},
         {"status", FileStatusName(r.status)},
         {"error", Nullable(r.error)},
+        {"error_kind", Nullable(r.errorKind)},
         {"hint", Nullable(r.hint)},
         {"point_count", r.status == FileStatus::ImportError ? json(nullptr) : json(r.pointCount)},
         {"first_hz", Nullable(r.firstHz)},
         {"last_hz", Nullable(r.lastHz)},
         {"metadata", MetadataJson(r.metadata)},
         {"warnings", r.warnings},
-        {"field_metrics", FieldMetricsJson(r.fieldMetrics)},
+        {"field_metrics", GroupJson(FigureGroup::FieldMetrics, nullptr, r.fieldMetrics)},
     };
     if (settings_.lenientNotes) j["lenient_notes"] = r.lenientNotes;
     json bands = json::array();

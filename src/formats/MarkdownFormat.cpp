@@ -1,24 +1,18 @@
 // The Markdown format: one table to paste into a forum post, a row per file
 // and band, the figures at the report's five significant digits.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
 #include "formats/FormatWriters.h"
 #include "measure/read/NumberText.h"
 #include "formats/FileReport.h"
+#include "measure/render/Figures.h"
 
 namespace kelvaran {
 
 namespace {
-
-constexpr std::string_view Heading =
-    "| File | Band (Hz) | Points | Mean SPL (dB) | Max dev (dB) | Min dev (dB) | Mean abs dev (dB) "
-    "| Median abs dev (dB) | P90 abs dev (dB) | P99 abs dev (dB) | Smoothed mean abs dev (dB) "
-    "| Smoothed median abs dev (dB) | Smoothed P90 abs dev (dB) | Smoothed P99 abs dev (dB) "
-    "| NBD (dB) | SM r² | Slope (dB/octave) | Reference level (dB) | Reference band (dB) | F3 (Hz) "
-    "| F6 (Hz) | Note |\n";
-constexpr int ColumnCount = 22;
 
 // A cell keeps to its line and its column: line ends become spaces and a
 // bar is escaped, as is a backslash that would otherwise escape it.
@@ -38,10 +32,13 @@ std::string Cell(std::string_view text) {
 class MarkdownWriter final : public FormatWriter {
  public:
   std::string Begin() override {
-    std::string rule = "|";
+    std::string heading = "| File | Band (Hz) | Points |";
+    for (const Figure& figure : Figures) heading += " " + std::string(figure.Header) + " |";
+    heading += " Note |\n";
     // Figures align right; the file, the band and the note left.
-    for (int k = 0; k < ColumnCount; ++k) rule += k < 2 || k == ColumnCount - 1 ? " --- |" : " ---: |";
-    return std::string(Heading) + rule + "\n";
+    std::string rule = "| --- | --- | ---: |";
+    for (std::size_t k = 0; k < Figures.size(); ++k) rule += " ---: |";
+    return heading + rule + " --- |\n";
   }
 
   std::string File(const FileReport& report) override {
@@ -56,7 +53,6 @@ class MarkdownWriter final : public FormatWriter {
     const char sep = file.decimalSeparator;
     std::string row = "| " + Cell(file.path) + " |";
     auto cell = [&row](std::string_view text) { row += " " + Cell(text) + " |"; };
-    auto number = [&](const std::optional<double>& v) { cell(v ? FormatReportNumber(*v, sep) : std::string()); };
     if (band) {
       cell(std::to_string(band->lowHz) + "-" + std::to_string(band->highHz));
       cell(std::to_string(band->points));
@@ -65,22 +61,11 @@ class MarkdownWriter final : public FormatWriter {
       cell("");
     }
     const std::optional<WindowResults>& r = band ? band->results : std::nullopt;
-    if (r) {
-      // The report writes the deviations as "+x / -y".
-      number(r->Flatness.MeanSpl);
-      cell("+" + FormatReportNumber(r->Flatness.MaxDeviation(), sep));
-      cell("-" + FormatReportNumber(r->Flatness.MinDeviation(), sep));
-      for (double v : {r->Flatness.MeanAbsDev, r->Flatness.MedianAbsDev, r->Flatness.Pct90AbsDev,
-                       r->Flatness.Pct99AbsDev, r->Smoothness.MeanAbsDev, r->Smoothness.MedianAbsDev,
-                       r->Smoothness.Pct90AbsDev, r->Smoothness.Pct99AbsDev})
-        number(v);
-    } else {
-      for (int k = 0; k < 11; ++k) cell("");
+    for (const Figure& figure : Figures) {
+      const std::optional<double> v = figure.Read(r ? &*r : nullptr, file.fieldMetrics);
+      // Signed figures as the report writes them: "+x", "-y".
+      cell(!v ? std::string() : (figure.Signed && !std::signbit(*v) ? "+" : "") + FormatReportNumber(*v, sep));
     }
-    const FieldMetrics& fm = file.fieldMetrics;
-    for (const auto& v : {fm.nbd_db, fm.sm_r2, fm.slope_db_per_octave, fm.reference_level_db, fm.reference_band_db,
-                          fm.f3_hz, fm.f6_hz})
-      number(v);
     std::string note;
     if (band && band->error) note = *band->error;
     else if (file.error) note = *file.error;

@@ -1,8 +1,9 @@
 // The text format: the report lines as the window shows them, one file after
 // another; with several files or bands each block gets a heading, as head(1)
-// writes them.
+// writes them. A window with too few points shows the error log alone.
 
 #include "formats/FormatWriters.h"
+#include "measure/render/ReportText.h"
 
 namespace kelvaran {
 
@@ -14,22 +15,39 @@ class TextWriter final : public FormatWriter {
 
   std::string File(const FileReport& report) override {
     std::string out;
-    for (const TextBlock& block : report.textBlocks) {
-      if (block.error) continue;  // the message goes to stderr; nothing to show here
-      if (settings_.headers) {
-        if (wroteBlock_) out += '\n';
-        out += "==> " + (report.path == "-" ? std::string("standard input") : report.path);
-        if (block.band) out += " (" + std::to_string(block.band->first) + "-" + std::to_string(block.band->second) + " Hz)";
-        out += " <==\n";
-      }
-      for (const auto& line : block.lines) out += line + '\n';
-      wroteBlock_ = true;
+    switch (report.status) {
+      case FileStatus::ImportError: break;  // the message goes to stderr; nothing to show here
+      case FileStatus::ErrorLog: Block(out, report, nullptr, ErrorLogLines(FileFailure(report))); break;
+      case FileStatus::Ok:
+        for (const BandReport& band : report.bands) {
+          if (band.results) Block(out, report, &band, band.report);
+          else if (band.TooFewPoints()) Block(out, report, &band, ErrorLogLines(TooFewPointsLine));
+        }
+        break;
     }
     for (const auto& line : report.metricsLines) out += line + '\n';
     return out;
   }
 
  private:
+  // The error log's last line: why the file gave no points.
+  static const char* FileFailure(const FileReport& report) {
+    return report.error && report.error->rfind(EmptyFileLine, 0) == 0 ? EmptyFileLine : TooFewPointsLine;
+  }
+
+  template <typename Lines>
+  void Block(std::string& out, const FileReport& report, const BandReport* band, const Lines& lines) {
+    if (settings_.headers) {
+      if (wroteBlock_) out += '\n';
+      out += "==> " + (report.path == "-" ? std::string("standard input") : report.path);
+      if (band && band->rule == WindowRule::Band)
+        out += " (" + std::to_string(band->lowHz) + "-" + std::to_string(band->highHz) + " Hz)";
+      out += " <==\n";
+    }
+    for (const auto& line : lines) out += std::string(line) + '\n';
+    wroteBlock_ = true;
+  }
+
   FormatSettings settings_;
   bool wroteBlock_ = false;
 };

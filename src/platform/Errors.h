@@ -53,4 +53,32 @@ class CapacityError : public Error {
   using Error::Error;
 };
 
+// What went wrong, kept as a value with its kind from the reader to every
+// front end, so a batch can tell an unreadable file from one too large or
+// one whose numbers fault.
+enum class FaultKind { File, Capacity, Arithmetic, Import };
+
+struct Fault {
+  FaultKind Kind = FaultKind::Import;
+  std::string Message;  // without a closing full stop
+};
+
+inline Fault FaultOf(const Error& e) {
+  if (dynamic_cast<const FileError*>(&e)) return {FaultKind::File, e.what()};
+  if (dynamic_cast<const CapacityError*>(&e)) return {FaultKind::Capacity, e.what()};
+  if (dynamic_cast<const ArithmeticFault*>(&e)) return {FaultKind::Arithmetic, e.what()};
+  return {FaultKind::Import, e.what()};
+}
+
+// "file", "capacity", "arithmetic", "import": the batch formats' error_kind.
+inline const char* FaultKindName(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::File: return "file";
+    case FaultKind::Capacity: return "capacity";
+    case FaultKind::Arithmetic: return "arithmetic";
+    case FaultKind::Import: break;
+  }
+  return "import";
+}
+
 }  // namespace kelvaran

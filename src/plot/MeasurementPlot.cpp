@@ -10,45 +10,45 @@ namespace kelvaran {
 namespace {
 
 // Window limits that index a point, in order, at positive frequencies.
-bool BandIsDrawable(const Measurement& m, int n) {
-  if (m.StatsFirst < 0 || m.StatsFirst > m.StatsLast || m.StatsLast >= n) return false;
-  const double lo = m.Freq[m.StatsFirst];
-  const double hi = m.Freq[m.StatsLast];
+bool BandIsDrawable(std::span<const double> freq, const PointWindow& w) {
+  const auto n = static_cast<std::int32_t>(freq.size());
+  if (w.First < 0 || w.First > w.Last || w.Last >= n) return false;
+  const double lo = freq[w.First];
+  const double hi = freq[w.Last];
   return lo > 0.0 && hi > 0.0 && std::isfinite(lo) && std::isfinite(hi);
 }
 
-PlotCurve CurveOf(const char* name, const char* group, const Measurement& m, const PointArray& levels, int n,
+PlotCurve CurveOf(const char* name, const char* group, std::span<const double> freq, std::span<const double> levels,
                   std::vector<PenPass> passes) {
   PlotCurve curve{name, {}, std::move(passes), group};
+  const std::size_t n = std::min(freq.size(), levels.size());
   curve.Points.reserve(n);
-  for (int i = 0; i < n; ++i) curve.Points.push_back({m.Freq[i], levels[i]});
+  for (std::size_t i = 0; i < n; ++i) curve.Points.push_back({freq[i], levels[i]});
   return curve;
 }
 
 }  // namespace
 
-PlotInput PlotInputFor(const Measurement& m) {
+PlotInput PlotInputFor(const Curve& points, std::span<const double> reference, const WindowResults& figures) {
   using namespace plotcolor;
   PlotInput input;
-  if (m.Status != StatusOk) return input;
-
-  const int n = std::clamp<int>(m.PointCount, 0, MaxPoints);
+  const std::span<const double> freq = points.Frequencies();
   input.Placement = CurvePlacement::ByIndex;
-  if (n >= 1) input.Frequencies = FrequencyRange{m.Freq[0], m.Freq[n - 1]};
-  input.Levels = LevelRange{m.AllMaxSpl, m.AllMinSpl};
-  input.MeanLevel = m.MeanSpl;
-  if (BandIsDrawable(m, n)) input.StatsBand = FrequencyBand{m.Freq[m.StatsFirst], m.Freq[m.StatsLast]};
-
-  input.Curves.push_back(CurveOf("SPL", "measured", m, m.Spl, n, {{White, 5}, {LightBlue, 3}, {Blue, 1}}));
-  input.Curves.push_back(CurveOf("Smoothed", "smoothed", m, m.SmoothSpl, n, {{White, 5}, {MidGrey, 3}, {Black, 1}}));
+  if (!freq.empty()) input.Frequencies = FrequencyRange{freq.front(), freq.back()};
+  input.Levels = LevelRange{figures.AllMaxSpl, figures.AllMinSpl};
+  input.MeanLevel = figures.Flatness.MeanSpl;
+  if (BandIsDrawable(freq, figures.Window)) {
+    input.StatsBand = FrequencyBand{freq[figures.Window.First], freq[figures.Window.Last]};
+  }
+  input.Curves.push_back(CurveOf("SPL", "measured", freq, points.Levels(), {{White, 5}, {LightBlue, 3}, {Blue, 1}}));
+  input.Curves.push_back(CurveOf("Smoothed", "smoothed", freq, reference, {{White, 5}, {MidGrey, 3}, {Black, 1}}));
   return input;
 }
 
-std::string PlotTitleFor(const Measurement& m) {
-  const std::string& path = m.MeasurementFileName;
+std::string PlotTitleFor(const std::string& path, std::int32_t low, std::int32_t high) {
   const auto slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name + "   " + std::to_string(m.LowFreqLimit) + " - " + std::to_string(m.HighFreqLimit) + " Hz";
+  return name + "   " + std::to_string(low) + " - " + std::to_string(high) + " Hz";
 }
 
 }  // namespace kelvaran

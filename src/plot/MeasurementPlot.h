@@ -1,22 +1,25 @@
 #pragma once
 // The main window's plot of a measurement.
 
+#include <cstdint>
+#include <span>
 #include <string>
 
-#include "measure/read/Measurement.h"
+#include "measure/compute/WindowResults.h"
+#include "measure/read/Curve.h"
 #include "plot/PlotInput.h"
 
 namespace kelvaran {
 
-// The measured SPL (blue) and its smoothed reference (black) over points
-// 0..PointCount-1, placed by index; the mean line; the statistics window when
-// it can be drawn; the scale AllMaxSpl..AllMinSpl. A measurement with Status
-// other than 0 gives the default value: a white box.
-PlotInput PlotInputFor(const Measurement& m);
+// The measured SPL (blue) and its smoothed reference (black), placed by
+// index; the mean line; the statistics window when it can be drawn; the
+// scale AllMaxSpl..AllMinSpl of the figures. Only for a measurement with
+// figures: without, the plot is the default value, a white box.
+PlotInput PlotInputFor(const Curve& points, std::span<const double> reference, const WindowResults& figures);
 
 // An exported plot's title line: the file's name (its bytes as in the path)
 // and the statistics window's limits.
-std::string PlotTitleFor(const Measurement& m);
+std::string PlotTitleFor(const std::string& path, std::int32_t low, std::int32_t high);
 
 // The plot's size in the window at its starting client size, 864 x 612:
 // what an export is drawn at unless told otherwise.

@@ -4,35 +4,31 @@
 #include <limits>
 #include <new>
 
-#include "measure/read/DecimalSeparator.h"
-#include "platform/Errors.h"
 #include "files/FileBytes.h"
 #include "files/FileSave.h"
-#include "measure/read/Import.h"
-#include "measure/read/ImportDiagnosis.h"
-#include "measure/read/LenientReader.h"
-#include "measure/render/ReportOutput.h"
-#include "measure/compute/Stats.h"
+#include "measure/read/DecimalSeparator.h"
 #include "measure/read/TextEncoding.h"
-#include "measure/read/TextLines.h"
+#include "measure/render/ReportOutput.h"
+#include "measure/render/ReportText.h"
+#include "platform/Errors.h"
 #include "platform/FileIo.h"
 
 namespace kelvaran {
 
 namespace {
 
+CommandResult Failed(const Fault& fault, bool repaint = false) { return {repaint, fault.Message, fault.Kind}; }
+
 // Runs a step that may raise an error and turns the error into a message.
 template <typename Step>
 CommandResult Guarded(Step&& step) {
-  CommandResult result;
   try {
-    result.Repaint = step();
+    return step();
   } catch (const Error& e) {
-    result.Error = e.what();
+    return Failed(FaultOf(e));
   } catch (const std::bad_alloc&) {
-    result.Error = "Out of memory";
+    return Failed(Fault{FaultKind::Capacity, "Out of memory"});
   }
-  return result;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -73,20 +69,61 @@ std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const
 
 }  // namespace
 
-MeasurementSession::MeasurementSession() : m_(std::make_unique<Measurement>()) {}
+MeasurementSession::MeasurementSession() = default;
 MeasurementSession::~MeasurementSession() = default;
 
 char MeasurementSession::Separator() const {
   return separatorOverride_ ? *separatorOverride_ : SystemDecimalSeparator();
 }
 
+CommandResult MeasurementSession::Changed(CommandResult result) const {
+  if (changed_) changed_();
+  return result;
+}
+
+// Every point and result back to its reset value, the three lists empty;
+// the folder, the file name and the separator are kept.
+void MeasurementSession::Reset() {
+  analysis_ = Analysis{};
+  status_ = StatusReset;
+  errorLogStarted_ = false;
+  statsLines_.clear();
+  low_ = 40;
+  high_ = 10000;
+  figures_ = WindowResults{};
+}
+
+// Records the outcome; for codes 1 and 2 appends the error log (its heading
+// at most once between two resets).
+void MeasurementSession::SetStatus(std::int32_t code) {
+  status_ = code;
+  if (code == StatusOk) return;
+  if (!errorLogStarted_) {
+    errorLogStarted_ = true;
+    statsLines_.emplace_back(ErrorLogHeading);
+    statsLines_.emplace_back(" ");
+  }
+  if (code == StatusEmptyFile) statsLines_.emplace_back(EmptyFileLine);
+  if (code == StatusTooFewPoints) statsLines_.emplace_back(TooFewPointsLine);
+}
+
 void MeasurementSession::Start(const std::string& lastDir) {
-  m_->LastDir = lastDir;
-  m_->MeasurementFileName.clear();
-  m_->DecimalSeparator = Separator();
-  ClearMeasurement(*m_);
+  lastDir_ = lastDir;
+  fileName_.clear();
+  separator_ = Separator();
+  Reset();
   opened_.reset();
   cut_.reset();
+  Changed({});
+}
+
+AnalysisOptions MeasurementSession::OpenOptions() const {
+  AnalysisOptions options;
+  options.DecimalSeparator = separator_;
+  options.Lenient = lenient_;
+  options.LenientAdvice = lenientAdvice_;
+  options.Windows = {WindowRequest{WindowRule::Limits, 40, 10000}};
+  return options;
 }
 
 CommandResult MeasurementSession::Open(const std::string& path) {
@@ -96,118 +133,113 @@ CommandResult MeasurementSession::Open(const std::string& path) {
     bytes = ReadFileBytes(path);
   } catch (const Error& e) {
     // As an import that fails to load its file: reset, nothing to look at.
-    m_->MeasurementFileName = path;
-    m_->LastDir = FolderOf(path);
-    m_->DecimalSeparator = Separator();
-    ClearMeasurement(*m_);
+    fileName_ = path;
+    lastDir_ = FolderOf(path);
+    separator_ = Separator();
+    Reset();
     hint_.reset();
     lenientNotes_.clear();
     opened_.reset();
     cut_.reset();
-    return {true, e.what()};
+    return Changed(Failed(FaultOf(e), true));
   }
   return OpenBytes(path, std::move(bytes));
 }
 
 CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string bytes) {
-  m_->MeasurementFileName = path;
-  m_->LastDir = FolderOf(path);
-  m_->DecimalSeparator = Separator();
-  hint_.reset();
-  lenientNotes_.clear();
-  NoteOpenedBytes(path, bytes);
-  CommandResult result = Guarded([&] {
-    TextList displayed, raw;
-    try {
-      if (lenient_) {
-        LenientText text = NormaliseForImport(bytes, m_->DecimalSeparator);
-        lenientNotes_ = std::move(text.notes);
-        displayed = std::move(text.displayed);
-        raw = std::move(text.raw);
-      } else {
-        // The shown lines and the raw ones are the same lines, as when the file is read twice.
-        displayed = FileTextLines(path, bytes);
-        raw = displayed;
-      }
-    } catch (...) {
-      ClearMeasurement(*m_);  // a file refused before its lines are loaded leaves nothing of the last one
-      throw;
-    }
-    return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw));
-  });
-  // Every outcome changes what the plot shows: new results, or white.
-  result.Repaint = true;
-  if (result.Error || m_->Status != StatusOk) Diagnose(path, std::move(bytes));
-  return result;
-}
-
-void MeasurementSession::NoteOpenedBytes(const std::string& path, std::string_view bytes) {
+  lastDir_ = FolderOf(path);
+  separator_ = Separator();
   opened_ = FingerprintOf(path, bytes);
   cut_ = CutOf(bytes, lenient_);
+  return Adopt(path, Analyse(path, bytes, OpenOptions()));
 }
-
-void MeasurementSession::Diagnose(const std::string& path, std::optional<std::string> bytes) {
-  try {
-    if (!bytes) bytes = ReadFileBytes(path);
-    if (auto hint = DiagnoseImport(*bytes, m_->DecimalSeparator, lenientAdvice_)) hint_ = std::move(hint->sentence);
-  } catch (const Error&) {
-    // The file went away or grew too large since: no hint, the error stands.
-  } catch (const std::bad_alloc&) {
-  }
-}
-
-HeaderMetadata MeasurementSession::Metadata() const { return ParseHeaderMetadata(m_->RawLines); }
-
-std::vector<std::string> MeasurementSession::Warnings() const { return MetadataWarnings(Metadata()); }
 
 CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
-  m_->MeasurementFileName = path;
-  hint_.reset();
-  lenientNotes_.clear();
   opened_.reset();  // no file was read: nothing to compare with
   cut_.reset();
-  m_->DecimalSeparator = Separator();
-  CommandResult result =
-      Guarded([&] { return ImportMeasurementLines(*m_, std::move(displayed), std::move(raw)); });
-  result.Repaint = true;
-  return result;
+  separator_ = Separator();
+  return Adopt(path, AnalyseLines(path, std::move(displayed), std::move(raw), OpenOptions()));
 }
+
+// The analysis of a fresh open becomes the session's: the error log or the
+// report of the default window. Every outcome changes what the plot shows.
+CommandResult MeasurementSession::Adopt(const std::string& path, Analysis analysis) {
+  fileName_ = path;
+  Reset();
+  analysis_ = std::move(analysis);
+  hint_ = analysis_.Hint;
+  lenientNotes_ = analysis_.LenientNotes;
+  if (analysis_.Failure) return Changed(Failed(*analysis_.Failure, true));
+  if (analysis_.Parsed.Outcome != ParseOutcome::Points) {
+    SetStatus(analysis_.Parsed.Outcome == ParseOutcome::EmptyFile ? StatusEmptyFile : StatusTooFewPoints);
+    return Changed({true, {}, {}});
+  }
+  const WindowReport& window = analysis_.Windows.front();
+  figures_.Window = window.Window;
+  if (window.Failure) return Changed(Failed(*window.Failure, true));
+  if (!window.Results) {
+    SetStatus(StatusTooFewPoints);
+    return Changed({true, {}, {}});
+  }
+  figures_ = *window.Results;
+  SetStatus(StatusOk);
+  statsLines_ = ReportLines(fileName_, figures_, separator_);
+  return Changed({true, {}, {}});
+}
+
+HeaderMetadata MeasurementSession::Metadata() const { return MetadataOf(analysis_); }
+
+std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }
 
 std::optional<WindowResults> MeasurementSession::Results() const {
   if (!HasResults()) return std::nullopt;
-  return ResultsOf(*m_);
+  return figures_;
 }
 
 std::optional<int> MeasurementSession::LineToSelect(int lineAtPoint) const {
   if (!HasResults()) return std::nullopt;
   // A press below the last line picks the last line.
-  return lineAtPoint > m_->LineCount - 1 ? m_->LineCount - 1 : lineAtPoint;
+  const std::int32_t lineCount = analysis_.Parsed.LineCount();
+  return lineAtPoint > lineCount - 1 ? lineCount - 1 : lineAtPoint;
 }
 
+// The limit commands' window again. Fewer than 10 points, or none at or
+// above the low limit, ends in Status 2 with the error log appended.
 CommandResult MeasurementSession::Calculate() {
-  return Guarded([&] { return CalculateStats(*m_); });
+  return Changed(Guarded([&]() -> CommandResult {
+    if (status_ != StatusOk && status_ != StatusReset) return {};
+    const WindowReport window = ComputeWindow(analysis_, WindowRequest{WindowRule::Limits, low_, high_}, &figures_);
+    if (window.Failure) return Failed(*window.Failure);
+    if (!window.Results) {
+      SetStatus(StatusTooFewPoints);
+      return {};
+    }
+    SetStatus(StatusOk);
+    statsLines_ = ReportLines(fileName_, figures_, separator_);
+    return {true, {}, {}};
+  }));
 }
 
 CommandResult MeasurementSession::SetLimitFromLine(int selectedLine, bool low) {
-  Measurement& m = *m_;
-  if (m.Status != StatusOk) return {};
+  if (status_ != StatusOk) return {};
+  const Curve& points = analysis_.Points();
   // The selected line's distance from the first data line, used as a point
   // index; lines past the last point stand for the last point.
-  long long i = static_cast<long long>(selectedLine) - m.FirstDataLine;
+  long long i = static_cast<long long>(selectedLine) - analysis_.Parsed.FirstDataLine;
   if (selectedLine < 0 || i < 0) return {};
-  if (i > m.PointCount - 1) i = m.PointCount - 1;
-  const double f = m.Freq[static_cast<std::size_t>(i)];
+  if (i > points.Size() - 1) i = points.Size() - 1;
+  const double f = points.Freq[static_cast<std::size_t>(i)];
   if (!(f > 0)) return {};
   if (low) {
     // Below the high limit, so within the 32-bit range; otherwise 20 Hz.
-    m.LowFreqLimit = m.HighFreqLimit > f ? static_cast<std::int32_t>(std::floor(f)) : 20;
-  } else if (!(m.LowFreqLimit < f)) {
-    m.HighFreqLimit = 20000;
+    low_ = high_ > f ? static_cast<std::int32_t>(std::floor(f)) : 20;
+  } else if (!(low_ < f)) {
+    high_ = 20000;
   } else if (std::ceil(f) > std::numeric_limits<std::int32_t>::max()) {
     // A whole-Hz limit cannot hold it: the fault a wrapped conversion would hide.
-    return {false, InvalidOperationMessage};
+    return Failed(Fault{FaultKind::Arithmetic, InvalidOperationMessage});
   } else {
-    m.HighFreqLimit = static_cast<std::int32_t>(std::ceil(f));
+    high_ = static_cast<std::int32_t>(std::ceil(f));
   }
   return Calculate();
 }
@@ -221,26 +253,26 @@ CommandResult MeasurementSession::SetHighLimitFromLine(int selectedLine) {
 }
 
 CommandResult MeasurementSession::SetLimits(std::int32_t low, std::int32_t high) {
-  if (m_->Status != StatusOk) return {};
-  m_->LowFreqLimit = low;
-  m_->HighFreqLimit = high;
+  if (status_ != StatusOk) return {};
+  low_ = low;
+  high_ = high;
   return Calculate();
 }
 
 std::optional<std::string> MeasurementSession::ClipboardText() const {
   if (!HasResults()) return std::nullopt;
-  return JoinCrLf(m_->StatsLines);
+  return JoinCrLf(statsLines_);
 }
 
 std::optional<std::string> MeasurementSession::SavedFileBytes() const {
   if (!HasResults()) return std::nullopt;
-  return JoinCrLf(SavedFileLines(m_->StatsLines, m_->RawLines));
+  return JoinCrLf(SavedFileLines(statsLines_, analysis_.Parsed.RawLines));
 }
 
 CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFunction& confirmReplace) {
-  return Guarded([&] {
+  return Guarded([&]() -> CommandResult {
     const auto bytes = SavedFileBytes();
-    if (!bytes) return false;
+    if (!bytes) return {};
     if (cut_) throw FileError(TextCutMessage(path, *cut_));
     const bool toOpened = opened_ && IsSameFile(*opened_, path);
     if (toOpened) {
@@ -252,12 +284,12 @@ CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFun
       }
       const bool missing = !now && !platform::PathExists(path);
       const bool changed = !missing && !(now && HoldsTheSameBytes(*opened_, *now));
-      if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return false;
+      if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return {};
     }
     ReplaceFileContents(path, *bytes, saveIo_);
     // The file now holds what was saved: saving again is no change by someone else.
     if (toOpened) opened_ = FingerprintOf(opened_->Path, *bytes);
-    return false;
+    return {};
   });
 }
 

@@ -6,24 +6,30 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
 #include "files/FileFingerprint.h"
 #include "files/FileSave.h"
-#include "measure/read/HeaderMetadata.h"
-#include "measure/read/Measurement.h"
 #include "files/TextCut.h"
-#include "measure/compute/WindowResults.h"
+#include "measure/Analysis.h"
+#include "measure/render/ReportText.h"
 
 namespace kelvaran {
+
+enum StatusCode : std::int32_t {
+  StatusOk = 0,           // statistics valid for the current window
+  StatusEmptyFile = 1,    // the file has no lines
+  StatusTooFewPoints = 2, // no data line, < 10 points, or < 10 points in the window
+  StatusReset = 3,        // nothing computed yet
+};
 
 // The outcome of a command. Error is a message for the user, without a
 // closing full stop; the state then stays as far as the command had got.
 struct CommandResult {
   bool Repaint = false;  // new results: the plot should be drawn again
   std::optional<std::string> Error;
+  std::optional<FaultKind> ErrorKind;  // set with Error
 };
 
 class MeasurementSession {
@@ -80,15 +86,26 @@ class MeasurementSession {
   HeaderMetadata Metadata() const;
   std::vector<std::string> Warnings() const;
 
-  std::int32_t Status() const { return m_->Status; }
-  bool HasResults() const { return m_->Status == StatusOk; }
+  std::int32_t Status() const { return status_; }
+  bool HasResults() const { return status_ == StatusOk; }
   std::optional<WindowResults> Results() const;
+  // The figures as the plot draws them: after a fault while computing a new
+  // window, what was computed before it (meaningful while HasResults()).
+  const WindowResults& Figures() const { return figures_; }
+  std::int32_t LowLimit() const { return low_; }
+  std::int32_t HighLimit() const { return high_; }
 
-  const TextList& MeasurementLines() const { return m_->MeasurementLines; }
-  const TextList& StatsLines() const { return m_->StatsLines; }
-  const TextList& RawLines() const { return m_->RawLines; }
-  const std::string& LastDir() const { return m_->LastDir; }
-  const std::string& FileName() const { return m_->MeasurementFileName; }
+  // The measurement as analysed: lines, points and reference curve.
+  const Analysis& Current() const { return analysis_; }
+  const TextList& MeasurementLines() const { return analysis_.Parsed.Lines; }
+  const TextList& StatsLines() const { return statsLines_; }
+  const TextList& RawLines() const { return analysis_.Parsed.RawLines; }
+  const std::string& LastDir() const { return lastDir_; }
+  const std::string& FileName() const { return fileName_; }
+  char DecimalSeparator() const { return separator_; }
+
+  // Called after every command that changed what the views show.
+  void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
 
   // Copy: the report lines, each followed by CR LF. Nothing unless valid.
   std::optional<std::string> ClipboardText() const;
@@ -105,18 +122,27 @@ class MeasurementSession {
   // How Save reaches the file system; tests put failures in.
   void SetFileSaveIo(FileSaveIo io) { saveIo_ = std::move(io); }
 
-  // The whole record, for the plot and for tests.
-  const Measurement& Record() const { return *m_; }
-  Measurement& Record() { return *m_; }
-
  private:
   CommandResult Calculate();
-  void Diagnose(const std::string& path, std::optional<std::string> bytes);
-  void NoteOpenedBytes(const std::string& path, std::string_view bytes);
+  CommandResult Adopt(const std::string& path, Analysis analysis);
+  void Reset();
+  void SetStatus(std::int32_t code);
+  AnalysisOptions OpenOptions() const;
   CommandResult SetLimitFromLine(int selectedLine, bool low);
   char Separator() const;
+  CommandResult Changed(CommandResult result) const;
 
-  std::unique_ptr<Measurement> m_;  // ~100 kB: kept off the stack
+  Analysis analysis_;
+  std::int32_t status_ = StatusReset;
+  bool errorLogStarted_ = false;
+  TextList statsLines_;  // what the stats list shows: report and/or error log
+  std::int32_t low_ = 40;  // the limits, whole Hz
+  std::int32_t high_ = 10000;
+  WindowResults figures_;
+  std::string lastDir_;
+  std::string fileName_;
+  char separator_ = '.';
+  std::function<void()> changed_;
   std::optional<char> separatorOverride_;
   bool lenient_ = false;
   std::string lenientAdvice_;

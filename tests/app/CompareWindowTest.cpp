@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "batch/Analysis.h"
+#include "batch/FileAnalysis.h"
 #include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
 #include "formats/FormatWriter.h"

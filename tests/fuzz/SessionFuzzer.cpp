@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "batch/Analysis.h"
+#include "batch/FileAnalysis.h"
 #include "formats/FormatWriter.h"
 #include "FuzzInput.h"
 #include "measure/read/LenientReader.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "measure/read/Measurement.h"
+#include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
 

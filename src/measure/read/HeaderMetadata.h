@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/read/Measurement.h"
+#include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "measure/read/DataLayout.h"
-#include "measure/read/Import.h"
 #include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"
 
@@ -111,10 +110,5 @@ LenientText NormaliseForImport(std::string_view fileBytes, char decimalSeparator
   return result;
 }
 
-bool ImportMeasurementLeniently(Measurement& m, std::string_view fileBytes, std::vector<std::string>& notes) {
-  LenientText text = NormaliseForImport(fileBytes, m.DecimalSeparator);
-  notes = std::move(text.notes);
-  return ImportMeasurementLines(m, std::move(text.displayed), std::move(text.raw));
-}
 
 }  // namespace kelvaran

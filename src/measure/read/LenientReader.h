@@ -5,17 +5,12 @@
 // two columns (phase 0), either decimal separator where the delimiter leaves
 // no doubt, UTF-16 and byte-order marks, and drops lines of '?' values.
 // A file already in the strict layout comes back unchanged.
-//
-// Running an import with it:
-//   LenientText text = NormaliseForImport(ReadFileBytes(path), m.DecimalSeparator);
-//   ImportMeasurementLines(m, std::move(text.displayed), std::move(text.raw));
-//   for (auto& note : text.notes) ...   // tell the user what was read differently
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "measure/read/Measurement.h"
+#include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
 
@@ -27,8 +22,5 @@ struct LenientText {
 
 LenientText NormaliseForImport(std::string_view fileBytes, char decimalSeparator);
 
-// NormaliseForImport, then ImportMeasurementLines; returns what that returns
-// and may throw what it throws. The notes go to `notes`.
-bool ImportMeasurementLeniently(Measurement& m, std::string_view fileBytes, std::vector<std::string>& notes);
 
 }  // namespace kelvaran

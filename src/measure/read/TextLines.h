@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "measure/read/Measurement.h"
+#include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "measure/read/Measurement.h"
+#include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
 

@@ -43,11 +43,8 @@ void CheckPlotSize(int width, int height) {
   }
 }
 
-PlotInput ExportInputFor(const Measurement& m, bool title) {
-  PlotInput input = PlotInputFor(m);
-  // File names are the system's (UTF-8); plot text is Latin-1.
-  if (title && m.Status == StatusOk) input.Title = QFile::decodeName(PlotTitleFor(m).c_str()).toLatin1().toStdString();
-  return input;
+std::string PlotTitleText(const std::string& systemText) {
+  return QFile::decodeName(systemText.c_str()).toLatin1().toStdString();
 }
 
 QImage PlotImage(const PlotInput& input, const QFont& font, int width, int height, qreal devicePixelRatio) {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "measure/read/Measurement.h"
 #include "plot/PlotInput.h"
 
 namespace kelvaran {
@@ -28,8 +27,11 @@ std::optional<PlotFormat> PlotFormatOf(const QString& path);
 // Throws Error unless both sides lie in 1..MaxExportSide.
 void CheckPlotSize(int width, int height);
 
-// A measurement's plot as the window shows it, with its title line when asked.
-PlotInput ExportInputFor(const Measurement& m, bool title);
+
+// A title for plot text, which is Latin-1, from text in the system's encoding
+// (UTF-8 file names).
+std::string PlotTitleText(const std::string& systemText);
+
 
 // width x height logical pixels, painted exactly as the window paints them,
 // on an image of devicePixelRatio times as many pixels. Throws Error when

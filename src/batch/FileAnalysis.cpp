@@ -1,0 +1,171 @@
+#include "batch/FileAnalysis.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "files/FileBytes.h"
+#include "measure/read/DecimalSeparator.h"
+#include "measure/read/TextEncoding.h"
+#include "measure/read/TextLines.h"
+#include "measure/render/ErrorText.h"
+#include "measure/render/ReportText.h"
+#include "platform/Errors.h"
+#include "files/ReadErrors.h"
+#include "platform/FileIo.h"
+
+namespace kelvaran {
+
+namespace {
+
+std::string ReadStandardInput() {
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const std::ptrdiff_t got = platform::ReadSome(0, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw FileError(std::string("Cannot read standard input. ") + std::strerror(errno));
+    }
+    if (got == 0) return bytes;
+    // Bounded like every other reader: an endless pipe must not exhaust memory.
+    if (bytes.size() + static_cast<std::size_t>(got) > MaxTextFileBytes) ThrowFileTooLarge("-");
+    bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// Lines and sentences the core holds as Windows-1252, as the output's UTF-8.
+std::vector<std::string> ToUtf8(const std::vector<std::string>& held, bool sentences = false) {
+  std::vector<std::string> out;
+  out.reserve(held.size());
+  for (const auto& text : held) {
+    out.push_back(Windows1252ToUtf8(text));
+    if (sentences) out.back() = SentenceText(out.back());
+  }
+  return out;
+}
+
+HeaderMetadata MetadataToUtf8(HeaderMetadata m) {
+  for (auto* field : {&m.RewVersion, &m.Name, &m.Source, &m.Format, &m.Dated, &m.Note, &m.Smoothing,
+                      &m.FrequencyStep, &m.StartFrequency, &m.ColumnHeader})
+    if (*field) *field = Windows1252ToUtf8(**field);
+  return m;
+}
+
+std::string TooFewPointsError(const WindowRequest& r, std::int32_t count) {
+  const char* what = r.Rule == WindowRule::Band ? "band" : "window";
+  return std::string("The ") + what + " " + std::to_string(r.Low) + "-" + std::to_string(r.High) + " Hz holds " +
+         std::to_string(count) + (count == 1 ? " point" : " points") + "; a " + what + " needs at least " +
+         std::to_string(MinWindowPoints) + ".";
+}
+
+void SetFailure(FileReport& report, const Fault& fault) {
+  report.status = FileStatus::ImportError;
+  report.error = ErrorBoxText(fault.Message);
+  report.errorKind = fault.Kind;
+}
+
+// What the file is, whatever its windows gave.
+void DescribeFile(FileReport& report, const Analysis& a, const ReportOptions& options) {
+  const Curve& points = a.Points();
+  report.pointCount = points.Size();
+  if (points.Size() > 0) {
+    report.firstHz = points.Freq.front();
+    report.lastHz = points.Freq.back();
+  }
+  report.metadata = MetadataToUtf8(MetadataOf(a));
+  report.warnings = ToUtf8(WarningsOf(a), true);
+  report.lenientNotes = ToUtf8(a.LenientNotes, true);
+  if (options.format != OutputFormat::Text || options.metrics) {
+    report.fieldMetrics = ComputeFieldMetrics(points.Freq, points.Spl);
+  }
+  const bool reported = a.Ready() && !a.Windows.empty() && a.Windows.front().Results;
+  if (options.metrics && reported) report.metricsLines = FieldMetricsLines(report.fieldMetrics, a.DecimalSeparator);
+}
+
+void Describe(FileReport& report, const Analysis& a, const ReportOptions& options) {
+  if (a.Hint) report.hint = SentenceText(Windows1252ToUtf8(*a.Hint));
+  if (a.Failure && a.Parsed.Lines.empty() && a.Parsed.RawLines.empty()) return SetFailure(report, *a.Failure);
+  DescribeFile(report, a, options);
+  if (a.Failure) return SetFailure(report, *a.Failure);
+  if (a.Parsed.Outcome != ParseOutcome::Points) {
+    report.status = FileStatus::ErrorLog;
+    report.error = ErrorBoxText(a.Parsed.Outcome == ParseOutcome::EmptyFile ? EmptyFileLine : TooFewPointsLine);
+    return;
+  }
+  for (const WindowReport& window : a.Windows) report.bands.push_back(ReportWindow(a, window, options.bandTable));
+}
+
+}  // namespace
+
+BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandTable) {
+  BandReport band;
+  band.rule = window.Request.Rule;
+  band.lowHz = window.Request.Low;
+  band.highHz = window.Request.High;
+  band.points = window.Window.Count;
+  band.firstHz = window.FirstHz;
+  band.lastHz = window.LastHz;
+  if (bandTable != 0) {
+    try {
+      band.bandTable = ComputeBandTable(a.Points().Freq, a.Points().Spl, bandTable, band.lowHz, band.highHz);
+    } catch (const std::invalid_argument&) {
+      // A band from 0 Hz has no octave bands: no table.
+    }
+  }
+  if (window.Failure) {
+    band.error = ErrorBoxText(window.Failure->Message);
+    band.errorKind = window.Failure->Kind;
+  } else if (!window.Results) {
+    band.error = TooFewPointsError(window.Request, window.Window.Count);
+  } else {
+    band.results = window.Results;
+    band.report = ToUtf8(ReportLines(a.Path, *window.Results, a.DecimalSeparator));
+  }
+  return band;
+}
+
+FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
+  try {
+    const std::string bytes = path == "-" ? ReadStandardInput() : ReadFileBytes(path);
+    return AnalyseBytes(path, bytes, options);
+  } catch (const Error& e) {
+    FileReport report;
+    report.path = path;
+    report.lenient = options.lenient;
+    report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+    SetFailure(report, FaultOf(e));
+    return report;
+  } catch (const std::bad_alloc&) {
+    FileReport report;
+    report.path = path;
+    SetFailure(report, Fault{FaultKind::Capacity, "Out of memory"});
+    return report;
+  }
+}
+
+FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options) {
+  FileReport report;
+  report.path = path;
+  report.lenient = options.lenient;
+  report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+  AnalysisOptions analysis;
+  analysis.DecimalSeparator = report.decimalSeparator;
+  analysis.Lenient = options.lenient;
+  analysis.LenientAdvice = "--lenient";
+  analysis.Windows = options.windows;
+  auto a = std::make_shared<Analysis>(Analyse(path, bytes, analysis));
+  try {
+    Describe(report, *a, options);
+  } catch (const std::bad_alloc&) {
+    SetFailure(report, Fault{FaultKind::Capacity, "Out of memory"});
+  }
+  // The open's hint is about the file; once a window gave figures it only
+  // stands while the file gave nothing.
+  if (report.status == FileStatus::Ok && !report.bands.empty() && !report.bands.front().error) report.hint.reset();
+  if (options.keepAnalysis) report.analysis = std::move(a);
+  return report;
+}
+
+}  // namespace kelvaran

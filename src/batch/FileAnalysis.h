@@ -1,0 +1,37 @@
+#pragma once
+// One file through the analysis pipeline, into a FileReport: every format
+// prints from the same per-file report, with the windows decided once for
+// the whole request.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/FileReport.h"
+#include "formats/FormatWriter.h"
+
+namespace kelvaran {
+
+struct ReportOptions {
+  OutputFormat format = OutputFormat::Text;
+  // --band: Band windows; --low/--high: one Limits window; neither: the
+  // window's own 40-10000 Hz.
+  std::vector<WindowRequest> windows{WindowRequest{}};
+  std::optional<char> decimalSeparator;
+  bool lenient = false;
+  bool metrics = false;  // text: the field metrics after the report
+  int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
+  bool keepAnalysis = false;  // the report holds the analysis (plots, comparison)
+};
+
+// "-" reads standard input. Never throws: whatever goes wrong ends up in the
+// report's error fields.
+FileReport AnalyseFile(const std::string& path, const ReportOptions& options);
+// The same from the file's bytes, already read.
+FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options);
+
+// One window's report of an analysis that is ready.
+BandReport ReportWindow(const Analysis& analysis, const WindowReport& window, int bandTable);
+
+}  // namespace kelvaran

@@ -1,0 +1,18 @@
+#pragma once
+// The plot's bytes for kelvaran-report: through the Qt canvas where the
+// build has it (the window's pixels and text metrics), else SVG alone with
+// the plot font's metrics built in.
+
+#include <string>
+
+#include "plot/PlotInput.h"
+
+namespace kelvaran {
+
+std::string RenderPlotSvg(const PlotInput& input, int width, int height);
+// Throws an Error where this build has no raster canvas.
+std::string RenderPlotPng(const PlotInput& input, int width, int height);
+// The title in the plot's Latin-1, from a path in the system's encoding.
+std::string PlotTitleText(const std::string& systemText);
+
+}  // namespace kelvaran
