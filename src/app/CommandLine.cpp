@@ -1,30 +1,31 @@
 #include "app/CommandLine.h"
 
+#include <QCommandLineParser>
+#include <QStringList>
+
 namespace kelvaran {
 
 WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
+  QCommandLineParser parser;
+  // "-platform offscreen" as Qt writes its own options: one dash, whole words.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{"h", "help"}), version("version"), compare("compare");
+  parser.addOptions({help, version, compare});
+  // Qt's own options are Qt's business: known here only so they are not refused.
+  for (const char* name : {"platform", "style", "display", "geometry", "qwindowgeometry"})
+    parser.addOption(QCommandLineOption(name, {}, "value"));
+  parser.addOption(QCommandLineOption("reverse"));
+  QStringList arguments{"kelvaran"};
+  for (const std::string& a : args) arguments << QString::fromLocal8Bit(a.c_str());
   WindowCommandLine line;
-  bool filesOnly = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (filesOnly || a.empty() || a[0] != '-' || a == "-") {
-      line.Files.push_back(a);
-    } else if (a == "--") {
-      filesOnly = true;
-    } else if (a == "--help" || a == "-h") {
-      line.Help = true;
-    } else if (a == "--version") {
-      line.Version = true;
-    } else if (a == "--compare") {
-      line.Compare = true;
-    } else if (a == "-platform" || a == "-style" || a == "-display" || a == "-geometry" || a == "-qwindowgeometry") {
-      ++i;  // Qt's, with its value
-    } else if (a.rfind("-platform", 0) == 0 || a.rfind("-style", 0) == 0 || a == "-reverse") {
-      // Qt's, value attached
-    } else {
-      line.Error = "unknown option " + a;
-    }
+  if (!parser.parse(arguments)) {
+    line.Error = parser.errorText().toStdString();
+    return line;
   }
+  line.Help = parser.isSet(help);
+  line.Version = parser.isSet(version);
+  line.Compare = parser.isSet(compare);
+  for (const QString& file : parser.positionalArguments()) line.Files.push_back(file.toLocal8Bit().toStdString());
   return line;
 }
 

@@ -86,9 +86,9 @@ void DescribeFile(FileReport& report, const Analysis& a, const ReportOptions& op
 
 void Describe(FileReport& report, const Analysis& a, const ReportOptions& options) {
   if (a.Hint) report.hint = SentenceText(Windows1252ToUtf8(*a.Hint));
-  if (a.Failure && a.Parsed.Lines.empty() && a.Parsed.RawLines.empty()) return SetFailure(report, *a.Failure);
-  DescribeFile(report, a, options);
+  // A file that failed says why, and nothing else about itself.
   if (a.Failure) return SetFailure(report, *a.Failure);
+  DescribeFile(report, a, options);
   if (a.Parsed.Outcome != ParseOutcome::Points) {
     report.status = FileStatus::ErrorLog;
     report.error = ErrorBoxText(a.Parsed.Outcome == ParseOutcome::EmptyFile ? EmptyFileLine : TooFewPointsLine);

@@ -63,7 +63,7 @@ constexpr const char* Help =
     "smooth_mean_abs_deviation_db, smooth_median_abs_deviation_db,\n"
     "smooth_p90_abs_deviation_db, smooth_p99_abs_deviation_db, nbd_db, sm_r2,\n"
     "slope_db_per_octave, reference_level_db, reference_band_db, f3_hz, f6_hz,\n"
-    "name, dated, rew_version, smoothing, frequency_step, warnings.\n"
+    "name, dated, rew_version, smoothing, frequency_step, warnings, error_kind.\n"
     "\n"
     "Examples:\n"
     "  kelvaran-report left.txt                              the report\n"

@@ -31,7 +31,8 @@ int TextWidth(std::string_view latin1) {
 }  // namespace
 
 std::string RenderPlotSvg(const PlotInput& input, int width, int height) {
-  SvgFont font;  // Arial, 11 pixels: ascent 10, height 13
+  SvgFont font;  // Arial, 11 pixels, as Qt measures it: ascent 10, descent 2
+  font.Height = 12;
   font.Width = TextWidth;
   SvgCanvas canvas(width, height, font);
   PaintFrequencyResponse(canvas, input, width, height);

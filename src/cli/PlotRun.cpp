@@ -38,14 +38,18 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 
 }  // namespace
 
-bool PlotRun::Ready() {
+bool PlotRun::FolderUsable() {
   if (options_.dir.empty()) return true;
-  platform::FileInfo info;
-  if (!platform::InfoOfPath(options_.dir, info) || !info.folder) {
-    Say("cannot write plots into \"" + options_.dir + "\". It is not a folder");
-    return false;
+  if (!folderUsable_) {
+    platform::FileInfo info;
+    folderUsable_ = platform::InfoOfPath(options_.dir, info) && info.folder;
+    if (!*folderUsable_) {
+      const bool exists = platform::PathExists(options_.dir);
+      Say("cannot write plots into \"" + options_.dir + "\". " +
+          (exists ? std::string("It is not a folder") : std::string(std::strerror(ENOENT))));
+    }
   }
-  return true;
+  return *folderUsable_;
 }
 
 std::string PlotRun::OutputFor(const std::string& path) const {
@@ -54,6 +58,7 @@ std::string PlotRun::OutputFor(const std::string& path) const {
 }
 
 int PlotRun::Draw(const FileReport& report) {
+  if (!FolderUsable()) return ExitNotWritten;
   const std::string out = OutputFor(report.path);
   if (!taken_.insert(out).second) {
     Say(report.path + ": no plot, since another file already gives \"" + out + "\"");

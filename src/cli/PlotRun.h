@@ -27,8 +27,6 @@ bool DrawsPng();
 class PlotRun {
  public:
   explicit PlotRun(PlotOptions options) : options_(std::move(options)) {}
-  // Checks the --plot-dir folder once; false (with a message) when it is unusable.
-  bool Ready();
   // Draws one file's plot; messages go to standard error. Returns the exit
   // status earned: 0, 1 (the file gave no report), 3 (not imported) or 4
   // (the plot not written).
@@ -37,7 +35,11 @@ class PlotRun {
  private:
   std::string OutputFor(const std::string& path) const;
 
+  // The --plot-dir folder, checked at the first plot: unusable, it is said once.
+  bool FolderUsable();
+
   PlotOptions options_;
+  std::optional<bool> folderUsable_;
   std::set<std::string> taken_;
 };
 

@@ -80,7 +80,6 @@ int main(int argc, char** argv) {
   for (const auto& problem : inputs.problems) WriteError("kelvaran-report: " + problem + ".\n");
   for (const auto& note : inputs.notes) WriteError("kelvaran-report: " + note + ".\n");
   PlotRun plots(line.plot);
-  if (line.plot.Wanted() && !plots.Ready()) return 4;
   if (!line.plot.file.empty() && inputs.paths.size() > 1) {
     WriteError("kelvaran-report: --plot draws one file, and " + line.paths.front() + " holds " +
                std::to_string(inputs.paths.size()) + "; give --plot-dir DIR for several.\n");
@@ -92,6 +91,7 @@ int main(int argc, char** argv) {
   settings.headers = batch || line.analysis.windows.size() > 1;
   settings.bandTables = line.analysis.bandTable != 0;
   settings.lenientNotes = line.analysis.lenient;
+  settings.windows = line.analysis.windows;
   auto writer = MakeFormatWriter(line.analysis.format, settings);
   Output out(1);
   Progress progress(inputs.paths.size(),

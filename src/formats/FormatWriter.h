@@ -23,6 +23,9 @@ struct FormatSettings {
   bool bandTables = false;
   // JSON: each file gets "lenient_notes" (--lenient).
   bool lenientNotes = false;
+  // Text: the windows asked for, so that a file that gave no points shows
+  // its error log under each band's heading.
+  std::vector<WindowRequest> windows;
 };
 
 class FormatWriter {

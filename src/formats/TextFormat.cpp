@@ -17,7 +17,16 @@ class TextWriter final : public FormatWriter {
     std::string out;
     switch (report.status) {
       case FileStatus::ImportError: break;  // the message goes to stderr; nothing to show here
-      case FileStatus::ErrorLog: Block(out, report, nullptr, ErrorLogLines(FileFailure(report))); break;
+      case FileStatus::ErrorLog:
+        for (const WindowRequest& window : settings_.windows) {
+          BandReport band;
+          band.rule = window.Rule;
+          band.lowHz = window.Low;
+          band.highHz = window.High;
+          Block(out, report, &band, ErrorLogLines(FileFailure(report)));
+        }
+        if (settings_.windows.empty()) Block(out, report, nullptr, ErrorLogLines(FileFailure(report)));
+        break;
       case FileStatus::Ok:
         for (const BandReport& band : report.bands) {
           if (band.results) Block(out, report, &band, band.report);

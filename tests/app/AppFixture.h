@@ -16,6 +16,28 @@
 
 namespace kelvaran::testing {
 
+// What the window's session holds, read once: the names the checks use.
+struct SessionView {
+  std::int32_t Status = StatusReset;
+  std::string LastDir;
+  std::string MeasurementFileName;
+  TextList StatsLines;
+  TextList RawLines;
+  std::int32_t LowFreqLimit = 40;
+  std::int32_t HighFreqLimit = 10000;
+  std::int32_t PointCount = 0;
+  std::int32_t LineCount = 0;
+  std::int32_t FirstDataLine = -1;
+  std::vector<double> Freq;
+};
+
+inline SessionView ViewOf(const MeasurementSession& s) {
+  const ParsedMeasurement& parsed = s.Current().Parsed;
+  return {s.Status(),          s.LastDir(),          s.FileName(),         s.StatsLines(),
+          s.RawLines(),        s.LowLimit(),         s.HighLimit(),        parsed.Points.Size(),
+          parsed.LineCount(),  parsed.FirstDataLine, parsed.Points.Freq};
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,7 +85,7 @@ class WindowTest : public ::testing::Test {
   }
 
   TextListBox* List(const char* name) { return window->findChild<TextListBox*>(name); }
-  Measurement& State() { return window->State(); }
+  SessionView State() { return ViewOf(window->Session()); }
 
   QTemporaryDir dir;
   std::unique_ptr<TF_MAD> window;

@@ -92,10 +92,9 @@ class CompareTest : public ::testing::Test {
   }
 
   std::string ReportToolCsv(const QStringList& paths, int low, int high) const {
-    AnalysisOptions options;
+    ReportOptions options;
     options.format = OutputFormat::Csv;
-    options.low = low;
-    options.high = high;
+    options.windows = {WindowRequest{WindowRule::Band, low, high}};
     options.lenient = true;
     auto writer = MakeFormatWriter(OutputFormat::Csv, {});
     std::string text = writer->Begin();

@@ -27,7 +27,7 @@ std::vector<double> LimitFreqs() {
   return f;
 }
 
-int LineOf(const Measurement& m, double freq) {
+int LineOf(const SessionView& m, double freq) {
   for (int i = 0; i < m.PointCount; ++i)
     if (m.Freq[i] == freq) return m.FirstDataLine + i;
   return -1;
@@ -125,7 +125,7 @@ TEST_F(WindowTest, FirstShowStartsEmptyInTheExecutablesFolder) {
   EXPECT_EQ(State().LastDir, QCoreApplication::applicationDirPath().toStdString());
   EXPECT_TRUE(State().MeasurementFileName.empty());
   window->hide();
-  State().LastDir = "/elsewhere";
+  window->Session().Start("/elsewhere");
   window->show();
   QApplication::processEvents();
   EXPECT_EQ(State().LastDir, "/elsewhere");  // the first-show work runs once

@@ -48,9 +48,9 @@ TEST_F(Batch, TextGivesEachFileUnderAHeading) {
                          files[1] + " <==\n" + Text(Opened(b, files[1]).StatsLines()));
 }
 
-TEST_F(Batch, TextBandIsTheWindowAfterBothLimits) {
-  // One band is --low and --high; each of two starts from a fresh open, so a
-  // band that fails leaves the next one as it would be alone.
+TEST_F(Batch, TextBandIsTheExactBandAndAFailedOneShowsItsErrorLogAlone) {
+  // On a log-spaced export the band's points are the limit window's; a band
+  // with too few points prints the error log alone, not another window's report.
   const auto one = RunReportTool({"--band", "200-2000", files[0]});
   EXPECT_EQ(one.exitCode, 0);
   EXPECT_EQ(one.out, RunReportTool({"--low", "200", "--high", "2000", files[0]}).out);
@@ -59,6 +59,7 @@ TEST_F(Batch, TextBandIsTheWindowAfterBothLimits) {
   EXPECT_EQ(two.exitCode, 1);
   const auto failed = RunReportTool({"--low", "40", "--high", "45", files[0]});
   EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_EQ(failed.out, std::string("Error Log\n \n") + TooFewPointsLine + "\n");
   EXPECT_EQ(two.out, "==> " + files[0] + " (40-45 Hz) <==\n" + failed.out + "\n==> " + files[0] +
                          " (200-2000 Hz) <==\n" + one.out);
 }
@@ -67,8 +68,8 @@ TEST_F(Batch, MetricsFollowTheReport) {
   const auto run = RunReportTool({"--metrics", files[0]});
   EXPECT_EQ(run.exitCode, 0);
   MeasurementSession s;
-  const Measurement& m = Opened(s, files[0]).Record();
-  const auto metrics = ComputeFieldMetrics(std::span(m.Freq.data(), m.PointCount), std::span(m.Spl.data(), m.PointCount));
+  const Curve& points = Opened(s, files[0]).Current().Points();
+  const auto metrics = ComputeFieldMetrics(points.Freq, points.Spl);
   EXPECT_EQ(run.out, Text(s.StatsLines()) + Text(FieldMetricsLines(metrics, '.')));
 }
 
@@ -88,7 +89,7 @@ TEST_F(Batch, CsvHasARowPerFileAndBandAtFullPrecision) {
 
   MeasurementSession s;
   Opened(s, files[0]);
-  const Measurement& m = s.Record();
+  const Curve& m = s.Current().Points();
   s.SetLimits(100, 1000);  // a log-spaced export: the window's points are the band's
   const WindowResults r = *s.Results();
   const auto& ok = rows[1];
@@ -99,7 +100,7 @@ TEST_F(Batch, CsvHasARowPerFileAndBandAtFullPrecision) {
   EXPECT_EQ(test::Number(ok[col("max_deviation_db")]), r.Flatness.MaxDeviation());
   EXPECT_EQ(test::Number(ok[col("smooth_p99_abs_deviation_db")]), r.Smoothness.Pct99AbsDev);
   EXPECT_EQ(test::Number(ok[col("nbd_db")]),
-            *ComputeFieldMetrics(std::span(m.Freq.data(), m.PointCount), std::span(m.Spl.data(), m.PointCount)).nbd_db);
+            *ComputeFieldMetrics(m.Freq, m.Spl).nbd_db);
   EXPECT_EQ(ok[col("name")], "Generated 1");
 
   const auto& narrow = rows[2];

@@ -45,9 +45,9 @@ class PlotTool : public ::testing::Test {
     for (int k = 0; k < 120; ++k) spl.push_back(80.0 + 3.0 * std::sin(k * 0.5) + 0.125 * (k % 4));
     good = dir.Write("left speaker.txt", test::ExportText(test::PointsOf(test::LogSpaced(20, 20000, 120), spl), " "));
   }
-  // The runs that draw need the Qt helper, absent from a core-only build.
+  // PNG needs the Qt raster canvas, absent from a core-only build.
   static bool HaveHelper() {
-#ifdef KELVARAN_HAVE_PLOT_HELPER
+#ifdef KELVARAN_DRAWS_PNG
     return true;
 #else
     return false;
@@ -60,7 +60,7 @@ class PlotTool : public ::testing::Test {
 };
 
 TEST_F(PlotTool, PlotIsWrittenAtTheWindowsSizeAndTheReportIsUnchanged) {
-  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  if (!HaveHelper()) GTEST_SKIP() << "this build draws no PNG";
   const auto plain = RunReportTool({good});
   const auto run = RunReportTool({"--plot", Out("left.png"), good});
   EXPECT_EQ(run.exitCode, 0);
@@ -70,7 +70,7 @@ TEST_F(PlotTool, PlotIsWrittenAtTheWindowsSizeAndTheReportIsUnchanged) {
 }
 
 TEST_F(PlotTool, SizeTitleAndTheFirstBandShapeThePlot) {
-  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  if (!HaveHelper()) GTEST_SKIP() << "this build draws no PNG";
   const auto run = RunReportTool(
       {"--plot", Out("left.SVG"), "--plot-size", "300x200", "--plot-title", "--band", "200-2000", "--band", "40-80", good});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -83,7 +83,7 @@ TEST_F(PlotTool, SizeTitleAndTheFirstBandShapeThePlot) {
 }
 
 TEST_F(PlotTool, PlotDirWritesOneFilePerMeasurement) {
-  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  if (!HaveHelper()) GTEST_SKIP() << "this build draws no PNG";
   ScratchDir inputs, svgs, pngs;
   test::WriteExports(inputs, 3);
   const auto run = RunReportTool({"-q", "--plot-dir", svgs.Path().string(), "--plot-format", "svg", inputs.Path().string()});
@@ -92,6 +92,22 @@ TEST_F(PlotTool, PlotDirWritesOneFilePerMeasurement) {
   EXPECT_NE(test::ReadBytes(svgs.Path() / "m01.svg").find("<g id=\"measured\">"), std::string::npos);
   EXPECT_EQ(RunReportTool({"--plot-dir", pngs.Path().string(), inputs.Path().string()}).exitCode, 0);
   EXPECT_EQ(PngSize(test::ReadBytes(pngs.Path() / "m02.png")), std::pair(844, 244));
+}
+
+TEST_F(PlotTool, ThePlotShadesTheWindowTheReportCovers) {
+  // On a log-spaced export a band's points are those of the same limits: the
+  // same report, the same shading; another window shades another band.
+  const auto band = RunReportTool({"--plot", Out("band.svg"), "--band", "200-2000", good});
+  const auto limits = RunReportTool({"--plot", Out("limits.svg"), "--low", "200", "--high", "2000", good});
+  const auto plain = RunReportTool({"--plot", Out("plain.svg"), good});
+  EXPECT_EQ(band.exitCode, 0) << band.err;
+  EXPECT_EQ(band.out, limits.out);
+  EXPECT_EQ(test::ReadBytes(Out("band.svg")), test::ReadBytes(Out("limits.svg")));
+  EXPECT_NE(test::ReadBytes(Out("band.svg")), test::ReadBytes(Out("plain.svg")));
+  // A band the report refuses gets no plot either.
+  const auto narrow = RunReportTool({"--plot", Out("narrow.svg"), "--band", "5000-5001", good});
+  EXPECT_EQ(narrow.exitCode, 1);
+  EXPECT_FALSE(fs::exists(Out("narrow.svg")));
 }
 
 TEST_F(PlotTool, BadRequestsAreUsageErrorsAndWriteNothing) {
@@ -130,7 +146,7 @@ TEST_F(PlotTool, BadRequestsAreUsageErrorsAndWriteNothing) {
 }
 
 TEST_F(PlotTool, FailuresAfterTheReportAreReportedAndLeaveNoFile) {
-  if (!HaveHelper()) GTEST_SKIP() << "kelvaran-plot is not built";
+  if (!HaveHelper()) GTEST_SKIP() << "this build draws no PNG";
   const auto before = Entries(dir.Path());
   struct Case {
     std::vector<std::string> args;

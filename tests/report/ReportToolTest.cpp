@@ -6,7 +6,7 @@
 #include <string>
 
 #include "measure/read/Import.h"
-#include "measure/read/Measurement.h"
+#include "session/Session.h"
 #include "measure/compute/Stats.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"
@@ -36,15 +36,11 @@ class ReportTool : public ::testing::Test {
 
   // What the library itself reports for `path` with these limits.
   TextList LibraryReport(const std::string& path, std::int32_t low = 40, std::int32_t high = 10000) {
-    auto m = test::NewMeasurement('.');
-    m->MeasurementFileName = path;
-    ImportMeasurement(*m, path);
-    if (low != 40 || high != 10000) {
-      m->LowFreqLimit = low;
-      m->HighFreqLimit = high;
-      CalculateStats(*m);
-    }
-    return m->StatsLines;
+    MeasurementSession session;
+    session.OverrideDecimalSeparator('.');
+    session.Open(path);
+    if (low != 40 || high != 10000) session.SetLimits(low, high);
+    return session.StatsLines();
   }
 
   ScratchDir dir;
@@ -170,10 +166,10 @@ TEST_F(ReportTool, DecimalSeparator) {
   const std::string commaFile = dir.Write("comma.txt", commas);
   const auto withComma = RunReportTool({"--decimal-separator", ",", commaFile});
   EXPECT_EQ(withComma.exitCode, 0);
-  auto m = test::NewMeasurement(',');
-  m->MeasurementFileName = commaFile;
-  ImportMeasurement(*m, commaFile);
-  EXPECT_EQ(withComma.out, Joined(m->StatsLines));
+  MeasurementSession session;
+  session.OverrideDecimalSeparator(',');
+  session.Open(commaFile);
+  EXPECT_EQ(withComma.out, Joined(session.StatsLines()));
   EXPECT_NE(withComma.out.find("Lo Frequency = 20 Hz"), std::string::npos);
   EXPECT_NE(withComma.out.find(","), std::string::npos);
 
