@@ -1,17 +1,17 @@
-// The plots through Qt: the same painter path as the window's export.
+// kelvaran-plot-qt.so: the report tool's plots through Qt, the same painter
+// path as the window's export. Loaded by kelvaran-report at its first plot
+// only, so that a run without plots never pays for starting Qt.
 
 #include <QGuiApplication>
 #include <clocale>
 #include <cstdio>
+#include <string>
 
-#include "cli/PlotRender.h"
+#include "platform/Errors.h"
 #include "plot/qt/PlotExport.h"
-
-namespace kelvaran {
 
 namespace {
 
-// Qt is started on the first plot only: a run without plots never pays for it.
 void StartQt() {
   static QGuiApplication* app = nullptr;  // kept to the end: Qt must outlive every font
   if (app) return;
@@ -32,15 +32,20 @@ void StartQt() {
 
 }  // namespace
 
-std::string RenderPlotSvg(const PlotInput& input, int width, int height) {
-  StartQt();
-  return PlotSvg(input, PlotFont(), width, height);
+// The plot's PNG (png != 0) or SVG bytes into *out; false with the message
+// in *error when it cannot be drawn.
+extern "C" __attribute__((visibility("default"))) bool kelvaran_render_plot(const kelvaran::PlotInput* input,
+                                                                             int png, int width, int height,
+                                                                             std::string* out, std::string* error) {
+  try {
+    StartQt();
+    const QFont font = kelvaran::PlotFont();
+    *out = png ? kelvaran::PlotPng(*input, font, width, height) : kelvaran::PlotSvg(*input, font, width, height);
+    return true;
+  } catch (const kelvaran::Error& e) {
+    *error = e.what();
+  } catch (const std::bad_alloc&) {
+    *error = "Out of memory";
+  }
+  return false;
 }
-
-std::string RenderPlotPng(const PlotInput& input, int width, int height) {
-  StartQt();
-  return PlotPng(input, PlotFont(), width, height);
-}
-
-
-}  // namespace kelvaran

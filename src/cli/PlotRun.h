@@ -21,8 +21,6 @@ struct PlotOptions {
   bool Wanted() const { return !file.empty() || !dir.empty(); }
 };
 
-// Whether this build draws PNG plots (the Qt raster canvas is in it).
-bool DrawsPng();
 
 class PlotRun {
  public:
