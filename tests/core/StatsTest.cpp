@@ -156,6 +156,23 @@ Smoothed 90th Percentile Abs Deviation = 1.125 dB
 Smoothed 99th Percentile Abs Deviation = 1.25 dB)"));
 }
 
+// The session's figures are computed into the last window's: a window too
+// small changes only where it lies.
+TEST_F(KnownWindow, ATooSmallWindowKeepsTheLastFigures) {
+  WindowResults figures;
+  ASSERT_TRUE(ComputeWindow(a, WindowRequest{}, &figures).Results);
+  const WindowReport small = ComputeWindow(a, WindowRequest{WindowRule::Limits, 150, 10000}, &figures);  // nine points
+  EXPECT_FALSE(small.Results);
+  EXPECT_TRUE(small.TooFewPoints());
+  EXPECT_EQ(figures.Window.First, 2);
+  EXPECT_EQ(figures.Window.Last, 10);
+  EXPECT_EQ(figures.Window.Count, 9);
+  EXPECT_EQ(figures.Flatness.MeanSpl, 80.0);
+  EXPECT_EQ(figures.Flatness.MedianAbsDev, 3.0);
+  EXPECT_EQ(figures.Smoothness.Pct99AbsDev, 1.25);
+  EXPECT_EQ(figures.LowLimit, 40);
+}
+
 // The same points opened as a file, with the session's own reference curve.
 TEST_F(KnownWindow, FailedLimitChangeKeepsTheOldReportAndGoesInert) {
   auto session = Opened(a.Points().Freq, a.Points().Spl, path);
