@@ -53,7 +53,7 @@ void BM_OpenMillionLines(benchmark::State& state) {
     f.window.MI_OpenClick();
     QApplication::processEvents();
   }
-  state.counters["lines"] = f.window.State().LineCount;
+  state.counters["lines"] = f.window.Session().Current().Parsed.LineCount();
 }
 BENCHMARK(BM_OpenMillionLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 

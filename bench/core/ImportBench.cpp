@@ -1,21 +1,23 @@
-// Opening a measurement end to end: lines to points, reference curve,
-// statistics and the 20 report lines. The window does all of it inside one
-// command, so it has to stay well under a frame.
+// Opening a measurement end to end: bytes to lines and points, reference
+// curve, the window's figures and the 20 report lines. The window does all of
+// it inside one command, so it has to stay well under a frame; the report
+// tool does it once a file. Splitting the same bytes into lines is the
+// yardstick: what no reader can avoid.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <unistd.h>
 
-#include "measure/read/Import.h"
-#include "measure/read/Measurement.h"
-#include "samplegen/RewSampleGenerator.h"
-#include "measure/compute/Stats.h"
+#include "measure/Analysis.h"
+#include "measure/compute/ReferenceCurve.h"
 #include "measure/read/TextLines.h"
+#include "measure/render/ReportText.h"
+#include "samplegen/RewSampleGenerator.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -32,80 +34,104 @@ kelvaran::RewSampleOptions SampleOptions(int points) {
   return o;
 }
 
-std::unique_ptr<kelvaran::Measurement> NewMeasurement(const std::string& fileName) {
-  auto m = std::make_unique<kelvaran::Measurement>();
-  m->MeasurementFileName = fileName;
-  return m;
-}
+std::string SampleBytes(int points) { return kelvaran::MakeRewExport(SampleOptions(points)); }
 
-bool Reported(benchmark::State& state, const kelvaran::Measurement& m, int points) {
-  if (m.Status != kelvaran::StatusOk || m.PointCount != points || m.StatsLines.size() != 20) {
-    state.SkipWithError("the generated measurement did not import");
+bool Reported(benchmark::State& state, const kelvaran::MeasurementSession& s, int points) {
+  if (!s.HasResults() || s.Current().Points().Size() != points || s.StatsLines().size() != 20) {
+    state.SkipWithError("the generated measurement did not open");
     return false;
   }
   return true;
 }
 
-// The lines already in memory: what the window hands over after reading.
-void BM_ImportLines(benchmark::State& state) {
-  const int points = static_cast<int>(state.range(0));
-  const kelvaran::TextList lines = kelvaran::SplitTextLines(kelvaran::MakeRewExport(SampleOptions(points)));
-  auto m = NewMeasurement("bench.txt");
+// The yardstick: the bytes split into lines, nothing read from them.
+void BM_Yardstick_SplitLines(benchmark::State& state) {
+  const std::string bytes = SampleBytes(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    kelvaran::ImportMeasurementLines(*m, lines, lines);
-    benchmark::DoNotOptimize(m->SmoothPct99AbsDev);
+    kelvaran::TextList lines = kelvaran::SplitTextLines(bytes);
+    benchmark::DoNotOptimize(lines.data());
   }
-  Reported(state, *m, points);
 }
-BENCHMARK(BM_ImportLines)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Yardstick_SplitLines)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
 
-// From the file on disk (page cache warm), read twice as the import does.
-void BM_ImportFile(benchmark::State& state) {
+// What the report tool does with a file's bytes: the analysis and its report.
+void BM_AnalyseBytes(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const std::string bytes = SampleBytes(points);
+  for (auto _ : state) {
+    const kelvaran::Analysis a = kelvaran::Analyse("bench.txt", bytes, kelvaran::AnalysisOptions{});
+    if (!a.Ready() || !a.Windows.front().Results || a.Points().Size() != points) {
+      state.SkipWithError("the generated measurement did not analyse");
+      break;
+    }
+    kelvaran::TextList report = kelvaran::ReportLines("bench.txt", *a.Windows.front().Results, '.');
+    benchmark::DoNotOptimize(report.data());
+  }
+}
+BENCHMARK(BM_AnalyseBytes)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+
+// The bytes already read: what the window's session does with them.
+void BM_SessionOpenBytes(benchmark::State& state) {
+  const int points = static_cast<int>(state.range(0));
+  const std::string bytes = SampleBytes(points);
+  kelvaran::MeasurementSession session;
+  session.OverrideDecimalSeparator('.');
+  for (auto _ : state) {
+    session.OpenBytes("bench.txt", bytes);
+    benchmark::DoNotOptimize(session.StatsLines().data());
+  }
+  Reported(state, session, points);
+}
+BENCHMARK(BM_SessionOpenBytes)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+
+// From the file on disk (page cache warm), read once as Open does.
+void BM_SessionOpenFile(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
   const auto path = std::filesystem::temp_directory_path() /
                     ("kelvaran-bench-" + std::to_string(::getpid()) + "-" + std::to_string(points) + ".txt");
   {
-    const std::string text = kelvaran::MakeRewExport(SampleOptions(points));
+    const std::string text = SampleBytes(points);
     std::ofstream(path, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
   }
-  auto m = NewMeasurement(path.string());
+  kelvaran::MeasurementSession session;
+  session.OverrideDecimalSeparator('.');
   for (auto _ : state) {
-    kelvaran::ImportMeasurement(*m, path.string());
-    benchmark::DoNotOptimize(m->SmoothPct99AbsDev);
+    session.Open(path.string());
+    benchmark::DoNotOptimize(session.StatsLines().data());
   }
-  Reported(state, *m, points);
+  Reported(state, session, points);
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_ImportFile)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionOpenFile)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
 
-// A limit change alone: statistics and report over the whole measurement.
-void BM_CalculateStats(benchmark::State& state) {
+// A limit change alone: the window's figures and report over the whole measurement.
+void BM_SetLimits(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  const kelvaran::TextList lines = kelvaran::SplitTextLines(kelvaran::MakeRewExport(SampleOptions(points)));
-  auto m = NewMeasurement("bench.txt");
-  kelvaran::ImportMeasurementLines(*m, lines, lines);
-  m->LowFreqLimit = 20;
-  m->HighFreqLimit = 20480;
+  kelvaran::MeasurementSession session;
+  session.OverrideDecimalSeparator('.');
+  session.OpenBytes("bench.txt", SampleBytes(points));
   for (auto _ : state) {
-    kelvaran::CalculateStats(*m);
-    benchmark::DoNotOptimize(m->SmoothPct99AbsDev);
+    session.SetLimits(20, 20480);
+    benchmark::DoNotOptimize(session.Figures().Smoothness.Pct99AbsDev);
   }
-  Reported(state, *m, points);
+  Reported(state, session, points);
 }
-BENCHMARK(BM_CalculateStats)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetLimits)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
 
 // The reference curve alone: eight moving averages about a quarter octave
-// wide, the bulk of an import for finely spaced measurements.
+// wide, the bulk of an open for finely spaced measurements.
 void BM_ReferenceCurve(benchmark::State& state) {
   const int points = static_cast<int>(state.range(0));
-  const kelvaran::TextList lines = kelvaran::SplitTextLines(kelvaran::MakeRewExport(SampleOptions(points)));
-  auto m = NewMeasurement("bench.txt");
-  kelvaran::ImportMeasurementLines(*m, lines, lines);
-  for (auto _ : state) {
-    kelvaran::BuildReferenceCurve(*m);
-    benchmark::DoNotOptimize(m->SmoothSpl.data());
+  const kelvaran::Analysis a = kelvaran::Analyse("bench.txt", SampleBytes(points), kelvaran::AnalysisOptions{});
+  if (!a.Ready()) {
+    state.SkipWithError("the generated measurement did not analyse");
+    return;
   }
-  Reported(state, *m, points);
+  const kelvaran::Curve& c = a.Points();
+  for (auto _ : state) {
+    std::vector<double> smooth = kelvaran::BuildReferenceCurve(c.Freq, c.Spl, '.');
+    benchmark::DoNotOptimize(smooth.data());
+  }
 }
 BENCHMARK(BM_ReferenceCurve)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
 

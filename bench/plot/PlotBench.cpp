@@ -18,9 +18,9 @@
 
 namespace {
 
-const kelvaran::Measurement& FullMeasurement() {
+const kelvaran::plotfixtures::PlotMeasurement& FullMeasurement() {
   static const auto m = kelvaran::plotfixtures::ImportedRoomResponse(kelvaran::MaxPoints);
-  return *m;
+  return m;
 }
 
 void BM_PaintOnImage(benchmark::State& state) {
@@ -32,7 +32,7 @@ void BM_PaintOnImage(benchmark::State& state) {
   for (auto _ : state) {
     QPainter painter(&image);
     kelvaran::QtCanvas canvas(painter, font);
-    kelvaran::PaintFrequencyResponse(canvas, kelvaran::PlotInputFor(m), image.width(), image.height());
+    kelvaran::PaintFrequencyResponse(canvas, kelvaran::plotfixtures::InputOf(m), image.width(), image.height());
     canvas.Flush();
     benchmark::DoNotOptimize(image.constBits());
   }
@@ -44,7 +44,7 @@ void BM_PaintOnRecorder(benchmark::State& state) {
   const auto& m = FullMeasurement();
   for (auto _ : state) {
     kelvaran::RecordingCanvas canvas;
-    kelvaran::PaintFrequencyResponse(canvas, kelvaran::PlotInputFor(m), 1920, 1080);
+    kelvaran::PaintFrequencyResponse(canvas, kelvaran::plotfixtures::InputOf(m), 1920, 1080);
     benchmark::DoNotOptimize(canvas.ops.data());
   }
 }
@@ -53,14 +53,14 @@ BENCHMARK(BM_PaintOnRecorder)->Unit(benchmark::kMillisecond);
 // Export Plot at full HD: painting plus PNG encoding (target: under 20 ms),
 // and the SVG document (target: under 10 ms), both into memory.
 void BM_ExportPng(benchmark::State& state) {
-  const kelvaran::PlotInput input = kelvaran::PlotInputFor(FullMeasurement());
+  const kelvaran::PlotInput input = kelvaran::plotfixtures::InputOf(FullMeasurement());
   const QFont font = kelvaran::PlotFont();
   for (auto _ : state) benchmark::DoNotOptimize(kelvaran::PlotPng(input, font, 1920, 1080));
 }
 BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 void BM_ExportSvg(benchmark::State& state) {
-  const kelvaran::PlotInput input = kelvaran::PlotInputFor(FullMeasurement());
+  const kelvaran::PlotInput input = kelvaran::plotfixtures::InputOf(FullMeasurement());
   const QFont font = kelvaran::PlotFont();
   for (auto _ : state) benchmark::DoNotOptimize(kelvaran::PlotSvg(input, font, 1920, 1080));
 }

@@ -13,7 +13,7 @@
 #include "measure/compute/BandTable.h"
 #include "platform/Errors.h"
 #include "measure/compute/FieldMetrics.h"
-#include "measure/read/Import.h"
+#include "measure/Analysis.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
@@ -422,26 +422,22 @@ TEST(FieldMetrics, RealExports) {
   for (const auto& entry : std::filesystem::directory_iterator(test::SamplesDir())) {
     if (entry.path().extension() != ".txt") continue;
     SCOPED_TRACE(entry.path().filename().string());
-    auto m = test::NewMeasurement('.');
-    m->MeasurementFileName = entry.path().string();
-    try {
-      ImportMeasurement(*m, m->MeasurementFileName);
-    } catch (const Error&) {
-      continue;  // beyond the program's capacity; covered by the import tests
-    }
-    if (m->Status != StatusOk) continue;
+    const Analysis a = Analyse(entry.path().string(), test::ReadBytes(entry.path()), AnalysisOptions{});
+    // A failure is beyond the program's capacity; covered by the import tests.
+    if (a.Failure || a.Windows.empty() || !a.Windows.front().Results) continue;
     ++measured;
-    const std::span<const double> f(m->Freq.data(), m->PointCount), l(m->Spl.data(), m->PointCount);
+    const WindowResults& r = *a.Windows.front().Results;
+    const std::span<const double> f = a.Points().Frequencies(), l = a.Points().Levels();
     const auto fm = ComputeFieldMetrics(f, l);
     ASSERT_TRUE(fm.nbd_db && fm.sm_r2 && fm.slope_db_per_octave);
     EXPECT_GE(*fm.nbd_db, 0.0);
-    EXPECT_LT(*fm.nbd_db, m->AllMaxSpl - m->AllMinSpl + 1e-9);
+    EXPECT_LT(*fm.nbd_db, r.AllMaxSpl - r.AllMinSpl + 1e-9);
     EXPECT_GE(*fm.sm_r2, 0.0);
     EXPECT_LE(*fm.sm_r2, 1.0);
     EXPECT_LT(std::fabs(*fm.slope_db_per_octave), 20.0);
     ASSERT_TRUE(fm.reference_level_db);
-    EXPECT_GE(*fm.reference_level_db, m->AllMinSpl);
-    EXPECT_LE(*fm.reference_level_db, m->AllMaxSpl);
+    EXPECT_GE(*fm.reference_level_db, r.AllMinSpl);
+    EXPECT_LE(*fm.reference_level_db, r.AllMaxSpl);
     EXPECT_GE(*fm.reference_band_db, 0.0);
     if (fm.f3_hz) {
       EXPECT_GE(*fm.f3_hz, f.front());

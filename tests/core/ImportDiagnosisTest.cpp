@@ -7,7 +7,7 @@
 
 #include "platform/Errors.h"
 #include "GeneratedExports.h"
-#include "measure/read/Import.h"
+#include "measure/Analysis.h"
 #include "measure/read/ImportDiagnosis.h"
 #include "TestSupport.h"
 #include "measure/read/TextEncoding.h"
@@ -99,19 +99,19 @@ class Diagnosis : public ::testing::TestWithParam<Case> {};
 TEST_P(Diagnosis, ExplainsAFailedImport) {
   const Case& c = GetParam();
   // The hint is for imports that ended without a report.
-  auto m = test::NewMeasurement(c.decimalSeparator);
-  const TextList lines = SplitTextLines(c.bytes);
-  try {
-    EXPECT_FALSE(ImportMeasurementLines(*m, lines, lines));
-  } catch (const Error&) {
-  }
-  EXPECT_NE(m->Status, StatusOk);
+  AnalysisOptions options;
+  options.DecimalSeparator = c.decimalSeparator;
+  options.LenientAdvice = "--lenient";
+  const Analysis a = Analyse("m.txt", c.bytes, options);
+  EXPECT_FALSE(a.Ready() && !a.Windows.empty() && a.Windows.front().Results);
 
   const auto hint = DiagnoseImport(c.bytes, c.decimalSeparator);
   ASSERT_TRUE(hint.has_value());
   EXPECT_EQ(hint->trouble, c.trouble);
   EXPECT_EQ(hint->sentence, c.sentence);
   EXPECT_NE(hint->sentence.back(), '.');
+  // The analysis carries the same sentence to every front end.
+  EXPECT_EQ(a.Hint, c.sentence);
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, Diagnosis, ::testing::ValuesIn(Cases()),

@@ -3,21 +3,34 @@
 #include <cmath>
 #include <string>
 
-#include "measure/read/Import.h"
+#include "measure/Analysis.h"
+#include "measure/compute/ReferenceCurve.h"
+#include "measure/read/ParsedMeasurement.h"
+#include "measure/render/ReportText.h"
 #include "platform/Errors.h"
-#include "measure/compute/Stats.h"
+#include "session/Session.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
 namespace {
 
 using test::ExportText;
-using test::ImportLines;
 using test::Lines;
 using test::LogSpaced;
-using test::NewMeasurement;
+using test::NewSession;
 using test::PointsOf;
 using test::ScratchDir;
+
+// Opens lines as if the file had held them (both lists get the same lines).
+CommandResult OpenLines(MeasurementSession& session, const TextList& lines) {
+  return session.OpenLines("m.txt", lines, lines);
+}
+
+ParsedMeasurement Parsed(const TextList& lines, char decimalSeparator = '.') {
+  ParsedMeasurement p;
+  ParseMeasurementInto(p, lines, lines, decimalSeparator);
+  return p;
+}
 
 // n points from 100 Hz to 1000 Hz (all inside the default window), SPL 70 + k/10.
 std::vector<test::Point> PointsInWindow(int n) {
@@ -33,27 +46,32 @@ TEST(Import, EmptyTextEndsInStatusOne) {
                                dir.Write("starts-with-nul.txt", std::string("\0* a\n1 2 3\n", 11))};
   for (const auto& file : files) {
     SCOPED_TRACE(file);
-    auto m = NewMeasurement();
-    EXPECT_FALSE(ImportMeasurement(*m, file));
-    EXPECT_EQ(m->Status, 1);
-    EXPECT_EQ(m->StatsLines, (TextList{"Error Log", " ", EmptyFileLine}));
-    EXPECT_EQ(m->LineCount, 0);
-    EXPECT_TRUE(m->MeasurementLines.empty());
-    EXPECT_TRUE(m->RawLines.empty());
-    EXPECT_EQ(m->StatsFirst, -1);  // nothing was calculated
+    auto session = NewSession();
+    const CommandResult r = session->Open(file);
+    EXPECT_TRUE(r.Repaint);  // white
+    EXPECT_FALSE(r.Error);
+    EXPECT_FALSE(session->HasResults());
+    EXPECT_EQ(session->Status(), 1);
+    EXPECT_EQ(session->StatsLines(), (TextList{"Error Log", " ", EmptyFileLine}));
+    EXPECT_EQ(session->Current().Parsed.LineCount(), 0);
+    EXPECT_EQ(session->Current().Parsed.Outcome, ParseOutcome::EmptyFile);
+    EXPECT_TRUE(session->MeasurementLines().empty());
+    EXPECT_TRUE(session->RawLines().empty());
+    EXPECT_EQ(session->Figures().Window.First, -1);  // nothing was calculated
   }
 }
 
 TEST(Import, OnlyHeaderLinesEndInStatusTwoWithTheDisplayUntouched) {
   const TextList lines{"* Measurement data measured by REW V5.20.13", "* Freq(Hz) SPL(dB) Phase(degrees)", "20 * 30"};
-  auto m = NewMeasurement();
-  EXPECT_FALSE(ImportLines(*m, lines));
-  EXPECT_EQ(m->Status, 2);
-  EXPECT_EQ(m->FirstDataLine, -1);
-  EXPECT_EQ(m->LineCount, 3);
-  EXPECT_EQ(m->MeasurementLines, lines);
-  EXPECT_EQ(m->RawLines, lines);
-  EXPECT_EQ(m->StatsLines, (TextList{"Error Log", " ", TooFewPointsLine}));
+  auto session = NewSession();
+  OpenLines(*session, lines);
+  EXPECT_FALSE(session->HasResults());
+  EXPECT_EQ(session->Status(), 2);
+  EXPECT_EQ(session->Current().Parsed.FirstDataLine, -1);
+  EXPECT_EQ(session->Current().Parsed.LineCount(), 3);
+  EXPECT_EQ(session->MeasurementLines(), lines);
+  EXPECT_EQ(session->RawLines(), lines);
+  EXPECT_EQ(session->StatsLines(), (TextList{"Error Log", " ", TooFewPointsLine}));
 }
 
 TEST(Import, FirstDataLineColumnHeaderAndTabs) {
@@ -77,12 +95,11 @@ TEST(Import, FirstDataLineColumnHeaderAndTabs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = NewMeasurement();
-    ImportLines(*m, c.lines);
-    EXPECT_EQ(m->FirstDataLine, c.firstDataLine);
-    EXPECT_EQ(m->LineCount, static_cast<std::int32_t>(c.lines.size()));
-    EXPECT_EQ(m->MeasurementLines, c.shown);
-    EXPECT_EQ(m->RawLines, c.lines);
+    const ParsedMeasurement p = Parsed(c.lines);
+    EXPECT_EQ(p.FirstDataLine, c.firstDataLine);
+    EXPECT_EQ(p.LineCount(), static_cast<std::int32_t>(c.lines.size()));
+    EXPECT_EQ(p.Lines, c.shown);
+    EXPECT_EQ(p.RawLines, c.lines);
   }
   EXPECT_EQ(std::string(ColumnHeaderLine).size(), 31u);
 }
@@ -90,13 +107,12 @@ TEST(Import, FirstDataLineColumnHeaderAndTabs) {
 TEST(Import, SpacesAndTabsSeparateTheSameWay) {
   for (const char* line : {"20 74.5 -142.1", "20\t74.5\t-142.1", "20 74.5\t-142.1"}) {
     SCOPED_TRACE(line);
-    auto m = NewMeasurement();
-    ImportLines(*m, {"* h", line});
-    ASSERT_EQ(m->PointCount, 1);
-    EXPECT_EQ(m->Freq[0], 20.0);
-    EXPECT_EQ(m->Spl[0], 74.5);
-    EXPECT_DOUBLE_EQ(m->Phase[0], -142.1);
-    EXPECT_EQ(m->MeasurementLines[1], "20\t74.5\t-142.1");
+    const ParsedMeasurement p = Parsed({"* h", line});
+    ASSERT_EQ(p.Points.Size(), 1);
+    EXPECT_EQ(p.Points.Freq[0], 20.0);
+    EXPECT_EQ(p.Points.Spl[0], 74.5);
+    EXPECT_DOUBLE_EQ(p.Points.Phase[0], -142.1);
+    EXPECT_EQ(p.Lines[1], "20\t74.5\t-142.1");
   }
 }
 
@@ -104,8 +120,9 @@ struct Slot {
   double freq, spl, phase;
 };
 
-// Lines go through ParseDataLine in order; `slots` are the first entries of
-// Freq/Spl/Phase afterwards, including the slot at PointCount.
+// Lines go through ParseDataLine in order; `slots` are the points read
+// afterwards, then the slot being filled (whose phase is never kept: a
+// readable phase completes the point).
 TEST(ParseDataLine, FieldRules) {
   const struct {
     const char* name;
@@ -133,14 +150,24 @@ TEST(ParseDataLine, FieldRules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = NewMeasurement();
-    for (const auto& line : c.lines) ParseDataLine(*m, line);
-    EXPECT_EQ(m->PointCount, c.points);
+    PointSlot slot;
+    Curve points;
+    for (const auto& line : c.lines) ParseDataLine(slot, points, line, '.');
+    ASSERT_EQ(points.Size(), c.points);
+    ASSERT_EQ(points.Spl.size(), points.Freq.size());
+    ASSERT_EQ(points.Phase.size(), points.Freq.size());
     for (std::size_t k = 0; k < c.slots.size(); ++k) {
       SCOPED_TRACE("slot " + std::to_string(k));
-      EXPECT_EQ(m->Freq[k], c.slots[k].freq);
-      EXPECT_EQ(m->Spl[k], c.slots[k].spl);
-      EXPECT_EQ(m->Phase[k], c.slots[k].phase);
+      if (k < points.Freq.size()) {
+        EXPECT_EQ(points.Freq[k], c.slots[k].freq);
+        EXPECT_EQ(points.Spl[k], c.slots[k].spl);
+        EXPECT_EQ(points.Phase[k], c.slots[k].phase);
+      } else {
+        ASSERT_EQ(k, points.Freq.size());
+        EXPECT_EQ(slot.Freq, c.slots[k].freq);
+        EXPECT_EQ(slot.Spl, c.slots[k].spl);
+        EXPECT_EQ(c.slots[k].phase, 0.0);
+      }
     }
   }
 }
@@ -148,21 +175,22 @@ TEST(ParseDataLine, FieldRules) {
 TEST(Import, TenPointsAreEnoughNineAreNot) {
   for (int n : {9, 10}) {
     SCOPED_TRACE(n);
-    auto m = NewMeasurement();
-    const bool repaint = ImportLines(*m, Lines(ExportText(PointsInWindow(n), " ")));
-    EXPECT_EQ(m->PointCount, n);
+    auto session = NewSession();
+    OpenLines(*session, Lines(ExportText(PointsInWindow(n), " ")));
+    const Analysis& a = session->Current();
+    EXPECT_EQ(a.Points().Size(), n);
     if (n == 9) {
-      EXPECT_FALSE(repaint);
-      EXPECT_EQ(m->Status, 2);
-      EXPECT_EQ(m->StatsLines, (TextList{"Error Log", " ", TooFewPointsLine}));
-      EXPECT_EQ(m->Freq[8], 1000.0);  // the points stay
-      EXPECT_EQ(m->MeasurementLines[2], ColumnHeaderLine);
-      EXPECT_EQ(m->MeasurementLines[3].find(' '), std::string::npos);
-      EXPECT_EQ(m->SmoothSpl[0], 0.0);  // no smoothing ran
+      EXPECT_FALSE(session->HasResults());
+      EXPECT_EQ(session->Status(), 2);
+      EXPECT_EQ(session->StatsLines(), (TextList{"Error Log", " ", TooFewPointsLine}));
+      EXPECT_EQ(a.Points().Freq[8], 1000.0);  // the points stay
+      EXPECT_EQ(session->MeasurementLines()[2], ColumnHeaderLine);
+      EXPECT_EQ(session->MeasurementLines()[3].find(' '), std::string::npos);
+      EXPECT_TRUE(a.Reference.empty());  // no smoothing ran
     } else {
-      EXPECT_TRUE(repaint);
-      EXPECT_EQ(m->Status, 0);
-      EXPECT_EQ(m->StatsLines.size(), 20u);
+      EXPECT_TRUE(session->HasResults());
+      EXPECT_EQ(session->Status(), 0);
+      EXPECT_EQ(session->StatsLines().size(), 20u);
     }
   }
 }
@@ -186,45 +214,47 @@ TEST(Import, DecimalSeparatorDecidesWhichFilesHavePoints) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = NewMeasurement(c.sep);
-    ImportLines(*m, Lines(c.text));
-    EXPECT_EQ(m->PointCount, c.points);
-    EXPECT_EQ(m->Status, c.points ? 0 : 2);
+    auto session = NewSession(c.sep);
+    OpenLines(*session, Lines(c.text));
+    EXPECT_EQ(session->Current().Points().Size(), c.points);
+    EXPECT_EQ(session->Status(), c.points ? 0 : 2);
     if (c.points) {
-      EXPECT_DOUBLE_EQ(m->Spl[11], 71.1);
-      EXPECT_EQ(m->StatsLines[9], std::string("Mean SPL using 12 measurements = 70") + c.sep + "55 dB");
+      EXPECT_DOUBLE_EQ(session->Current().Points().Spl[11], 71.1);
+      EXPECT_EQ(session->StatsLines()[9], std::string("Mean SPL using 12 measurements = 70") + c.sep + "55 dB");
     }
   }
 }
 
 TEST(Import, MostPointsThatFit) {
   const auto full = PointsOf(LogSpaced(20.0, 20000.0, MaxPoints), std::vector<double>(MaxPoints, 75.0));
-  auto m = NewMeasurement();
-  EXPECT_TRUE(ImportLines(*m, Lines(ExportText(full) + "x y z\n* end\n")));
-  EXPECT_EQ(m->PointCount, MaxPoints);
-  EXPECT_EQ(m->Status, 0);
+  auto session = NewSession();
+  EXPECT_FALSE(OpenLines(*session, Lines(ExportText(full) + "x y z\n* end\n")).Error);
+  EXPECT_TRUE(session->HasResults());
+  EXPECT_EQ(session->Current().Points().Size(), MaxPoints);
+  EXPECT_EQ(session->Status(), 0);
 }
 
 TEST(Import, OneMorePointThanFitsStopsTheImport) {
   auto points = PointsOf(LogSpaced(20.0, 20000.0, MaxPoints), std::vector<double>(MaxPoints, 75.0));
   points.push_back({30000.0, 12345.0, 54321.0});
-  auto m = NewMeasurement();
-  try {
-    ImportLines(*m, Lines(ExportText(points)));
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    const std::string message = e.what();
-    EXPECT_NE(message.find("2001"), std::string::npos) << message;
-    EXPECT_NE(message.find("1/48 octave"), std::string::npos) << message;
-  }
-  EXPECT_EQ(m->Status, 3);
-  EXPECT_EQ(m->PointCount, MaxPoints);
-  EXPECT_TRUE(m->StatsLines.empty());
+  auto session = NewSession();
+  const CommandResult r = OpenLines(*session, Lines(ExportText(points)));
+  ASSERT_TRUE(r.Error);
+  EXPECT_EQ(r.ErrorKind, FaultKind::Capacity);
+  EXPECT_NE(r.Error->find("2001"), std::string::npos) << *r.Error;
+  EXPECT_NE(r.Error->find("1/48 octave"), std::string::npos) << *r.Error;
+  EXPECT_EQ(session->Status(), 3);
+  const Curve& kept = session->Current().Points();
+  EXPECT_EQ(kept.Size(), MaxPoints);
+  EXPECT_TRUE(session->StatsLines().empty());
   // Nothing of the extra point landed anywhere.
-  EXPECT_EQ(m->Freq[MaxPoints - 1], 20000.0);
-  EXPECT_EQ(m->Spl[0], 75.0);
-  EXPECT_EQ(m->Phase[0], 0.0);
-  EXPECT_EQ(m->AbsDev[0], 0.0);
+  EXPECT_EQ(kept.Freq[MaxPoints - 1], 20000.0);
+  EXPECT_EQ(kept.Spl.size(), static_cast<std::size_t>(MaxPoints));
+  EXPECT_EQ(kept.Phase.size(), static_cast<std::size_t>(MaxPoints));
+  EXPECT_EQ(kept.Spl[0], 75.0);
+  EXPECT_EQ(kept.Phase[0], 0.0);
+  EXPECT_EQ(session->Figures().Window.Count, 0);
+  EXPECT_EQ(session->Figures().Flatness.MeanAbsDev, 0.0);
 }
 
 TEST(Import, ArithmeticFaults) {
@@ -268,67 +298,77 @@ TEST(Import, ArithmeticFaults) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = NewMeasurement();
-    try {
-      ImportLines(*m, c.lines);
-      ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), c.message);
-    }
-    EXPECT_EQ(m->Status, 3);
-    EXPECT_EQ(m->PointCount, c.points);
-    EXPECT_TRUE(m->StatsLines.empty());
-    EXPECT_EQ(m->LineCount, static_cast<std::int32_t>(c.lines.size()));
-    EXPECT_EQ(m->MeasurementLines[0], ColumnHeaderLine);
-    EXPECT_EQ(m->MeasurementLines[1].find(' '), std::string::npos);
-    for (int k = 0; k < m->PointCount; ++k) ASSERT_TRUE(std::isfinite(m->SmoothSpl[k])) << k;
+    auto session = NewSession();
+    const CommandResult r = OpenLines(*session, c.lines);
+    EXPECT_TRUE(r.Repaint);
+    EXPECT_EQ(r.Error, std::string(c.message));
+    EXPECT_EQ(r.ErrorKind, FaultKind::Arithmetic);
+    EXPECT_EQ(session->Status(), 3);
+    EXPECT_EQ(session->Current().Points().Size(), c.points);
+    EXPECT_TRUE(session->StatsLines().empty());
+    EXPECT_EQ(session->Current().Parsed.LineCount(), static_cast<std::int32_t>(c.lines.size()));
+    EXPECT_EQ(session->MeasurementLines()[0], ColumnHeaderLine);
+    EXPECT_EQ(session->MeasurementLines()[1].find(' '), std::string::npos);
+    // No curve of a faulted smoothing reaches the plot.
+    EXPECT_TRUE(session->Current().Reference.empty());
+    EXPECT_FALSE(session->Current().Ready());
   }
 }
 
-TEST(Import, FaultLeavesTheSmoothingAsFarAsItGot) {
+TEST(Import, AFaultInThePadsStopsTheSmoothingAfterItsGeometry) {
   // Ten points over ten octaves: half an octave rounds to no point at all.
   TextList lines{"* h"};
   for (int k = 0; k < 10; ++k) lines.push_back(std::to_string(k == 9 ? 10240 : 10 << k) + " " + std::to_string(60 + k) + " 0");
-  auto m = NewMeasurement();
-  EXPECT_THROW(ImportLines(*m, lines), Error);
-  EXPECT_EQ(m->OctaveSpan, 10.0);
-  EXPECT_EQ(m->PointsPerOctave, 1.0);
-  EXPECT_EQ(m->HalfOctavePoints, 0);
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(m->SmoothSpl[k], 60.0 + k) << k;  // copied, not yet averaged
+  const Analysis a = test::AnalysedLines(lines);
+  ASSERT_TRUE(a.Failure);
+  EXPECT_EQ(a.Failure->Kind, FaultKind::Arithmetic);
+  EXPECT_EQ(a.Failure->Message, InvalidOperationMessage);
+  ASSERT_EQ(a.Points().Size(), 10);
+  EXPECT_TRUE(a.Reference.empty());
+  EXPECT_TRUE(a.Windows.empty());
+  const OctaveGeometry g = OctaveGeometryOf(a.Points().Freq.front(), a.Points().Freq.back(), 10, '.');
+  EXPECT_EQ(g.OctaveSpan, 10.0);
+  EXPECT_EQ(g.PointsPerOctave, 1.0);
+  EXPECT_EQ(g.HalfOctavePoints, 0);
+  try {
+    EndPadsOf(a.Points().Spl, g.HalfOctavePoints);
+    ADD_FAILURE() << "no fault";
+  } catch (const ArithmeticFault& e) {
+    EXPECT_EQ(e.FaultKind(), ArithmeticFault::Kind::InvalidOperation);
+  }
 }
 
 TEST(Import, UnreadableFileLeavesEverythingEmpty) {
   ScratchDir dir;
   const std::string path = (dir.Path() / "gone.txt").string();
-  auto m = NewMeasurement();
-  m->MeasurementLines = {"old"};
-  m->StatsLines = {"old report"};
-  try {
-    ImportMeasurement(*m, path);
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-  }
-  EXPECT_EQ(m->Status, 3);
-  EXPECT_TRUE(m->MeasurementLines.empty());
-  EXPECT_TRUE(m->RawLines.empty());
-  EXPECT_TRUE(m->StatsLines.empty());
+  auto session = NewSession();
+  ASSERT_FALSE(OpenLines(*session, Lines(ExportText(PointsInWindow(12)))).Error);
+  ASSERT_FALSE(session->StatsLines().empty());
+  const CommandResult r = session->Open(path);
+  ASSERT_TRUE(r.Error);
+  EXPECT_EQ(r.ErrorKind, FaultKind::File);
+  EXPECT_NE(r.Error->find(path), std::string::npos) << *r.Error;
+  EXPECT_EQ(session->Status(), 3);
+  EXPECT_TRUE(session->MeasurementLines().empty());
+  EXPECT_TRUE(session->RawLines().empty());
+  EXPECT_TRUE(session->StatsLines().empty());
 }
 
 TEST(Import, LineEndsDoNotChangeTheResult) {
   ScratchDir dir;
   const auto points = PointsInWindow(15);
-  auto reference = NewMeasurement();
-  ImportMeasurement(*reference, dir.Write("lf.txt", ExportText(points, " ", "\n")));
-  ASSERT_EQ(reference->Status, 0);
+  // The same name each time: the report shows it.
+  auto reference = NewSession();
+  reference->Open(dir.Write("m.txt", ExportText(points, " ", "\n")));
+  ASSERT_EQ(reference->Status(), 0);
   for (const char* eol : {"\r\n", "\r"}) {
     SCOPED_TRACE(eol[1] ? "CR LF" : "CR");
-    auto m = NewMeasurement();
-    ImportMeasurement(*m, dir.Write("m.txt", ExportText(points, " ", eol)));
-    EXPECT_EQ(m->RawLines, reference->RawLines);
-    EXPECT_EQ(m->MeasurementLines, reference->MeasurementLines);
-    EXPECT_EQ(m->StatsLines, reference->StatsLines);
-    EXPECT_EQ(m->PointCount, 15);
+    auto session = NewSession();
+    session->Open(dir.Write("m.txt", ExportText(points, " ", eol)));
+    EXPECT_EQ(session->RawLines(), reference->RawLines());
+    EXPECT_EQ(session->MeasurementLines(), reference->MeasurementLines());
+    EXPECT_EQ(session->StatsLines(), reference->StatsLines());
+    EXPECT_EQ(session->Current().Points().Size(), 15);
   }
 }
 
@@ -336,27 +376,25 @@ TEST(Import, NulCutsBothLists) {
   ScratchDir dir;
   std::string text = ExportText(PointsInWindow(12));
   text += std::string("50 1 2\n\0", 8) + "60 1 2\n";
-  auto m = NewMeasurement();
-  ImportMeasurement(*m, dir.Write("holds-nul.txt", text));
-  EXPECT_EQ(m->PointCount, 13);
-  EXPECT_EQ(m->RawLines.back(), "50 1 2");
-  EXPECT_EQ(m->MeasurementLines.back(), "50\t1\t2");
-  EXPECT_EQ(m->LineCount, 3 + 13);
+  auto session = NewSession();
+  session->Open(dir.Write("holds-nul.txt", text));
+  EXPECT_EQ(session->Current().Points().Size(), 13);
+  EXPECT_EQ(session->RawLines().back(), "50 1 2");
+  EXPECT_EQ(session->MeasurementLines().back(), "50\t1\t2");
+  EXPECT_EQ(session->Current().Parsed.LineCount(), 3 + 13);
 }
 
 TEST(Import, ResetsTheLimits) {
-  auto m = NewMeasurement();
+  auto session = NewSession();
   const auto lines = Lines(ExportText(PointsInWindow(30)));
-  ImportLines(*m, lines);
-  m->LowFreqLimit = 500;
-  m->HighFreqLimit = 600;
-  CalculateStats(*m);
-  ASSERT_EQ(m->Status, 2);  // too few points between 500 and 600 Hz
-  ImportLines(*m, lines);
-  EXPECT_EQ(m->Status, 0);
-  EXPECT_EQ(m->LowFreqLimit, 40);
-  EXPECT_EQ(m->HighFreqLimit, 10000);
-  EXPECT_EQ(m->StatsCount, 30);
+  OpenLines(*session, lines);
+  session->SetLimits(500, 600);
+  ASSERT_EQ(session->Status(), 2);  // too few points between 500 and 600 Hz
+  OpenLines(*session, lines);
+  EXPECT_EQ(session->Status(), 0);
+  EXPECT_EQ(session->LowLimit(), 40);
+  EXPECT_EQ(session->HighLimit(), 10000);
+  EXPECT_EQ(session->Figures().Window.Count, 30);
 }
 
 TEST(Import, SavedReportReadsBackToTheSamePoints) {
@@ -364,27 +402,28 @@ TEST(Import, SavedReportReadsBackToTheSamePoints) {
   std::vector<double> spl;
   for (int k = 0; k < 40; ++k) spl.push_back(80.0 + (k % 5) - 0.25 * (k % 3));
   const std::string path = dir.Write("left.txt", ExportText(PointsOf(LogSpaced(20, 20000, 40), spl), " ", "\n"));
-  auto first = NewMeasurement();
-  first->MeasurementFileName = path;
-  ImportMeasurement(*first, path);
-  ASSERT_EQ(first->Status, 0);
+  auto first = NewSession();
+  first->Open(path);
+  ASSERT_EQ(first->Status(), 0);
 
   std::string saved;
-  for (const auto& line : first->StatsLines) saved += "* " + line + "\r\n";
+  for (const auto& line : first->StatsLines()) saved += "* " + line + "\r\n";
   saved += "* \r\n";
-  for (const auto& line : first->RawLines) saved += line + "\r\n";
+  for (const auto& line : first->RawLines()) saved += line + "\r\n";
+  EXPECT_EQ(first->SavedFileBytes(), saved);
   dir.Write("left.txt", saved);
 
-  auto again = NewMeasurement();
-  again->MeasurementFileName = path;
-  ImportMeasurement(*again, path);
-  EXPECT_EQ(again->FirstDataLine, first->FirstDataLine + 21);
-  EXPECT_EQ(again->PointCount, first->PointCount);
-  EXPECT_EQ(again->Freq, first->Freq);
-  EXPECT_EQ(again->Spl, first->Spl);
-  EXPECT_EQ(again->Phase, first->Phase);
-  EXPECT_EQ(again->StatsLines, first->StatsLines);
-  EXPECT_EQ(again->MeasurementLines[0], "* " + first->StatsLines[0]);
+  auto again = NewSession();
+  again->Open(path);
+  const Analysis& a = first->Current();
+  const Analysis& b = again->Current();
+  EXPECT_EQ(b.Parsed.FirstDataLine, a.Parsed.FirstDataLine + 21);
+  EXPECT_EQ(b.Points().Size(), a.Points().Size());
+  EXPECT_EQ(b.Points().Freq, a.Points().Freq);
+  EXPECT_EQ(b.Points().Spl, a.Points().Spl);
+  EXPECT_EQ(b.Points().Phase, a.Points().Phase);
+  EXPECT_EQ(again->StatsLines(), first->StatsLines());
+  EXPECT_EQ(again->MeasurementLines()[0], "* " + first->StatsLines()[0]);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "GeneratedExports.h"
-#include "measure/read/Import.h"
+#include "measure/Analysis.h"
+#include "measure/render/ReportText.h"
 #include "measure/read/LenientReader.h"
 #include "TestSupport.h"
 #include "measure/read/TextEncoding.h"
@@ -75,8 +76,14 @@ TEST_P(LenientVariant, ReadsTheSamePointsAsTheStrictLayout) {
   LenientText text = NormaliseForImport(v.bytes, v.decimalSeparator);
   EXPECT_EQ(text.notes, v.notes);
 
-  auto lenient = test::NewMeasurement(v.decimalSeparator);
-  ASSERT_TRUE(ImportMeasurementLines(*lenient, text.displayed, text.raw));
+  AnalysisOptions options;
+  options.DecimalSeparator = v.decimalSeparator;
+  options.Lenient = true;
+  const Analysis lenient = Analyse("m.txt", v.bytes, options);
+  EXPECT_EQ(lenient.LenientNotes, v.notes);
+  EXPECT_EQ(lenient.Parsed.RawLines, text.raw);
+  ASSERT_TRUE(lenient.Ready());
+  ASSERT_TRUE(lenient.Windows.front().Results);
 
   // The same numbers written the strict way; a missing phase is 0.
   const char d = v.decimalSeparator;
@@ -85,16 +92,19 @@ TEST_P(LenientVariant, ReadsTheSamePointsAsTheStrictLayout) {
     strictText = kRewHeader;
     for (const auto& line : SplitTextLines(Rows(kRows, "\t", 2, d))) strictText += line + "\t0\n";
   }
-  auto strict = test::NewMeasurement(d);
-  ASSERT_TRUE(test::ImportLines(*strict, SplitTextLines(strictText)));
+  const Analysis strict = test::AnalysedLines(SplitTextLines(strictText), d);
+  ASSERT_TRUE(strict.Ready());
+  ASSERT_TRUE(strict.Windows.front().Results);
 
-  ASSERT_EQ(lenient->PointCount, kRows);
+  ASSERT_EQ(lenient.Points().Size(), kRows);
+  ASSERT_EQ(strict.Points().Size(), kRows);
   for (int k = 0; k < kRows; ++k) {
-    EXPECT_EQ(lenient->Freq[k], strict->Freq[k]) << k;
-    EXPECT_EQ(lenient->Spl[k], strict->Spl[k]) << k;
-    EXPECT_EQ(lenient->Phase[k], strict->Phase[k]) << k;
+    EXPECT_EQ(lenient.Points().Freq[k], strict.Points().Freq[k]) << k;
+    EXPECT_EQ(lenient.Points().Spl[k], strict.Points().Spl[k]) << k;
+    EXPECT_EQ(lenient.Points().Phase[k], strict.Points().Phase[k]) << k;
   }
-  EXPECT_EQ(lenient->StatsLines, strict->StatsLines);
+  EXPECT_EQ(ReportLines("m.txt", *lenient.Windows.front().Results, d),
+            ReportLines("m.txt", *strict.Windows.front().Results, d));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LenientVariant, ::testing::ValuesIn(Variants()),
@@ -143,8 +153,8 @@ TEST(LenientReader, LeavesStrictFilesAlone) {
         for (char& c : bytes) c = c == '.' ? ',' : c == ',' ? '.' : c;
       }
       SCOPED_TRACE(bytes.substr(0, 200));
-      auto strict = test::NewMeasurement(decimal);
-      ASSERT_TRUE(ImportMeasurementLines(*strict, SplitTextLines(bytes), SplitTextLines(bytes)));
+      const Analysis strict = test::AnalysedLines(SplitTextLines(bytes), decimal);
+      ASSERT_TRUE(strict.Ready() && strict.Windows.front().Results);
       const LenientText text = NormaliseForImport(bytes, decimal);
       EXPECT_EQ(text.displayed, SplitTextLines(bytes));
       EXPECT_EQ(text.raw, SplitTextLines(bytes));
@@ -158,10 +168,12 @@ TEST(LenientReader, BadBytesGiveAStatusNotACrash) {
                                 "\xFE\xFF\xD8\x00", ";;;\n,,,\n", ", , ,\n? ; ?\n", std::string(300, '\x80')};
   for (const auto& bytes : inputs) {
     SCOPED_TRACE(testing::PrintToString(bytes));
-    auto m = test::NewMeasurement('.');
-    std::vector<std::string> notes;
-    EXPECT_FALSE(ImportMeasurementLeniently(*m, bytes, notes));
-    EXPECT_NE(m->Status, StatusOk);
+    AnalysisOptions options;
+    options.Lenient = true;
+    const Analysis a = Analyse("m.txt", bytes, options);
+    EXPECT_FALSE(a.Failure) << a.Failure->Message;
+    EXPECT_NE(a.Parsed.Outcome, ParseOutcome::Points);
+    EXPECT_TRUE(a.Windows.empty());
   }
 }
 

@@ -9,7 +9,8 @@
 
 #include "platform/Errors.h"
 #include "measure/read/HeaderMetadata.h"
-#include "measure/read/Import.h"
+#include "measure/Analysis.h"
+#include "measure/render/ReportText.h"
 #include "measure/read/ImportDiagnosis.h"
 #include "measure/read/LenientReader.h"
 #include "TestSupport.h"
@@ -70,12 +71,10 @@ class RealExportTrouble : public ::testing::TestWithParam<Export> {
 TEST_P(RealExportTrouble, StrictLenientAndHint) {
   const Export& e = GetParam();
   const TextList lines = SplitTextLines(bytes);
-  auto strict = test::NewMeasurement('.');
-  bool strictReport = false;
-  try {
-    strictReport = ImportMeasurementLines(*strict, lines, lines);
-  } catch (const Error&) {
-  }
+  const std::string path = (test::SamplesDir() / e.file).string();
+  const Analysis strict = Analyse(path, bytes, AnalysisOptions{});
+  EXPECT_EQ(strict.Parsed.RawLines, lines);
+  const bool strictReport = strict.Ready() && strict.Windows.front().Results;
   ASSERT_EQ(strictReport, e.strictReport);
 
   const LenientText text = NormaliseForImport(bytes, '.');
@@ -90,16 +89,23 @@ TEST_P(RealExportTrouble, StrictLenientAndHint) {
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->trouble, ImportTrouble::Layout);
   EXPECT_EQ(hint->sentence.rfind(*e.hintStart, 0), 0u) << hint->sentence;
+  ASSERT_TRUE(strict.Hint);
+  EXPECT_EQ(strict.Hint->rfind(*e.hintStart, 0), 0u) << *strict.Hint;
 
-  auto lenient = test::NewMeasurement('.');
+  AnalysisOptions options;
+  options.Lenient = true;
+  const Analysis lenient = Analyse(path, bytes, options);
   EXPECT_EQ(text.raw, lines);
+  EXPECT_EQ(lenient.Parsed.RawLines, text.raw);
   if (e.lenient == Lenient::TooManyPoints) {
-    EXPECT_THROW(ImportMeasurementLines(*lenient, text.displayed, text.raw), CapacityError);
+    ASSERT_TRUE(lenient.Failure);
+    EXPECT_EQ(lenient.Failure->Kind, FaultKind::Capacity);
     return;
   }
-  EXPECT_TRUE(ImportMeasurementLines(*lenient, text.displayed, text.raw));
-  EXPECT_EQ(lenient->Status, StatusOk);
-  EXPECT_EQ(lenient->StatsLines.size(), 20u);
+  EXPECT_FALSE(lenient.Failure);
+  ASSERT_TRUE(lenient.Ready());
+  ASSERT_TRUE(lenient.Windows.front().Results);
+  EXPECT_EQ(ReportLines(path, *lenient.Windows.front().Results, '.').size(), 20u);
 }
 
 TEST_P(RealExportTrouble, HeaderMetadata) {

@@ -4,7 +4,7 @@
 
 #include "measure/render/ReportText.h"
 #include "measure/read/TextEncoding.h"
-#include "measure/compute/Stats.h"
+#include "measure/Analysis.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
@@ -84,12 +84,11 @@ TEST(ReportLines, Table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = test::WithPoints(c.freqs, c.spl, {});
-    m->DecimalSeparator = c.sep;
-    m->MeasurementFileName = test::NativePath(c.path);
-    ASSERT_TRUE(CalculateStats(*m));
-    ASSERT_EQ(m->StatsLines.size(), 20u);
-    for (const auto& [number, text] : c.lines) EXPECT_EQ(m->StatsLines[number - 1], text) << number;
+    const WindowReport window = ComputeWindow(test::WithPoints(c.freqs, c.spl, {}), WindowRequest{});
+    ASSERT_TRUE(window.Results);
+    const TextList lines = ReportLines(test::NativePath(c.path), *window.Results, c.sep);
+    ASSERT_EQ(lines.size(), 20u);
+    for (const auto& [number, text] : c.lines) EXPECT_EQ(lines[number - 1], text) << number;
   }
 }
 

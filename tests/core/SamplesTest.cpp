@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
-#include "measure/read/Import.h"
+#include "measure/compute/ReferenceCurve.h"
+#include "measure/read/ParsedMeasurement.h"
+#include "measure/render/ReportText.h"
 #include "platform/Errors.h"
-#include "measure/compute/Stats.h"
+#include "session/Session.h"
 #include "TestSupport.h"
 #include "measure/read/TextLines.h"
 
@@ -54,64 +57,68 @@ class RealExport : public ::testing::TestWithParam<Sample> {
   void SetUp() override {
     if (!HaveSamples()) GTEST_SKIP() << "no shared samples at " << SamplesDir();
     path = (SamplesDir() / GetParam().file).string();
-    m = test::NewMeasurement('.');
-    m->MeasurementFileName = path;
+    session = test::NewSession('.');
   }
   std::string path;
-  std::unique_ptr<Measurement> m;
+  std::unique_ptr<MeasurementSession> session;
 };
 
 TEST_P(RealExport, Imports) {
   const Sample& s = GetParam();
   if (s.outcome == Outcome::TooManyPoints) {
-    try {
-      ImportMeasurement(*m, path);
-      FAIL() << "no error";
-    } catch (const Error& e) {
-      EXPECT_NE(std::string(e.what()).find("2001"), std::string::npos) << e.what();
-    }
-    EXPECT_EQ(m->Status, 3);
-    EXPECT_EQ(m->PointCount, MaxPoints);
-    EXPECT_TRUE(m->StatsLines.empty());
+    const CommandResult r = session->Open(path);
+    ASSERT_TRUE(r.Error);
+    EXPECT_EQ(r.ErrorKind, FaultKind::Capacity);
+    EXPECT_NE(r.Error->find("2001"), std::string::npos) << *r.Error;
+    EXPECT_EQ(session->Status(), 3);
+    EXPECT_EQ(session->Current().Points().Size(), MaxPoints);
+    EXPECT_TRUE(session->StatsLines().empty());
     return;
   }
 
-  const bool repaint = ImportMeasurement(*m, path);
-  EXPECT_EQ(m->LineCount, s.lines);
-  EXPECT_EQ(m->FirstDataLine, s.firstDataLine);
-  EXPECT_EQ(m->PointCount, s.points);
-  EXPECT_EQ(m->RawLines, SplitTextLines(test::ReadBytes(path)));
-  EXPECT_EQ(m->MeasurementLines[s.firstDataLine - 1], ColumnHeaderLine);
-  EXPECT_EQ(m->MeasurementLines[s.firstDataLine - 2], m->RawLines[s.firstDataLine - 2]);
+  EXPECT_FALSE(session->Open(path).Error);
+  const Analysis& a = session->Current();
+  const Curve& points = a.Points();
+  EXPECT_EQ(a.Parsed.LineCount(), s.lines);
+  EXPECT_EQ(a.Parsed.FirstDataLine, s.firstDataLine);
+  EXPECT_EQ(points.Size(), s.points);
+  EXPECT_EQ(session->RawLines(), SplitTextLines(test::ReadBytes(path)));
+  EXPECT_EQ(session->MeasurementLines()[s.firstDataLine - 1], ColumnHeaderLine);
+  EXPECT_EQ(session->MeasurementLines()[s.firstDataLine - 2], session->RawLines()[s.firstDataLine - 2]);
 
   if (s.outcome == Outcome::TooFewPoints) {
-    EXPECT_FALSE(repaint);
-    EXPECT_EQ(m->Status, 2);
-    EXPECT_EQ(m->StatsLines, (TextList{"Error Log", " ", TooFewPointsLine}));
+    EXPECT_FALSE(session->HasResults());
+    EXPECT_EQ(session->Status(), 2);
+    EXPECT_EQ(session->StatsLines(), (TextList{"Error Log", " ", TooFewPointsLine}));
     return;
   }
 
-  ASSERT_TRUE(repaint);
-  ASSERT_EQ(m->Status, 0);
-  EXPECT_EQ(m->Freq[0], s.firstHz);
-  EXPECT_EQ(m->Freq[s.points - 1], s.lastHz);
-  ASSERT_EQ(m->StatsLines.size(), 20u);
-  EXPECT_EQ(m->StatsLines[0], std::string("REW Exported Measurement Filename = ") + s.file);
-  EXPECT_EQ(m->StatsLines[1], "Total Available Measurements = " + std::to_string(s.points));
-  EXPECT_GE(m->StatsFirst, 0);
-  EXPECT_LE(m->StatsFirst, m->StatsLast);
-  EXPECT_LT(m->StatsLast, m->PointCount);
-  EXPECT_GE(m->StatsCount, 10);
-  EXPECT_GE(m->Freq[m->StatsFirst], 40.0);
-  EXPECT_LE(m->Freq[m->StatsLast], 10000.0);
-  EXPECT_LE(m->AllMinSpl, m->MinSpl);
-  EXPECT_LE(m->MaxSpl, m->AllMaxSpl);
-  for (double d : {m->MeanAbsDev, m->MedianAbsDev, m->Pct90AbsDev, m->Pct99AbsDev, m->SmoothMeanAbsDev,
-                   m->SmoothMedianAbsDev, m->SmoothPct90AbsDev, m->SmoothPct99AbsDev}) {
+  ASSERT_TRUE(session->HasResults());
+  ASSERT_EQ(session->Status(), 0);
+  EXPECT_EQ(points.Freq[0], s.firstHz);
+  EXPECT_EQ(points.Freq[s.points - 1], s.lastHz);
+  const TextList& stats = session->StatsLines();
+  ASSERT_EQ(stats.size(), 20u);
+  EXPECT_EQ(stats[0], std::string("REW Exported Measurement Filename = ") + s.file);
+  EXPECT_EQ(stats[1], "Total Available Measurements = " + std::to_string(s.points));
+  const std::optional<WindowResults> results = session->Results();
+  ASSERT_TRUE(results);
+  const WindowResults& r = *results;
+  EXPECT_GE(r.Window.First, 0);
+  EXPECT_LE(r.Window.First, r.Window.Last);
+  EXPECT_LT(r.Window.Last, points.Size());
+  EXPECT_GE(r.Window.Count, 10);
+  EXPECT_GE(points.Freq[r.Window.First], 40.0);
+  EXPECT_LE(points.Freq[r.Window.Last], 10000.0);
+  EXPECT_LE(r.AllMinSpl, r.Flatness.MinSpl);
+  EXPECT_LE(r.Flatness.MaxSpl, r.AllMaxSpl);
+  for (double d : {r.Flatness.MeanAbsDev, r.Flatness.MedianAbsDev, r.Flatness.Pct90AbsDev, r.Flatness.Pct99AbsDev,
+                   r.Smoothness.MeanAbsDev, r.Smoothness.MedianAbsDev, r.Smoothness.Pct90AbsDev,
+                   r.Smoothness.Pct99AbsDev}) {
     EXPECT_GE(d, 0.0);
   }
-  EXPECT_LE(m->MedianAbsDev, m->Pct90AbsDev);
-  EXPECT_LE(m->Pct90AbsDev, m->Pct99AbsDev);
+  EXPECT_LE(r.Flatness.MedianAbsDev, r.Flatness.Pct90AbsDev);
+  EXPECT_LE(r.Flatness.Pct90AbsDev, r.Flatness.Pct99AbsDev);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RealExport, ::testing::ValuesIn(kSamples),
@@ -127,11 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Samples, RealExport, ::testing::ValuesIn(kSamples),
 // Whole reports, checked against an independent calculation.
 TEST(RealExportReport, WooferFarField) {
   if (!HaveSamples()) GTEST_SKIP() << "no shared samples";
-  auto m = test::NewMeasurement('.');
-  m->MeasurementFileName = (SamplesDir() / "woofer-farfield-96ppo-20hz-tab-v5.20.13.txt").string();
-  ImportMeasurement(*m, m->MeasurementFileName);
-  EXPECT_EQ(m->HalfOctavePoints, 48);
-  EXPECT_EQ(m->StatsLines, test::Lines(R"(REW Exported Measurement Filename = woofer-farfield-96ppo-20hz-tab-v5.20.13.txt
+  auto session = test::NewSession('.');
+  session->Open((SamplesDir() / "woofer-farfield-96ppo-20hz-tab-v5.20.13.txt").string());
+  const Curve& points = session->Current().Points();
+  ASSERT_GT(points.Size(), 0);
+  EXPECT_EQ(OctaveGeometryOf(points.Freq.front(), points.Freq.back(), points.Size(), '.').HalfOctavePoints, 48);
+  EXPECT_EQ(session->StatsLines(), test::Lines(R"(REW Exported Measurement Filename = woofer-farfield-96ppo-20hz-tab-v5.20.13.txt
 Total Available Measurements = 957
 Available Measurement Frequency Range:
      Lo Frequency = 20 Hz
@@ -155,24 +163,22 @@ Smoothed 99th Percentile Abs Deviation = 2.0067 dB)"));
 
 TEST(RealExportReport, FlatSplGivesTinyDeviationsWithBothSigns) {
   if (!HaveSamples()) GTEST_SKIP() << "no shared samples";
-  auto m = test::NewMeasurement('.');
-  m->MeasurementFileName = (SamplesDir() / "excess-phase-flat-spl-96ppo-space-v5.20.14.txt").string();
-  ImportMeasurement(*m, m->MeasurementFileName);
-  ASSERT_EQ(m->StatsLines.size(), 20u);
-  EXPECT_EQ(m->StatsLines[9], "Mean SPL using 765 measurements = 0.01 dB");
-  EXPECT_EQ(m->StatsLines[10], "Max/Min Deviation (from Mean SPL) = +1.5613E-16 / --1.5613E-16 dB");
-  EXPECT_EQ(m->StatsLines[16], "Smoothed Mean Abs Deviation = 6.9389E-18 dB");
+  auto session = test::NewSession('.');
+  session->Open((SamplesDir() / "excess-phase-flat-spl-96ppo-space-v5.20.14.txt").string());
+  const TextList& stats = session->StatsLines();
+  ASSERT_EQ(stats.size(), 20u);
+  EXPECT_EQ(stats[9], "Mean SPL using 765 measurements = 0.01 dB");
+  EXPECT_EQ(stats[10], "Max/Min Deviation (from Mean SPL) = +1.5613E-16 / --1.5613E-16 dB");
+  EXPECT_EQ(stats[16], "Smoothed Mean Abs Deviation = 6.9389E-18 dB");
 }
 
 TEST(RealExportReport, LimitsMovedOnARoomMeasurement) {
   if (!HaveSamples()) GTEST_SKIP() << "no shared samples";
-  auto m = test::NewMeasurement('.');
-  m->MeasurementFileName = (SamplesDir() / "room-left-96ppo-space-delay-note-v5.31.3.txt").string();
-  ImportMeasurement(*m, m->MeasurementFileName);
-  m->LowFreqLimit = 200;
-  m->HighFreqLimit = 2000;
-  ASSERT_TRUE(CalculateStats(*m));
-  const TextList tail(m->StatsLines.begin() + 6, m->StatsLines.end());
+  auto session = test::NewSession('.');
+  session->Open((SamplesDir() / "room-left-96ppo-space-delay-note-v5.31.3.txt").string());
+  ASSERT_TRUE(session->SetLimits(200, 2000).Repaint);
+  ASSERT_TRUE(session->HasResults());
+  const TextList tail(session->StatsLines().begin() + 6, session->StatsLines().end());
   EXPECT_EQ(tail, test::Lines(R"(     Lo Frequency = 200.1 Hz
      Hi Frequency = 1988 Hz
 ==== Flatness Stats ====
@@ -191,10 +197,10 @@ Smoothed 99th Percentile Abs Deviation = 8.8401 dB)"));
 
 TEST(RealExportReport, CommaSeparatorFindsNoPointsInAFullStopFile) {
   if (!HaveSamples()) GTEST_SKIP() << "no shared samples";
-  auto m = test::NewMeasurement(',');
-  ImportMeasurement(*m, (SamplesDir() / "woofer-farfield-96ppo-20hz-tab-v5.20.13.txt").string());
-  EXPECT_EQ(m->PointCount, 0);
-  EXPECT_EQ(m->Status, 2);
+  auto session = test::NewSession(',');
+  session->Open((SamplesDir() / "woofer-farfield-96ppo-20hz-tab-v5.20.13.txt").string());
+  EXPECT_EQ(session->Current().Points().Size(), 0);
+  EXPECT_EQ(session->Status(), 2);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #ifndef _WIN32
 #include "SaveFixtures.h"
 #endif
-#include "measure/compute/Stats.h"
+#include "measure/compute/WindowResults.h"
 #include "TestSupport.h"
 #include "measure/read/TextLines.h"
 
@@ -59,8 +59,8 @@ class SessionTest : public ::testing::Test {
     ASSERT_FALSE(session.Open(path).Error);
     ASSERT_TRUE(session.HasResults());
   }
-  std::int32_t Low() const { return session.Record().LowFreqLimit; }
-  std::int32_t High() const { return session.Record().HighFreqLimit; }
+  std::int32_t Low() const { return session.LowLimit(); }
+  std::int32_t High() const { return session.HighLimit(); }
 
   ScratchDir dir;
   std::string path;
@@ -174,16 +174,16 @@ TEST_F(SessionTest, ErrorsComeBackAsMessagesAndLeaveStatusThree) {
 TEST_F(SessionTest, ResultsAreTheValuesBehindTheReport) {
   const auto r = session.Results();
   ASSERT_TRUE(r);
-  const Measurement& m = session.Record();
-  EXPECT_EQ(r->Window.First, m.StatsFirst);
-  EXPECT_EQ(r->Window.Count, m.StatsCount);
-  EXPECT_EQ(r->Flatness.MeanSpl, m.MeanSpl);
-  EXPECT_EQ(r->Smoothness.Pct99AbsDev, m.SmoothPct99AbsDev);
+  const WindowResults& shown = session.Figures();
+  EXPECT_EQ(r->Window.First, shown.Window.First);
+  EXPECT_EQ(r->Window.Count, shown.Window.Count);
+  EXPECT_EQ(r->Flatness.MeanSpl, shown.Flatness.MeanSpl);
+  EXPECT_EQ(r->Smoothness.Pct99AbsDev, shown.Smoothness.Pct99AbsDev);
   EXPECT_EQ(ReportLines(path, *r, '.'), session.StatsLines());
-  // The pure computation gives the same values as the record's step.
-  const std::span<const double> freq(m.Freq.data(), m.PointCount);
-  const WindowResults again = ComputeWindowResults(freq, {m.Spl.data(), freq.size()},
-                                                   {m.SmoothSpl.data(), freq.size()}, r->Window, 40, 10000);
+  // The pure computation over the analysis gives the same values as the session.
+  const Curve& points = session.Current().Points();
+  const WindowResults again =
+      ComputeWindowResults(points.Freq, points.Spl, session.Current().Reference, r->Window, 40, 10000);
   EXPECT_EQ(ReportLines(path, again, '.'), session.StatsLines());
 }
 

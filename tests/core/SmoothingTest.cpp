@@ -6,18 +6,22 @@
 #include <random>
 #include <string>
 
-#include "measure/read/Import.h"
+#include "measure/compute/ReferenceCurve.h"
+#include "measure/read/ParsedMeasurement.h"
 #include "platform/Errors.h"
+#include "session/Session.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
 namespace {
 
 using test::LogSpaced;
-using test::NewMeasurement;
-using test::WithPoints;
 
 std::vector<double> Constant(int n, double v) { return std::vector<double>(static_cast<std::size_t>(n), v); }
+
+OctaveGeometry GeometryOf(const std::vector<double>& freqs) {
+  return OctaveGeometryOf(freqs.front(), freqs.back(), static_cast<std::int32_t>(freqs.size()), '.');
+}
 
 // Ten points from 20 Hz to 320 Hz: four octaves, 2.5 points per octave.
 TEST(ReferenceCurve, TenPointsOverFourOctaves) {
@@ -40,14 +44,17 @@ TEST(ReferenceCurve, TenPointsOverFourOctaves) {
     for (int k = 0; k < 10; ++k) {
       lines.push_back(std::to_string(freqs[k]) + " " + std::to_string(c.spl[k]) + " 0");
     }
-    auto m = NewMeasurement();
-    test::ImportLines(*m, lines);
+    auto session = test::NewSession();
+    session->OpenLines("m.txt", lines, lines);
     // Only seven points lie at or above 40 Hz, so no report; the curve is built all the same.
-    EXPECT_EQ(m->Status, 2);
-    EXPECT_EQ(m->OctaveSpan, 4.0);
-    EXPECT_EQ(m->PointsPerOctave, 2.5);
-    EXPECT_EQ(m->HalfOctavePoints, 1);
-    for (const auto& [index, value] : c.smooth) EXPECT_NEAR(m->SmoothSpl[index], value, 5e-7) << index;
+    EXPECT_EQ(session->Status(), 2);
+    const Analysis& a = session->Current();
+    const OctaveGeometry g = GeometryOf(a.Points().Freq);
+    EXPECT_EQ(g.OctaveSpan, 4.0);
+    EXPECT_EQ(g.PointsPerOctave, 2.5);
+    EXPECT_EQ(g.HalfOctavePoints, 1);
+    ASSERT_EQ(a.Reference.size(), 10u);
+    for (const auto& [index, value] : c.smooth) EXPECT_NEAR(a.Reference[index], value, 5e-7) << index;
   }
 }
 
@@ -69,10 +76,11 @@ TEST(ReferenceCurve, HalfOctavePointsRoundsHalfToEven) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pointsPerOctave);
-    auto m = WithPoints(LogSpaced(c.first, c.last, c.n), Constant(c.n, 80.0), {});
-    BuildReferenceCurve(*m);
-    EXPECT_DOUBLE_EQ(m->PointsPerOctave, c.pointsPerOctave);
-    EXPECT_EQ(m->HalfOctavePoints, c.halfOctave);
+    const auto freqs = LogSpaced(c.first, c.last, c.n);
+    EXPECT_NO_THROW(BuildReferenceCurve(freqs, Constant(c.n, 80.0), '.'));
+    const OctaveGeometry g = GeometryOf(freqs);
+    EXPECT_DOUBLE_EQ(g.PointsPerOctave, c.pointsPerOctave);
+    EXPECT_EQ(g.HalfOctavePoints, c.halfOctave);
   }
 }
 
@@ -95,12 +103,13 @@ TEST(ReferenceCurve, HalfWidthIsAQuarterOfHalfAnOctaveAtLeastOne) {
     SCOPED_TRACE(c.halfOctave);
     std::vector<double> spl = Constant(c.n, 0.0);
     spl[c.n / 2] = 1.0;
-    auto m = WithPoints(LogSpaced(c.first, c.last, c.n), spl, {});
-    BuildReferenceCurve(*m);
-    ASSERT_EQ(m->HalfOctavePoints, c.halfOctave);
+    const auto freqs = LogSpaced(c.first, c.last, c.n);
+    const std::vector<double> smooth = BuildReferenceCurve(freqs, spl, '.');
+    ASSERT_EQ(GeometryOf(freqs).HalfOctavePoints, c.halfOctave);
+    ASSERT_EQ(smooth.size(), spl.size());
     int raised = 0;
     for (int k = 0; k < c.n; ++k) {
-      if (m->SmoothSpl[k] != 0.0) {
+      if (smooth[k] != 0.0) {
         ++raised;
         EXPECT_LE(std::abs(k - c.n / 2), 8 * c.halfWidth) << k;
       }
@@ -112,33 +121,40 @@ TEST(ReferenceCurve, HalfWidthIsAQuarterOfHalfAnOctaveAtLeastOne) {
 TEST(ReferenceCurve, ConstantCurveStaysConstant) {
   for (double level : {80.0, -12.375, 74.3}) {
     SCOPED_TRACE(level);
-    auto m = WithPoints(LogSpaced(20, 20000, 500), Constant(500, level), {});
-    BuildReferenceCurve(*m);
-    for (int k = 0; k < 500; ++k) ASSERT_DOUBLE_EQ(m->SmoothSpl[k], level) << k;
+    const std::vector<double> smooth = BuildReferenceCurve(LogSpaced(20, 20000, 500), Constant(500, level), '.');
+    ASSERT_EQ(smooth.size(), 500u);
+    for (int k = 0; k < 500; ++k) ASSERT_DOUBLE_EQ(smooth[k], level) << k;
   }
 }
 
 TEST(ReferenceCurve, DescendingFrequenciesPadWithZero) {
-  auto m = WithPoints(LogSpaced(320, 20, 10), Constant(10, 80.0), {});
-  ASSERT_NO_THROW(BuildReferenceCurve(*m));
-  EXPECT_EQ(m->OctaveSpan, -4.0);
-  EXPECT_EQ(m->PointsPerOctave, -2.5);
-  EXPECT_EQ(m->HalfOctavePoints, -1);
+  const auto freqs = LogSpaced(320, 20, 10);
+  std::vector<double> smooth;
+  ASSERT_NO_THROW(smooth = BuildReferenceCurve(freqs, Constant(10, 80.0), '.'));
+  const OctaveGeometry g = GeometryOf(freqs);
+  EXPECT_EQ(g.OctaveSpan, -4.0);
+  EXPECT_EQ(g.PointsPerOctave, -2.5);
+  EXPECT_EQ(g.HalfOctavePoints, -1);
+  const EndPads pads = EndPadsOf(Constant(10, 80.0), g.HalfOctavePoints);
+  EXPECT_EQ(pads.Start, 0.0);
+  EXPECT_EQ(pads.End, 0.0);
   // Window of three, ends continued by 0 dB.
-  EXPECT_NEAR(m->SmoothSpl[0], 25.8862978204542, 1e-9);
-  EXPECT_NEAR(m->SmoothSpl[9], 25.8862978204542, 1e-9);
-  EXPECT_NEAR(m->SmoothSpl[4], 76.8785246151501, 1e-9);
+  ASSERT_EQ(smooth.size(), 10u);
+  EXPECT_NEAR(smooth[0], 25.8862978204542, 1e-9);
+  EXPECT_NEAR(smooth[9], 25.8862978204542, 1e-9);
+  EXPECT_NEAR(smooth[4], 76.8785246151501, 1e-9);
 }
 
 TEST(ReferenceCurve, HalfAnOctaveLongerThanTheMeasurementPadsWithTheMeanOfAllPoints) {
   // 1000 Hz to 1050 Hz: about 142 points per octave, 71 in half an octave, for 10 points.
   std::vector<double> spl;
   for (int k = 0; k < 10; ++k) spl.push_back(k);
-  auto m = WithPoints(LogSpaced(1000, 1050, 10), spl, {});
-  BuildReferenceCurve(*m);
-  EXPECT_EQ(m->HalfOctavePoints, 71);
+  const auto freqs = LogSpaced(1000, 1050, 10);
+  const std::vector<double> smooth = BuildReferenceCurve(freqs, spl, '.');
+  EXPECT_EQ(GeometryOf(freqs).HalfOctavePoints, 71);
   // Every window reaches past both ends, so the first pass already gives the mean.
-  for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(m->SmoothSpl[k], 4.5) << k;
+  ASSERT_EQ(smooth.size(), 10u);
+  for (int k = 0; k < 10; ++k) EXPECT_DOUBLE_EQ(smooth[k], 4.5) << k;
 }
 
 TEST(ReferenceCurve, NearlyEqualEndFrequenciesAreRefusedNotSmoothed) {
@@ -155,13 +171,13 @@ TEST(ReferenceCurve, NearlyEqualEndFrequenciesAreRefusedNotSmoothed) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = WithPoints(Constant(MaxPoints, 1000.0), Constant(MaxPoints, 80.0), {});
-    m->Freq[0] = c.first;
-    m->Freq[MaxPoints - 1] = c.last;
+    std::vector<double> freqs = Constant(MaxPoints, 1000.0);
+    freqs.front() = c.first;
+    freqs.back() = c.last;
     try {
-      BuildReferenceCurve(*m);
+      BuildReferenceCurve(freqs, Constant(MaxPoints, 80.0), '.');
       ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
+    } catch (const CapacityError& e) {
       const std::string message = e.what();
       EXPECT_EQ(message.rfind("The measurement spans too narrow a frequency range for its 2001 points", 0), 0u)
           << message;
@@ -172,21 +188,23 @@ TEST(ReferenceCurve, NearlyEqualEndFrequenciesAreRefusedNotSmoothed) {
 }
 
 TEST(ReferenceCurve, NearlyEqualDescendingEndsNeedOnlyANarrowWindow) {
-  auto m = WithPoints(Constant(MaxPoints, 1001.0), Constant(MaxPoints, 80.0), {});
-  m->Freq[MaxPoints - 1] = 1000.0;
-  ASSERT_NO_THROW(BuildReferenceCurve(*m));
-  EXPECT_LT(m->HalfOctavePoints, -100000);
+  std::vector<double> freqs = Constant(MaxPoints, 1001.0);
+  freqs.back() = 1000.0;
+  ASSERT_NO_THROW(BuildReferenceCurve(freqs, Constant(MaxPoints, 80.0), '.'));
+  EXPECT_LT(GeometryOf(freqs).HalfOctavePoints, -100000);
 }
 
 TEST(ReferenceCurve, TooNarrowImportEndsWithStatusThree) {
   TextList lines{"* h"};
   for (int k = 0; k < MaxPoints - 1; ++k) lines.push_back("1000 80 0");
   lines.push_back("1000.0000001 80 0");
-  auto m = NewMeasurement();
-  EXPECT_THROW(test::ImportLines(*m, lines), Error);
-  EXPECT_EQ(m->Status, 3);
-  EXPECT_EQ(m->PointCount, MaxPoints);
-  EXPECT_TRUE(m->StatsLines.empty());
+  auto session = test::NewSession();
+  const CommandResult r = session->OpenLines("m.txt", lines, lines);
+  ASSERT_TRUE(r.Error);
+  EXPECT_EQ(r.ErrorKind, FaultKind::Capacity);
+  EXPECT_EQ(session->Status(), 3);
+  EXPECT_EQ(session->Current().Points().Size(), MaxPoints);
+  EXPECT_TRUE(session->StatsLines().empty());
 }
 
 // The smoothing as written, one term at a time: the pads are the means of
@@ -235,15 +253,16 @@ TEST(ReferenceCurve, BitForBitTheWrittenAlgorithm) {
     const bool descending = trial % 5 == 0;
     std::vector<double> spl;
     for (int k = 0; k < n; ++k) spl.push_back(unit(rng) < 0.01 ? level(rng) * 1e9 : level(rng));
-    auto m = WithPoints(descending ? LogSpaced(last, first, n) : LogSpaced(first, last, n), spl, {});
+    const auto freqs = descending ? LogSpaced(last, first, n) : LogSpaced(first, last, n);
     SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(n) + " points");
-    BuildReferenceCurve(*m);
+    const std::vector<double> smooth = BuildReferenceCurve(freqs, spl, '.');
 
-    const double span = static_cast<double>(std::log2(static_cast<long double>(m->Freq[n - 1]) / m->Freq[0]));
+    const double span = static_cast<double>(std::log2(static_cast<long double>(freqs[n - 1]) / freqs[0]));
     const int halfOctave = static_cast<int>(std::nearbyint(n / span / 2.0));  // half to even
-    ASSERT_EQ(m->HalfOctavePoints, halfOctave);
+    ASSERT_EQ(GeometryOf(freqs).HalfOctavePoints, halfOctave);
     const std::vector<double> expected = PlainReferenceCurve(spl, halfOctave);
-    ASSERT_EQ(std::memcmp(m->SmoothSpl.data(), expected.data(), n * sizeof(double)), 0);
+    ASSERT_EQ(smooth.size(), expected.size());
+    ASSERT_EQ(std::memcmp(smooth.data(), expected.data(), n * sizeof(double)), 0);
   }
 }
 

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
-#include "measure/compute/Stats.h"
+#include "measure/Analysis.h"
 #include "measure/compute/WindowResults.h"
+#include "measure/render/ReportText.h"
+#include "session/Session.h"
 #include "TestSupport.h"
 
 namespace kelvaran {
@@ -14,6 +17,15 @@ namespace {
 using test::WithPoints;
 
 std::vector<double> Constant(std::size_t n, double v) { return std::vector<double>(n, v); }
+
+// A session that opened these points as a REW export.
+std::unique_ptr<MeasurementSession> Opened(const std::vector<double>& freqs, const std::vector<double>& spls,
+                                           const std::string& path = "m.txt") {
+  auto session = test::NewSession();
+  const TextList lines = test::Lines(test::ExportText(test::PointsOf(freqs, spls)));
+  session->OpenLines(path, lines, lines);
+  return session;
+}
 
 TEST(WindowSelection, Table) {
   const std::vector<double> tens{30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140};
@@ -40,21 +52,25 @@ TEST(WindowSelection, Table) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto m = WithPoints(c.freqs, Constant(c.freqs.size(), 80.0), {});
-    m->LowFreqLimit = c.low;
-    m->HighFreqLimit = c.high;
-    EXPECT_EQ(CalculateStats(*m), c.status == 0);
-    EXPECT_EQ(m->Status, c.status);
-    EXPECT_EQ(m->StatsFirst, c.first);
-    EXPECT_EQ(m->StatsLast, c.last);
-    EXPECT_EQ(m->StatsCount, c.count);
+    auto session = Opened(c.freqs, Constant(c.freqs.size(), 80.0));
+    ASSERT_TRUE(session->HasResults());  // the default window
+    const TextList before = session->StatsLines();
+    EXPECT_EQ(session->SetLimits(c.low, c.high).Repaint, c.status == 0);
+    EXPECT_EQ(session->Status(), c.status);
+    const PointWindow& w = session->Figures().Window;
+    EXPECT_EQ(w.First, c.first);
+    EXPECT_EQ(w.Last, c.last);
+    EXPECT_EQ(w.Count, c.count);
+    const TextList& lines = session->StatsLines();
     if (c.status == 0) {
-      ASSERT_EQ(m->StatsLines.size(), 20u);
+      ASSERT_EQ(lines.size(), 20u);
       if (c.windowLines) {
-        EXPECT_EQ(m->StatsLines[6] + "\n" + m->StatsLines[7], c.windowLines);
+        EXPECT_EQ(lines[6] + "\n" + lines[7], c.windowLines);
       }
     } else {
-      EXPECT_EQ(m->StatsLines, (TextList{"Error Log", " ", TooFewPointsLine}));
+      TextList expected = before;
+      expected.insert(expected.end(), {"Error Log", " ", TooFewPointsLine});
+      EXPECT_EQ(lines, expected);
     }
   }
 }
@@ -74,41 +90,51 @@ class KnownWindow : public ::testing::Test {
     }
     spl.push_back(-50);
     smoothSpl.push_back(0);
-    m = WithPoints(freqs, spl, smoothSpl);
-    m->MeasurementFileName = test::NativePath("/home/u/rew exports/left speaker.txt");
+    a = WithPoints(freqs, spl, smoothSpl);
+    path = test::NativePath("/home/u/rew exports/left speaker.txt");
   }
-  std::unique_ptr<Measurement> m;
+  Analysis a;
+  std::string path;
 };
 
 TEST_F(KnownWindow, Results) {
-  ASSERT_TRUE(CalculateStats(*m));
-  EXPECT_EQ(m->Status, 0);
-  EXPECT_EQ(m->StatsFirst, 1);
-  EXPECT_EQ(m->StatsLast, 10);
-  EXPECT_EQ(m->StatsCount, 10);
-  EXPECT_EQ(m->MeanSpl, 80.0);
-  EXPECT_EQ(m->MaxSpl, 86.0);
-  EXPECT_EQ(m->MinSpl, 73.0);
-  EXPECT_EQ(m->AllMaxSpl, 200.0);
-  EXPECT_EQ(m->AllMinSpl, -50.0);
-  EXPECT_DOUBLE_EQ(m->MeanAbsDev, 2.95);
-  EXPECT_EQ(m->MedianAbsDev, 3.0);  // upper middle, not the average 2.75
-  EXPECT_EQ(m->Pct90AbsDev, 6.0);
-  EXPECT_EQ(m->Pct99AbsDev, 7.0);
-  EXPECT_EQ(m->SmoothMeanAbsDev, 0.6875);
-  EXPECT_EQ(m->SmoothMedianAbsDev, 0.75);
-  EXPECT_EQ(m->SmoothPct90AbsDev, 1.125);
-  EXPECT_EQ(m->SmoothPct99AbsDev, 1.25);
+  const WindowReport report = ComputeWindow(a, WindowRequest{});
+  ASSERT_TRUE(report.Results);
+  EXPECT_FALSE(report.Failure);
+  const WindowResults& r = *report.Results;
+  EXPECT_EQ(r.Window.First, 1);
+  EXPECT_EQ(r.Window.Last, 10);
+  EXPECT_EQ(r.Window.Count, 10);
+  EXPECT_EQ(report.FirstHz, 100.0);
+  EXPECT_EQ(report.LastHz, 1000.0);
+  EXPECT_EQ(r.Flatness.MeanSpl, 80.0);
+  EXPECT_EQ(r.Flatness.MaxSpl, 86.0);
+  EXPECT_EQ(r.Flatness.MinSpl, 73.0);
+  EXPECT_EQ(r.AllMaxSpl, 200.0);
+  EXPECT_EQ(r.AllMinSpl, -50.0);
+  EXPECT_DOUBLE_EQ(r.Flatness.MeanAbsDev, 2.95);
+  EXPECT_EQ(r.Flatness.MedianAbsDev, 3.0);  // upper middle, not the average 2.75
+  EXPECT_EQ(r.Flatness.Pct90AbsDev, 6.0);
+  EXPECT_EQ(r.Flatness.Pct99AbsDev, 7.0);
+  EXPECT_EQ(r.Smoothness.MeanAbsDev, 0.6875);
+  EXPECT_EQ(r.Smoothness.MedianAbsDev, 0.75);
+  EXPECT_EQ(r.Smoothness.Pct90AbsDev, 1.125);
+  EXPECT_EQ(r.Smoothness.Pct99AbsDev, 1.25);
+
+  std::vector<double> absDev(10), smoothAbsDev(10);
+  const Curve& c = a.Points();
+  ComputeWindowResults(c.Freq, c.Spl, a.Reference, r.Window, 40, 10000, absDev, smoothAbsDev);
   const double sortedDev[] = {0.25, 0.5, 1, 1.25, 2.5, 3, 4, 4, 6, 7};
   for (int j = 0; j < 10; ++j) {
-    EXPECT_EQ(m->AbsDev[j], sortedDev[j]) << j;
-    EXPECT_EQ(m->SmoothAbsDev[j], 0.125 * (j + 1)) << j;
+    EXPECT_EQ(absDev[j], sortedDev[j]) << j;
+    EXPECT_EQ(smoothAbsDev[j], 0.125 * (j + 1)) << j;
   }
 }
 
 TEST_F(KnownWindow, Report) {
-  ASSERT_TRUE(CalculateStats(*m));
-  EXPECT_EQ(m->StatsLines, test::Lines(R"(REW Exported Measurement Filename = left speaker.txt
+  const WindowReport report = ComputeWindow(a, WindowRequest{});
+  ASSERT_TRUE(report.Results);
+  EXPECT_EQ(ReportLines(path, *report.Results, '.'), test::Lines(R"(REW Exported Measurement Filename = left speaker.txt
 Total Available Measurements = 12
 Available Measurement Frequency Range:
      Lo Frequency = 30 Hz
@@ -130,42 +156,77 @@ Smoothed 90th Percentile Abs Deviation = 1.125 dB
 Smoothed 99th Percentile Abs Deviation = 1.25 dB)"));
 }
 
-TEST_F(KnownWindow, FailedLimitChangeKeepsTheOldReportAndGoesInert) {
-  ASSERT_TRUE(CalculateStats(*m));
-  const TextList report = m->StatsLines;
-
-  m->LowFreqLimit = 150;  // 150 .. 1000 Hz: nine points
-  EXPECT_FALSE(CalculateStats(*m));
-  EXPECT_EQ(m->Status, 2);
-  TextList expected = report;
-  expected.insert(expected.end(), {"Error Log", " ", TooFewPointsLine});
-  EXPECT_EQ(m->StatsLines, expected);
-  EXPECT_EQ(m->StatsFirst, 2);
-  EXPECT_EQ(m->StatsLast, 10);
-  EXPECT_EQ(m->StatsCount, 9);
-  // Results of the last good run stay.
-  EXPECT_EQ(m->MeanSpl, 80.0);
-  EXPECT_EQ(m->MedianAbsDev, 3.0);
-  EXPECT_EQ(m->SmoothPct99AbsDev, 1.25);
-
-  m->LowFreqLimit = 40;  // a good window again, but nothing runs until the next import
-  EXPECT_FALSE(CalculateStats(*m));
-  EXPECT_EQ(m->Status, 2);
-  EXPECT_EQ(m->StatsCount, 9);
-  EXPECT_EQ(m->StatsLines, expected);
+// The session's figures are computed into the last window's: a window too
+// small changes only where it lies.
+TEST_F(KnownWindow, ATooSmallWindowKeepsTheLastFigures) {
+  WindowResults figures;
+  ASSERT_TRUE(ComputeWindow(a, WindowRequest{}, &figures).Results);
+  const WindowReport small = ComputeWindow(a, WindowRequest{WindowRule::Limits, 150, 10000}, &figures);  // nine points
+  EXPECT_FALSE(small.Results);
+  EXPECT_TRUE(small.TooFewPoints());
+  EXPECT_EQ(figures.Window.First, 2);
+  EXPECT_EQ(figures.Window.Last, 10);
+  EXPECT_EQ(figures.Window.Count, 9);
+  EXPECT_EQ(figures.Flatness.MeanSpl, 80.0);
+  EXPECT_EQ(figures.Flatness.MedianAbsDev, 3.0);
+  EXPECT_EQ(figures.Smoothness.Pct99AbsDev, 1.25);
+  EXPECT_EQ(figures.LowLimit, 40);
 }
 
-TEST_F(KnownWindow, NothingRunsAfterAFailedImport) {
-  for (std::int32_t status : {1, 2}) {
-    SCOPED_TRACE(status);
-    m->Status = status;
-    m->StatsLines = {"log"};
-    EXPECT_FALSE(CalculateStats(*m));
-    EXPECT_EQ(m->Status, status);
-    EXPECT_EQ(m->StatsFirst, -1);
-    EXPECT_EQ(m->StatsLines, TextList{"log"});
-    ShowStats(*m);
-    EXPECT_EQ(m->StatsLines, TextList{"log"});
+// The same points opened as a file, with the session's own reference curve.
+TEST_F(KnownWindow, FailedLimitChangeKeepsTheOldReportAndGoesInert) {
+  auto session = Opened(a.Points().Freq, a.Points().Spl, path);
+  ASSERT_TRUE(session->HasResults());
+  const TextList report = session->StatsLines();
+  const WindowResults good = session->Figures();
+  EXPECT_EQ(good.Flatness.MeanSpl, 80.0);
+  EXPECT_EQ(good.Flatness.MedianAbsDev, 3.0);
+
+  EXPECT_FALSE(session->SetLimits(150, 10000).Repaint);  // 150 .. 1000 Hz: nine points
+  EXPECT_EQ(session->Status(), 2);
+  TextList expected = report;
+  expected.insert(expected.end(), {"Error Log", " ", TooFewPointsLine});
+  EXPECT_EQ(session->StatsLines(), expected);
+  EXPECT_EQ(session->Figures().Window.First, 2);
+  EXPECT_EQ(session->Figures().Window.Last, 10);
+  EXPECT_EQ(session->Figures().Window.Count, 9);
+  // Results of the last good run stay.
+  EXPECT_EQ(session->Figures().Flatness.MeanSpl, 80.0);
+  EXPECT_EQ(session->Figures().Flatness.MedianAbsDev, 3.0);
+  EXPECT_EQ(session->Figures().Smoothness.Pct99AbsDev, good.Smoothness.Pct99AbsDev);
+  EXPECT_FALSE(session->Results());
+
+  // A good window again, but nothing runs until the next open.
+  EXPECT_FALSE(session->SetLimits(40, 10000).Repaint);
+  EXPECT_EQ(session->Status(), 2);
+  EXPECT_EQ(session->Figures().Window.Count, 9);
+  EXPECT_EQ(session->StatsLines(), expected);
+}
+
+TEST(FailedImport, NothingRunsAfterIt) {
+  const struct {
+    const char* name;
+    TextList lines;
+    std::int32_t status;
+  } cases[] = {
+      {"empty file", {}, StatusEmptyFile},
+      {"too few points", {"* h", "100 80 0", "200 80 0"}, StatusTooFewPoints},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto session = test::NewSession();
+    session->OpenLines("m.txt", c.lines, c.lines);
+    ASSERT_EQ(session->Status(), c.status);
+    const TextList log = session->StatsLines();
+    for (const CommandResult& r : {session->SetLimits(40, 10000), session->SetLowLimitFromLine(1),
+                                   session->SetHighLimitFromLine(2)}) {
+      EXPECT_FALSE(r.Repaint);
+      EXPECT_FALSE(r.Error);
+    }
+    EXPECT_EQ(session->Status(), c.status);
+    EXPECT_EQ(session->Figures().Window.First, -1);
+    EXPECT_EQ(session->StatsLines(), log);
+    EXPECT_FALSE(session->ClipboardText());
   }
 }
 
@@ -176,28 +237,42 @@ TEST(Recalculation, ResultsDependOnlyOnPointsAndLimits) {
     spl.push_back(75.0 + 6.0 * std::sin(k * 0.37) + (k % 7) * 0.3);
     smooth.push_back(75.0 + 5.0 * std::sin(k * 0.37));
   }
+  // Straight from the analysis, each window on its own.
+  const Analysis a = WithPoints(freqs, spl, smooth);
   auto fresh = [&](std::int32_t low, std::int32_t high) {
-    auto m = WithPoints(freqs, spl, smooth);
-    m->LowFreqLimit = low;
-    m->HighFreqLimit = high;
-    EXPECT_TRUE(CalculateStats(*m));
-    return m->StatsLines;
+    const WindowReport w = ComputeWindow(a, WindowRequest{WindowRule::Limits, low, high});
+    EXPECT_TRUE(w.Results);
+    return w.Results ? ReportLines("m.txt", *w.Results, '.') : TextList{};
   };
   const TextList wide = fresh(40, 10000);
   const TextList narrow = fresh(1000, 2000);
   ASSERT_NE(wide, narrow);
 
-  auto m = WithPoints(freqs, spl, smooth);
-  ASSERT_TRUE(CalculateStats(*m));
-  EXPECT_EQ(m->StatsLines, wide);
-  m->LowFreqLimit = 1000;
-  m->HighFreqLimit = 2000;
-  ASSERT_TRUE(CalculateStats(*m));
-  EXPECT_EQ(m->StatsLines, narrow);
-  m->LowFreqLimit = 40;
-  m->HighFreqLimit = 10000;
-  ASSERT_TRUE(CalculateStats(*m));
-  EXPECT_EQ(m->StatsLines, wide);
+  // As the session moves its limits: each window computed into the last one's figures.
+  WindowResults figures;
+  for (const auto& [low, high, expected] : {std::tuple{40, 10000, &wide}, std::tuple{1000, 2000, &narrow},
+                                            std::tuple{40, 10000, &wide}}) {
+    SCOPED_TRACE(low);
+    ASSERT_TRUE(ComputeWindow(a, WindowRequest{WindowRule::Limits, low, high}, &figures).Results);
+    EXPECT_EQ(ReportLines("m.txt", figures, '.'), *expected);
+  }
+
+  // And the session itself, over the same points with its own reference curve.
+  auto opened = [&](std::int32_t low, std::int32_t high) {
+    auto session = Opened(freqs, spl);
+    if (low != 40 || high != 10000) {
+      EXPECT_TRUE(session->SetLimits(low, high).Repaint);
+    }
+    return session->StatsLines();
+  };
+  const TextList openedWide = opened(40, 10000);
+  const TextList openedNarrow = opened(1000, 2000);
+  auto session = Opened(freqs, spl);
+  EXPECT_EQ(session->StatsLines(), openedWide);
+  session->SetLimits(1000, 2000);
+  EXPECT_EQ(session->StatsLines(), openedNarrow);
+  session->SetLimits(40, 10000);
+  EXPECT_EQ(session->StatsLines(), openedWide);
 }
 
 // Window size, then the median, 90th- and 99th-percentile indices.
@@ -243,44 +318,48 @@ TEST(PercentileIndex, UsedByTheCalculation) {
       spl.push_back(70);
       smooth.push_back(70 + ((k % 2) ? 0.25 : -0.25) * (c.n - 1 - k));
     }
-    auto m = WithPoints(freqs, spl, smooth);
-    ASSERT_TRUE(CalculateStats(*m));
-    ASSERT_EQ(m->StatsCount, c.n);
-    EXPECT_EQ(m->SmoothMedianAbsDev, 0.25 * c.median);
-    EXPECT_EQ(m->SmoothPct90AbsDev, 0.25 * c.p90);
-    EXPECT_EQ(m->SmoothPct99AbsDev, 0.25 * c.p99);
-    EXPECT_EQ(m->MedianAbsDev, 0.0);
+    const WindowReport w = ComputeWindow(WithPoints(freqs, spl, smooth), WindowRequest{});
+    ASSERT_TRUE(w.Results);
+    const WindowResults& r = *w.Results;
+    ASSERT_EQ(r.Window.Count, c.n);
+    EXPECT_EQ(r.Smoothness.MedianAbsDev, 0.25 * c.median);
+    EXPECT_EQ(r.Smoothness.Pct90AbsDev, 0.25 * c.p90);
+    EXPECT_EQ(r.Smoothness.Pct99AbsDev, 0.25 * c.p99);
+    EXPECT_EQ(r.Flatness.MedianAbsDev, 0.0);
   }
 }
 
-TEST(SortAndMedian, OnlyTheFirstCountEntriesAreSorted) {
-  PointArray values;
-  values.fill(-1.0);  // would sort to the front if touched
-  const double unsorted[] = {8, 2, 6, 4, 10, 0};
-  std::copy(std::begin(unsorted), std::end(unsorted), values.begin());
+// Smoothed deviations equal to the reference itself (SPL 0 everywhere), over
+// a window of the first `count` points: the median and the sorted values
+// handed back.
+TEST(SortAndMedian, OnlyTheWindowsDeviationsAreSorted) {
+  const std::vector<double> freqs{100, 200, 300, 400, 500, 600};
+  const std::vector<double> unsorted{8, 2, 6, 4, 10, 0};
+  const std::vector<double> spl(freqs.size(), 0.0);
 
   const struct {
     std::int32_t count;
     std::vector<double> front;
     double median;
   } cases[] = {
-      {0, {8, 2, 6, 4, 10, 0}, 8},
-      {1, {8, 2, 6, 4, 10, 0}, 8},
-      {2, {2, 8, 6, 4, 10, 0}, 8},  // even counts: the upper middle, no averaging
-      {3, {2, 6, 8, 4, 10, 0}, 6},
-      {4, {2, 4, 6, 8, 10, 0}, 6},
+      {1, {8}, 8},
+      {2, {2, 8}, 8},  // even counts: the upper middle, no averaging
+      {3, {2, 6, 8}, 6},
+      {4, {2, 4, 6, 8}, 6},
       {6, {0, 2, 4, 6, 8, 10}, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
-    PointArray sorted = values;
-    SortAscending(sorted, c.count);
-    for (std::size_t k = 0; k < c.front.size(); ++k) EXPECT_EQ(sorted[k], c.front[k]) << k;
-    for (std::size_t k = c.front.size(); k < sorted.size(); ++k) ASSERT_EQ(sorted[k], -1.0) << k;
-
-    PointArray v = values;
-    EXPECT_EQ(MedianOf(v, c.count), c.median);
-    EXPECT_EQ(v, sorted);  // the caller relies on the order left behind
+    std::vector<double> absDev(MaxPoints, -1.0), smoothAbsDev(MaxPoints, -1.0);  // -1 would sort to the front
+    const WindowResults r = ComputeWindowResults(freqs, spl, unsorted, PointWindow{0, c.count - 1, c.count}, 40,
+                                                 10000, absDev, smoothAbsDev);
+    for (std::size_t k = 0; k < c.front.size(); ++k) EXPECT_EQ(smoothAbsDev[k], c.front[k]) << k;
+    for (std::size_t k = c.front.size(); k < smoothAbsDev.size(); ++k) {
+      ASSERT_EQ(smoothAbsDev[k], -1.0) << k;
+      ASSERT_EQ(absDev[k], -1.0) << k;
+    }
+    EXPECT_EQ(r.Smoothness.MedianAbsDev, c.median);
+    EXPECT_EQ(r.Flatness.MedianAbsDev, 0.0);
   }
 }
 

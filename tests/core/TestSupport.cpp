@@ -12,14 +12,13 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "measure/read/Import.h"
 
 namespace kelvaran::test {
 
-std::unique_ptr<Measurement> NewMeasurement(char decimalSeparator) {
-  auto m = std::make_unique<Measurement>();
-  m->DecimalSeparator = decimalSeparator;
-  return m;
+std::unique_ptr<MeasurementSession> NewSession(char decimalSeparator) {
+  auto session = std::make_unique<MeasurementSession>();
+  session->OverrideDecimalSeparator(decimalSeparator);
+  return session;
 }
 
 std::string ExportText(const std::vector<Point>& points, const std::string& fieldSep,
@@ -50,8 +49,10 @@ std::vector<Point> PointsOf(const std::vector<double>& freqs, const std::vector<
   return points;
 }
 
-bool ImportLines(Measurement& m, const TextList& lines) {
-  return ImportMeasurementLines(m, lines, lines);
+Analysis AnalysedLines(const TextList& lines, char decimalSeparator) {
+  AnalysisOptions options;
+  options.DecimalSeparator = decimalSeparator;
+  return AnalyseLines("m.txt", lines, lines, options);
 }
 
 TextList Lines(const std::string& text) {
@@ -61,17 +62,15 @@ TextList Lines(const std::string& text) {
   return lines;
 }
 
-std::unique_ptr<Measurement> WithPoints(const std::vector<double>& freqs,
-                                        const std::vector<double>& spls,
-                                        const std::vector<double>& smooth) {
-  auto m = NewMeasurement();
-  m->PointCount = static_cast<std::int32_t>(freqs.size());
-  for (std::size_t k = 0; k < freqs.size(); ++k) {
-    m->Freq[k] = freqs[k];
-    m->Spl[k] = spls[k];
-    m->SmoothSpl[k] = smooth.empty() ? spls[k] : smooth[k];
-  }
-  return m;
+Analysis WithPoints(const std::vector<double>& freqs, const std::vector<double>& spls,
+                    const std::vector<double>& smooth) {
+  Analysis a;
+  a.Parsed.Points.Freq = freqs;
+  a.Parsed.Points.Spl = spls;
+  a.Parsed.Points.Phase.assign(freqs.size(), 0.0);
+  a.Parsed.Outcome = ParseOutcome::Points;
+  a.Reference = smooth.empty() ? spls : smooth;
+  return a;
 }
 
 ScratchDir::ScratchDir() {

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "measure/read/Measurement.h"
+#include "measure/Analysis.h"
+#include "session/Session.h"
 
 namespace kelvaran::test {
 
-// The measurement is ~100 kB; keep it off the stack.
-std::unique_ptr<Measurement> NewMeasurement(char decimalSeparator = '.');
+// A session that reads and writes numbers with this separator, whatever
+// the user's region says.
+std::unique_ptr<MeasurementSession> NewSession(char decimalSeparator = '.');
 
 struct Point {
   double freq;
@@ -31,16 +33,17 @@ std::vector<double> LogSpaced(double first, double last, int n);
 
 std::vector<Point> PointsOf(const std::vector<double>& freqs, const std::vector<double>& spls);
 
-// Imports lines as if the file had held them (both lists get the same lines).
-bool ImportLines(Measurement& m, const TextList& lines);
+// Analyses lines as if the file had held them (both lists get the same
+// lines), with the default window.
+Analysis AnalysedLines(const TextList& lines, char decimalSeparator = '.');
 
 // Splits text at '\n' only; for writing expected line lists compactly.
 TextList Lines(const std::string& text);
 
-// A measurement holding just these points, ready for CalculateStats.
-std::unique_ptr<Measurement> WithPoints(const std::vector<double>& freqs,
-                                        const std::vector<double>& spls,
-                                        const std::vector<double>& smooth);
+// An analysis holding just these points and this reference curve (the SPL
+// itself when empty), ready for ComputeWindow.
+Analysis WithPoints(const std::vector<double>& freqs, const std::vector<double>& spls,
+                    const std::vector<double>& smooth);
 
 // A folder of its own for one test, removed afterwards.
 class ScratchDir {

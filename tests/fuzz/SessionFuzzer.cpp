@@ -13,12 +13,11 @@
 #include "batch/FileAnalysis.h"
 #include "formats/FormatWriter.h"
 #include "FuzzInput.h"
-#include "measure/read/LenientReader.h"
+#include "measure/Analysis.h"
 #include "measure/read/ImportDiagnosis.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
 #include "files/TextCut.h"
-#include "measure/read/TextLines.h"
 
 namespace kelvaran::fuzz {
 namespace {
@@ -32,16 +31,17 @@ void Check(bool ok, const char* what) {
   if (!ok) Broken(what);
 }
 
+// The path the file goes to: its bytes as the window or the report tool
+// read them, with no file behind it to compare Save against.
+constexpr const char* FuzzPath = "/fuzz/fuzz.txt";
+
 // As Open does after reading the file, strict or lenient.
 CommandResult OpenInMemory(MeasurementSession& session, std::string_view bytes, bool lenient) {
-  if (lenient) {
-    LenientText text = NormaliseForImport(bytes, session.Record().DecimalSeparator);
-    return session.OpenLines("fuzz.txt", std::move(text.displayed), std::move(text.raw));
-  }
-  TextList lines = SplitTextLines(bytes);
-  TextList raw = lines;
-  return session.OpenLines("fuzz.txt", std::move(lines), std::move(raw));
+  session.SetLenient(lenient);
+  return session.OpenBytes(FuzzPath, std::string(bytes));
 }
+
+bool SameCurve(const Curve& a, const Curve& b) { return a.Freq == b.Freq && a.Spl == b.Spl && a.Phase == b.Phase; }
 
 // The saved file, opened the same way, holds the same points and gives the same report.
 void CheckRoundTrip(const MeasurementSession& session, char separator, bool lenient) {
@@ -52,22 +52,65 @@ void CheckRoundTrip(const MeasurementSession& session, char separator, bool leni
   again.Start("/fuzz");
   const CommandResult opened = OpenInMemory(again, *saved, lenient);
   Check(!opened.Error, "the saved file does not re-open");
-  const Measurement& a = session.Record();
-  again.SetLimits(a.LowFreqLimit, a.HighFreqLimit);
+  again.SetLimits(session.LowLimit(), session.HighLimit());
   Check(again.HasResults(), "the saved file re-opens without results");
-  const Measurement& b = again.Record();
-  Check(a.PointCount == b.PointCount, "the saved file re-opens to another point count");
-  for (int k = 0; k < a.PointCount; ++k) {
-    Check(a.Freq[k] == b.Freq[k] && a.Spl[k] == b.Spl[k] && a.Phase[k] == b.Phase[k],
-          "the saved file re-opens to other points");
-  }
+  Check(SameCurve(session.Current().Points(), again.Current().Points()), "the saved file re-opens to other points");
   Check(session.StatsLines() == again.StatsLines(), "the saved file re-opens to another report");
+}
+
+// Analyse on its own, with the windows a request may hold: what it promises
+// of itself, and that the session shows what it found.
+void CheckAnalysis(std::string_view bytes, const FuzzInput& in, char separator, bool lenient,
+                   const MeasurementSession& session) {
+  AnalysisOptions options;
+  options.DecimalSeparator = separator;
+  options.Lenient = lenient;
+  options.Windows = {WindowRequest{}, WindowRequest{WindowRule::Band, in.a, in.b},
+                     WindowRequest{WindowRule::Limits, in.a, in.b}};
+  const Analysis a = Analyse(FuzzPath, bytes, options);
+  const Curve& points = a.Points();
+  Check(points.Spl.size() == points.Freq.size() && points.Phase.size() == points.Freq.size(),
+        "the curve's columns differ in length");
+  Check(points.Size() <= MaxPoints, "more points than the most the program holds");
+  Check(a.Parsed.Lines.size() == a.Parsed.RawLines.size() || lenient, "shown and raw lines differ in count");
+
+  Check(a.Parsed.Lines == session.MeasurementLines(), "the session shows other lines than the analysis");
+  Check(a.Parsed.RawLines == session.RawLines(), "the session saves other lines than the analysis");
+  Check(SameCurve(points, session.Current().Points()), "the session holds other points than the analysis");
+  const bool failed = a.Failure || (a.Ready() && !a.Windows.empty() && a.Windows.front().Failure);
+  Check(failed == (session.Status() == StatusReset), "the session and the analysis disagree on a failure");
+  Check(a.Hint == session.Hint(), "the session gives another hint than the analysis");
+
+  if (!a.Ready()) {
+    Check(a.Windows.empty(), "windows computed without a reference curve");
+    Check(!session.HasResults(), "results without a ready analysis");
+    return;
+  }
+  Check(a.Windows.size() == options.Windows.size(), "a window asked for is missing");
+  for (std::size_t i = 0; i < a.Windows.size(); ++i) {
+    const WindowReport& w = a.Windows[i];
+    Check(!(w.Results && w.Failure), "a window with both figures and a fault");
+    if (w.Results) Check(w.Window.Count >= MinWindowPoints, "figures over fewer points than a window takes");
+    const WindowReport again = ComputeWindow(a, options.Windows[i]);
+    Check(again.Results.has_value() == w.Results.has_value() && again.Failure.has_value() == w.Failure.has_value(),
+          "the same window computed twice differs");
+    if (w.Results) {
+      Check(ReportLines(FuzzPath, *w.Results, separator) == ReportLines(FuzzPath, *again.Results, separator),
+            "the same window reports differently twice");
+    }
+  }
+  const WindowReport& window = a.Windows.front();
+  Check(window.Results.has_value() == session.HasResults(), "the session and the analysis disagree on results");
+  if (window.Results && session.LowLimit() == 40 && session.HighLimit() == 10000) {
+    Check(ReportLines(FuzzPath, *window.Results, separator) == session.StatsLines(),
+          "the analysis reports differently from the session");
+  }
 }
 
 void CheckReports(const MeasurementSession& session, char separator) {
   const auto results = session.Results();
   Check(results.has_value(), "valid results but none to report");
-  Check(ReportLines("fuzz.txt", *results, separator) == session.StatsLines(),
+  Check(ReportLines(FuzzPath, *results, separator) == session.StatsLines(),
         "the text report differs from the window's");
   Check(session.ClipboardText().has_value(), "valid results but nothing to copy");
 
@@ -79,12 +122,13 @@ void CheckReports(const MeasurementSession& session, char separator) {
 // line (no partial line ever reaches a pipe).
 void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator, bool lenient) {
   for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown}) {
-    AnalysisOptions options;
+    ReportOptions options;
     options.format = format;
     options.decimalSeparator = separator;
     options.lenient = lenient;
     options.metrics = true;
-    options.bands = {{in.a, in.b}, {40, 10000}};
+    options.windows = {WindowRequest{WindowRule::Band, in.a, in.b}, WindowRequest{WindowRule::Band, 40, 10000},
+                       WindowRequest{WindowRule::Limits, in.a, in.b}};
     if (format == OutputFormat::Json) options.bandTable = 3;
     const FileReport report = AnalyseBytes("fuzz.txt", bytes, options);
     FormatSettings settings;
@@ -125,13 +169,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const char separator = (in.control & CommaSeparator) ? ',' : '.';
   (void)FindTextCut(in.file);
 
-  // Reused, as the window reuses its session: every open starts afresh, and
-  // fresh ~100 kB records per run would cost most of the time.
+  // Reused, as the window reuses its session: every open starts afresh.
   static MeasurementSession& session = *new MeasurementSession;
   session.OverrideDecimalSeparator(separator);
   session.Start("/fuzz");
   const bool lenient = (in.control & Lenient) != 0;
   OpenInMemory(session, in.file, lenient);
+  CheckAnalysis(in.file, in, separator, lenient, session);
   if (!session.HasResults()) {
     (void)DiagnoseImport(in.file, separator, "--lenient");
     return 0;

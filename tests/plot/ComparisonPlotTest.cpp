@@ -105,7 +105,7 @@ TEST(ComparisonPlot, CurvesShareOneLogAxisEachInItsColourWithALegend) {
 TEST(ComparisonPlot, TheLegendIsDrawnOnlyWhenAskedAndLast) {
   // The main window's input has no legend: its drawing is what it was.
   const auto m = plotfixtures::HandSetMeasurement();
-  PlotInput input = PlotInputFor(*m);
+  PlotInput input = plotfixtures::InputOf(m);
   ASSERT_FALSE(input.Legend);
   const std::vector<CanvasOp> without = Paint(input);
   EXPECT_FALSE(HasText(without, "SPL"));
@@ -121,7 +121,11 @@ TEST(ComparisonPlot, TheLegendIsDrawnOnlyWhenAskedAndLast) {
 
 TEST(ComparisonPlot, ALegendTooLongForTheBoxEndsInACountAndCutsLongNames) {
   std::vector<Series> series;
-  for (int i = 0; i < 50; ++i) series.push_back(MakeSeries("m" + std::to_string(i), 20.0, 20000.0, 10, 80.0, 80.0));
+  for (int i = 0; i < 50; ++i) {
+    std::string name = "m";  // appended, not added: GCC 12 warns falsely on "m" + string
+    name += std::to_string(i);
+    series.push_back(MakeSeries(name, 20.0, 20000.0, 10, 80.0, 80.0));
+  }
   series[0].name = std::string(500, 'n');
   const PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, false);
   // 14-pixel text, 16-pixel rows: a 200-pixel box holds 10 rows.
@@ -157,7 +161,7 @@ TEST(ComparisonPlot, AlignedCurvesAreDrawnLessTheirWindowMean) {
 
 TEST(PlotReadout, InvertsThePlotsPlacement) {
   const auto m = plotfixtures::HandSetMeasurement();
-  const PlotInput input = PlotInputFor(*m);  // by index, as the main window draws
+  const PlotInput input = plotfixtures::InputOf(m);  // by index, as the main window draws
   const FrequencyAxis axis(20.0, 20000.0, 999);
   const LevelAxis levels(95.3, 60.2, 300);
   for (double f : {20.0, 150.0, 1000.0, 19000.0}) {

@@ -22,6 +22,7 @@ namespace {
 using Kind = CanvasOp::Kind;
 using namespace plotcolor;
 using plotfixtures::HandSetMeasurement;
+using plotfixtures::PlotMeasurement;
 
 constexpr int W = 999;
 constexpr int H = 300;
@@ -32,8 +33,8 @@ std::vector<CanvasOp> Paint(const PlotInput& input, int width = W, int height = 
   return canvas.ops;
 }
 
-std::vector<CanvasOp> Paint(const Measurement& m, int width = W, int height = H) {
-  return Paint(PlotInputFor(m), width, height);
+std::vector<CanvasOp> Paint(const PlotMeasurement& m, int width = W, int height = H) {
+  return Paint(plotfixtures::InputOf(m), width, height);
 }
 
 // A recorded position as the pixel a raster canvas makes of it.
@@ -93,11 +94,11 @@ bool IsLevelGridLine(const CanvasOp& op) {
          op.points[0].y == op.points[1].y;
 }
 
-TEST(FrequencyPlot, BlankWhiteUnlessStatusIsZero) {
+TEST(FrequencyPlot, BlankWhiteUnlessTheSessionHasResults) {
   auto m = HandSetMeasurement();
   for (int status : {int{StatusEmptyFile}, int{StatusTooFewPoints}, int{StatusReset}, -1, 99}) {
-    m->Status = status;
-    const auto ops = Paint(*m);
+    m.Status = status;
+    const auto ops = Paint(m);
     ASSERT_EQ(ops.size(), 1u) << status;
     ExpectFill(ops[0], White, 0, 0, W, H);
   }
@@ -106,7 +107,7 @@ TEST(FrequencyPlot, BlankWhiteUnlessStatusIsZero) {
 // The whole plot of the hand-set measurement, op by op, in drawing order.
 TEST(FrequencyPlot, DrawsEverythingInOrder) {
   const auto m = HandSetMeasurement();
-  const auto ops = Paint(*m);
+  const auto ops = Paint(m);
   std::size_t next = 0;
   auto take = [&]() -> const CanvasOp& {
     static const CanvasOp none;
@@ -199,10 +200,9 @@ TEST(FrequencyPlot, CurvesEndOnColumnRoundOfNMinus1TimesWOverN) {
   } cases[] = {{1000, 999, 998}, {10, 844, 760}, {2001, 1920, 1919}, {11, 5, 5}};
   for (const Case& c : cases) {
     auto m = HandSetMeasurement();
-    plotfixtures::FillLogFrequencies(*m, c.n, 20.0, 20000.0);
-    m->StatsFirst = 0;
-    m->StatsLast = c.n - 1;
-    const auto ops = Paint(*m, c.width, H);
+    plotfixtures::FillLogFrequencies(m, c.n, 20.0, 20000.0);
+    m.Figures.Window = PointWindow{0, c.n - 1, c.n};
+    const auto ops = Paint(m, c.width, H);
     const auto blue = std::find_if(ops.rbegin(), ops.rend(), [](const CanvasOp& op) { return IsCurvePass(op, Blue); });
     ASSERT_NE(blue, ops.rend());
     EXPECT_EQ(ToPixel(blue->points.back().x), c.lastX) << c.n << " points on " << c.width;
@@ -212,27 +212,26 @@ TEST(FrequencyPlot, CurvesEndOnColumnRoundOfNMinus1TimesWOverN) {
 
 TEST(FrequencyPlot, BandCoversTheWholeWidthForTheWholeMeasurement) {
   auto m = HandSetMeasurement();
-  m->StatsFirst = 0;
-  m->StatsLast = 999;
-  ExpectFill(Paint(*m)[1], LightYellow, 0, 0, 1000, H);
+  m.Figures.Window = PointWindow{0, 999, 1000};
+  ExpectFill(Paint(m)[1], LightYellow, 0, 0, 1000, H);
 }
 
 TEST(FrequencyPlot, NarrowRangeStepsOneDb) {
   auto m = HandSetMeasurement();
-  m->AllMaxSpl = 84.4;
-  m->AllMinSpl = 79.6;
-  m->MeanSpl = 82.0;
-  for (int i = 0; i < 1000; ++i) m->Spl[i] = m->SmoothSpl[i] = 82.0;
-  const auto texts = TextsOf(Paint(*m));
+  m.Figures.AllMaxSpl = 84.4;
+  m.Figures.AllMinSpl = 79.6;
+  m.Figures.Flatness.MeanSpl = 82.0;
+  for (int i = 0; i < 1000; ++i) m.Points.Spl[i] = m.Reference[i] = 82.0;
+  const auto texts = TextsOf(Paint(m));
   const std::vector<std::string> dbLabels(texts.end() - 5, texts.end());
   EXPECT_EQ(dbLabels, (std::vector<std::string>{"+2 dB", "+1 dB", "0 dB", "-1 dB", "-2 dB"}));
 }
 
 TEST(FrequencyPlot, EqualSplEverywhereIsAFlatLineMidHeight) {
   auto m = HandSetMeasurement();
-  for (int i = 0; i < 1000; ++i) m->Spl[i] = m->SmoothSpl[i] = 80.0;
-  m->AllMaxSpl = m->AllMinSpl = m->MeanSpl = 80.0;
-  const auto ops = Paint(*m);
+  for (int i = 0; i < 1000; ++i) m.Points.Spl[i] = m.Reference[i] = 80.0;
+  m.Figures.AllMaxSpl = m.Figures.AllMinSpl = m.Figures.Flatness.MeanSpl = 80.0;
+  const auto ops = Paint(m);
   EXPECT_EQ(CountIf(ops, IsLevelGridLine), 0);
   for (const auto& op : ops) {
     if (op.kind == Kind::Line && op.points[0].y == op.points[1].y) {
@@ -250,13 +249,13 @@ TEST(FrequencyPlot, EqualSplEverywhereIsAFlatLineMidHeight) {
 TEST(FrequencyPlot, TooLowForALevelStepDrawsNoLevelGridOrLabels) {
   const auto m = HandSetMeasurement();
   for (int height : {57, 20, 1}) {
-    const auto ops = Paint(*m, W, height);
+    const auto ops = Paint(m, W, height);
     EXPECT_EQ(CountIf(ops, IsLevelGridLine), 0) << height;
     for (const auto& t : TextsOf(ops)) EXPECT_EQ(t.find("dB"), std::string::npos) << height;
     EXPECT_EQ(CountIf(ops, [](const CanvasOp& op) { return op.color == Red; }), 1) << height;
   }
   // One pixel higher the step exists again: (58 - 18) div 40 = 1.
-  EXPECT_GT(CountIf(Paint(*m, W, 58), IsLevelGridLine), 0);
+  EXPECT_GT(CountIf(Paint(m, W, 58), IsLevelGridLine), 0);
 }
 
 // Broken states: nothing read outside the arrays (the sanitizer build runs
@@ -266,50 +265,70 @@ TEST(FrequencyPlot, BrokenStatesDrawBoundedAndSafely) {
   constexpr double Inf = std::numeric_limits<double>::infinity();
   struct Case {
     const char* what;
-    std::function<void(Measurement&)> change;
+    std::function<void(PlotMeasurement&)> change;
     int width = W;
     int height = H;
     bool band = true;
     bool grid = true;
     int curveSegments = 999;
   } cases[] = {
-      {"no points", [](Measurement& m) { m.PointCount = 0; }, W, H, false, false, 0},
-      {"negative count", [](Measurement& m) { m.PointCount = -7; }, W, H, false, false, 0},
-      {"one point", [](Measurement& m) { m.PointCount = 1; m.StatsFirst = m.StatsLast = 0; }, W, H, false, false, 0},
-      {"count beyond the arrays",
-       [](Measurement& m) {
+      {"no points", [](PlotMeasurement& m) { m.Points = {}; m.Reference.clear(); }, W, H, false, false, 0},
+      {"one point",
+       [](PlotMeasurement& m) {
+         plotfixtures::FillLogFrequencies(m, 1, 20.0, 20.0);
+         m.Figures.Window = PointWindow{0, 0, 1};
+       },
+       W, H, false, false, 0},
+      {"reference longer than the points",
+       [](PlotMeasurement& m) {
          plotfixtures::FillLogFrequencies(m, MaxPoints, 20.0, 20000.0);
-         m.PointCount = MaxPoints + 500;
+         m.Reference.resize(MaxPoints + 500, 75.0);
        },
        W, H, true, true, MaxPoints - 1},
-      {"first frequency zero", [](Measurement& m) { m.Freq[0] = 0.0; }, W, H, false, false},
-      {"negative frequencies", [](Measurement& m) { for (int i = 0; i < 1000; ++i) m.Freq[i] = -m.Freq[i]; },
-       W, H, false, false},
-      {"descending", [](Measurement& m) { std::reverse(m.Freq.begin(), m.Freq.begin() + 1000); }, W, H, false,
+      {"no reference curve", [](PlotMeasurement& m) { m.Reference.clear(); }},
+      {"first frequency zero", [](PlotMeasurement& m) { m.Points.Freq[0] = 0.0; }, W, H, false, false},
+      {"negative frequencies", [](PlotMeasurement& m) { for (double& f : m.Points.Freq) f = -f; }, W, H, false,
        false},
-      {"last equals first", [](Measurement& m) { m.Freq[999] = m.Freq[0]; }, W, H, false, false},
-      {"NaN last frequency", [](Measurement& m) { m.Freq[999] = NaN; }, W, H, false, false},
-      {"window frequency negative", [](Measurement& m) { m.Freq[m.StatsFirst] = -5.0; }, W, H, false, true},
-      {"StatsFirst -1", [](Measurement& m) { m.StatsFirst = -1; }, W, H, false, true},
-      {"StatsLast N", [](Measurement& m) { m.StatsLast = 1000; }, W, H, false, true},
-      {"StatsLast beyond the arrays", [](Measurement& m) { m.StatsLast = 1 << 30; }, W, H, false, true},
-      {"StatsFirst after StatsLast", [](Measurement& m) { std::swap(m.StatsFirst, m.StatsLast); }, W, H, false,
+      {"descending", [](PlotMeasurement& m) { std::reverse(m.Points.Freq.begin(), m.Points.Freq.end()); }, W, H,
+       false, false},
+      {"last equals first", [](PlotMeasurement& m) { m.Points.Freq[999] = m.Points.Freq[0]; }, W, H, false, false},
+      {"NaN last frequency", [](PlotMeasurement& m) { m.Points.Freq[999] = NaN; }, W, H, false, false},
+      {"window frequency negative", [](PlotMeasurement& m) { m.Points.Freq[m.Figures.Window.First] = -5.0; }, W, H,
+       false, true},
+      {"StatsFirst -1", [](PlotMeasurement& m) { m.Figures.Window.First = -1; }, W, H, false, true},
+      {"StatsLast N", [](PlotMeasurement& m) { m.Figures.Window.Last = 1000; }, W, H, false, true},
+      {"StatsLast beyond the arrays", [](PlotMeasurement& m) { m.Figures.Window.Last = 1 << 30; }, W, H, false,
        true},
-      {"mean NaN", [](Measurement& m) { m.MeanSpl = NaN; }},
-      {"mean above the range", [](Measurement& m) { m.MeanSpl = 1e300; }},
-      {"range reversed", [](Measurement& m) { std::swap(m.AllMaxSpl, m.AllMinSpl); }},
-      {"range infinite", [](Measurement& m) { m.AllMaxSpl = Inf; }},
-      {"range at the reset values", [](Measurement& m) { m.AllMaxSpl = -1e6; m.AllMinSpl = 1e6; }},
-      {"wild SPL values", [](Measurement& m) { m.Spl[3] = NaN; m.Spl[4] = 1e300; m.SmoothSpl[5] = -Inf; }},
+      {"StatsFirst after StatsLast",
+       [](PlotMeasurement& m) { std::swap(m.Figures.Window.First, m.Figures.Window.Last); }, W, H, false, true},
+      {"mean NaN", [](PlotMeasurement& m) { m.Figures.Flatness.MeanSpl = NaN; }},
+      {"mean above the range", [](PlotMeasurement& m) { m.Figures.Flatness.MeanSpl = 1e300; }},
+      {"range reversed", [](PlotMeasurement& m) { std::swap(m.Figures.AllMaxSpl, m.Figures.AllMinSpl); }},
+      {"range infinite", [](PlotMeasurement& m) { m.Figures.AllMaxSpl = Inf; }},
+      {"range at the reset values",
+       [](PlotMeasurement& m) {
+         m.Figures.AllMaxSpl = -1e6;
+         m.Figures.AllMinSpl = 1e6;
+       }},
+      {"wild SPL values",
+       [](PlotMeasurement& m) {
+         m.Points.Spl[3] = NaN;
+         m.Points.Spl[4] = 1e300;
+         m.Reference[5] = -Inf;
+       }},
       {"levels too large for the step",
-       [](Measurement& m) { m.AllMaxSpl = 1e17 + 128; m.AllMinSpl = 1e17 - 128; m.MeanSpl = 1e17; }},
-      {"huge box", [](Measurement&) {}, INT_MAX, INT_MAX},
-      {"tiny box", [](Measurement&) {}, 1, 1},
+       [](PlotMeasurement& m) {
+         m.Figures.AllMaxSpl = 1e17 + 128;
+         m.Figures.AllMinSpl = 1e17 - 128;
+         m.Figures.Flatness.MeanSpl = 1e17;
+       }},
+      {"huge box", [](PlotMeasurement&) {}, INT_MAX, INT_MAX},
+      {"tiny box", [](PlotMeasurement&) {}, 1, 1},
   };
   for (const Case& c : cases) {
     auto m = HandSetMeasurement();
-    c.change(*m);
-    const auto ops = Paint(*m, c.width, c.height);
+    c.change(m);
+    const auto ops = Paint(m, c.width, c.height);
     ASSERT_FALSE(ops.empty()) << c.what;
     EXPECT_EQ(ops[0].color, White) << c.what;
     EXPECT_LT(ops.size(), 6u * MaxPoints + 1000u) << c.what;
@@ -330,16 +349,16 @@ TEST(FrequencyPlot, BrokenStatesDrawBoundedAndSafely) {
 
 TEST(FrequencyPlot, NoDrawingInAnEmptyBox) {
   const auto m = HandSetMeasurement();
-  EXPECT_TRUE(Paint(*m, 0, H).empty());
-  EXPECT_TRUE(Paint(*m, W, -3).empty());
+  EXPECT_TRUE(Paint(m, 0, H).empty());
+  EXPECT_TRUE(Paint(m, W, -3).empty());
 }
 
 TEST(FrequencyPlot, ImportedMeasurementKeepsLabelsInsideTheBox) {
   const auto m = plotfixtures::ImportedRoomResponse(960);
-  ASSERT_EQ(m->Status, StatusOk);
+  ASSERT_EQ(m.Status, StatusOk);
   constexpr int width = 844;
   constexpr int height = 244;
-  const auto ops = Paint(*m, width, height);
+  const auto ops = Paint(m, width, height);
   int levelLabels = 0;
   for (const auto& op : ops) {
     if (op.kind != Kind::Text) continue;

@@ -26,9 +26,19 @@
 namespace kelvaran {
 namespace {
 
-const Measurement& Room() {
-  static const auto m = plotfixtures::ImportedRoomResponse(2001);
-  return *m;
+const plotfixtures::PlotMeasurement& Room() {
+  static const auto m = plotfixtures::ImportedRoomResponse(2001, "/home/me/rooms/room.txt");
+  return m;
+}
+
+// What the window's Export writes: its plot, with the title line when asked.
+PlotInput ExportInput(bool title) {
+  const plotfixtures::PlotMeasurement& m = Room();
+  PlotInput input = plotfixtures::InputOf(m);
+  if (title && m.Status == StatusOk) {
+    input.Title = PlotTitleText(PlotTitleFor(m.Path, m.Figures.LowLimit, m.Figures.HighLimit));
+  }
+  return input;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -44,7 +54,7 @@ void WriteAll(const QString& path, const QByteArray& bytes) {
 
 TEST(PlotExport, PngIsTheWindowCanvasOnAnImage) {
   QTemporaryDir dir;
-  const PlotInput input = ExportInputFor(Room(), false);
+  const PlotInput input = ExportInput(false);
   QImage painted(844, 244, QImage::Format_RGB32);
   {
     QPainter painter(&painted);
@@ -59,14 +69,14 @@ TEST(PlotExport, PngIsTheWindowCanvasOnAnImage) {
 }
 
 TEST(PlotExport, PngAtADevicePixelRatioHasThatManyMorePixels) {
-  const QImage image = PlotImage(ExportInputFor(Room(), false), PlotFont(), 400, 150, 2.0);
+  const QImage image = PlotImage(ExportInput(false), PlotFont(), 400, 150, 2.0);
   EXPECT_EQ(image.size(), QSize(800, 300));
   EXPECT_EQ(image.devicePixelRatio(), 2.0);
 }
 
 TEST(PlotExport, TitleLineChangesOnlyTheTopOfThePlot) {
-  const QImage plain = PlotImage(ExportInputFor(Room(), false), PlotFont(), 844, 244);
-  const QImage titled = PlotImage(ExportInputFor(Room(), true), PlotFont(), 844, 244);
+  const QImage plain = PlotImage(ExportInput(false), PlotFont(), 844, 244);
+  const QImage titled = PlotImage(ExportInput(true), PlotFont(), 844, 244);
   EXPECT_NE(plain, titled);
   EXPECT_EQ(plain.copy(0, 30, 844, 214), titled.copy(0, 30, 844, 214));
 }
@@ -75,7 +85,7 @@ TEST(PlotExport, SvgDrawsBackToThePngWithinASmallTolerance) {
   const QString rsvg = QStandardPaths::findExecutable("rsvg-convert");
   if (rsvg.isEmpty()) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
   QTemporaryDir dir;
-  const PlotInput input = ExportInputFor(Room(), true);
+  const PlotInput input = ExportInput(true);
   const QString svg = dir.filePath("room.svg");
   const QString drawn = dir.filePath("drawn.png");
   ExportPlot(svg, input, PlotFont(), 844, 244);
@@ -154,7 +164,7 @@ TEST(PlotExport, BadRequestsLeaveTheFolderAsItWas) {
     QDir(dir.path()).mkdir("sub.png");
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     try {
-      ExportPlot(dir.filePath(c.file), ExportInputFor(Room(), false), PlotFont(), c.width, c.height);
+      ExportPlot(dir.filePath(c.file), ExportInput(false), PlotFont(), c.width, c.height);
       ADD_FAILURE() << "no error";
     } catch (const Error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
@@ -178,7 +188,7 @@ TEST(PlotExport, FullDiskKeepsTheOldFileAndLeavesNoPart) {
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string message;
   try {
-    ExportPlot(path, ExportInputFor(Room(), false), PlotFont(), 844, 244);
+    ExportPlot(path, ExportInput(false), PlotFont(), 844, 244);
   } catch (const FileError& e) {
     message = e.what();
   }

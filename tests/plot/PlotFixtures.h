@@ -1,50 +1,66 @@
 #pragma once
 // Measurements to paint: hand-set ones with known geometry, and a room-like
-// response that goes through the real import.
+// response that goes through the real analysis.
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
-#include "measure/read/Import.h"
-#include "measure/read/Measurement.h"
+#include "measure/Analysis.h"
+#include "plot/MeasurementPlot.h"
+#include "session/Session.h"
 
 namespace kelvaran::plotfixtures {
 
-// n frequencies evenly spaced in log frequency, the two ends exact.
-inline void FillLogFrequencies(Measurement& m, int n, double first, double last) {
-  for (int i = 0; i < n; ++i) m.Freq[i] = first * std::pow(last / first, static_cast<double>(i) / (n - 1));
-  m.Freq[0] = first;
-  m.Freq[n - 1] = last;
-  m.PointCount = n;
+// What the window hands the plot: the points, their reference curve, the
+// figures, and whether the session has results at all.
+struct PlotMeasurement {
+  Curve Points;
+  std::vector<double> Reference;
+  WindowResults Figures;
+  std::int32_t Status = StatusOk;
+  std::string Path;
+};
+
+// As the window draws it: a white box unless there are results.
+inline PlotInput InputOf(const PlotMeasurement& m) {
+  if (m.Status != StatusOk) return {};
+  return PlotInputFor(m.Points, m.Reference, m.Figures);
+}
+
+// n frequencies evenly spaced in log frequency, the two ends exact; the
+// levels and reference keep their values where they have them.
+inline void FillLogFrequencies(PlotMeasurement& m, int n, double first, double last) {
+  const auto size = static_cast<std::size_t>(n);
+  m.Points.Freq.resize(size);
+  for (int i = 0; i < n; ++i) m.Points.Freq[i] = first * std::pow(last / first, static_cast<double>(i) / (n - 1));
+  m.Points.Freq[0] = first;
+  m.Points.Freq[size - 1] = last;
+  m.Points.Spl.resize(size, 70.0);
+  m.Points.Phase.resize(size, 0.0);
+  m.Reference.resize(size, 75.0);
 }
 
 // 1000 points, 20 Hz to 20 kHz; AllMaxSpl 95.3, AllMinSpl 60.2, MeanSpl 80.
 // On a 999 x 300 plot with 14-pixel text: levels on rows 3, 45, ..., 259,
 // mean on row 131, band from column 292 (150 Hz) to 699 (2500 Hz).
-inline std::unique_ptr<Measurement> HandSetMeasurement() {
-  auto m = std::make_unique<Measurement>();
-  FillLogFrequencies(*m, 1000, 20.0, 20000.0);
-  for (int i = 0; i < 1000; ++i) {
-    m->Spl[i] = 70.0;
-    m->SmoothSpl[i] = 75.0;
-  }
-  m->StatsFirst = 291;
-  m->StatsLast = 698;
-  m->Freq[291] = 150.0;  // still ascending: neighbours 148.6 and 150.6
-  m->Freq[698] = 2500.0;
-  m->AllMaxSpl = 95.3;
-  m->AllMinSpl = 60.2;
-  m->MeanSpl = 80.0;
-  m->Status = StatusOk;
+inline PlotMeasurement HandSetMeasurement() {
+  PlotMeasurement m;
+  FillLogFrequencies(m, 1000, 20.0, 20000.0);
+  m.Figures.Window = PointWindow{291, 698, 408};
+  m.Points.Freq[291] = 150.0;  // still ascending: neighbours 148.6 and 150.6
+  m.Points.Freq[698] = 2500.0;
+  m.Figures.AllMaxSpl = 95.3;
+  m.Figures.AllMinSpl = 60.2;
+  m.Figures.Flatness.MeanSpl = 80.0;
   return m;
 }
 
 // A room-like response from 20 Hz to 20 kHz (modes, a dip, ripple and a
-// treble roll-off), written as a REW export and imported.
-inline std::unique_ptr<Measurement> ImportedRoomResponse(int pointCount) {
+// treble roll-off), written as a REW export and opened as the window opens it.
+inline PlotMeasurement ImportedRoomResponse(int pointCount, const std::string& path = "room.txt") {
   TextList lines{"* Measurement data measured by REW V5.20.13",
                  "* Freq(Hz) SPL(dB) Phase(degrees)"};
   for (int i = 0; i < pointCount; ++i) {
@@ -60,8 +76,15 @@ inline std::unique_ptr<Measurement> ImportedRoomResponse(int pointCount) {
     std::snprintf(line, sizeof line, "%.6f\t%.3f\t%.2f", f, spl, std::fmod(f * 0.37, 360.0) - 180.0);
     lines.emplace_back(line);
   }
-  auto m = std::make_unique<Measurement>();
-  ImportMeasurementLines(*m, lines, lines);
+  MeasurementSession session;
+  session.OverrideDecimalSeparator('.');
+  session.OpenLines(path, lines, lines);
+  PlotMeasurement m;
+  m.Points = session.Current().Points();
+  m.Reference = session.Current().Reference;
+  m.Figures = session.Figures();
+  m.Status = session.Status();
+  m.Path = session.FileName();
   return m;
 }
 

@@ -282,7 +282,7 @@ TEST(QtCanvas, PaintsTheFrequencyPlot) {
   using namespace plotcolor;
   const auto m = plotfixtures::HandSetMeasurement();
   QImage image = WhiteImage(1000, 300);
-  PaintOn(image, [&](Canvas& canvas) { PaintFrequencyResponse(canvas, PlotInputFor(*m), 999, 300); });
+  PaintOn(image, [&](Canvas& canvas) { PaintFrequencyResponse(canvas, plotfixtures::InputOf(m), 999, 300); });
 
   EXPECT_EQ(Pixel(image, 110, 60), ToQRgb(White));
   EXPECT_EQ(Pixel(image, 291, 60), ToQRgb(White));  // band: columns 292 .. 698

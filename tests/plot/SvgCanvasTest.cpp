@@ -41,8 +41,8 @@ std::vector<std::size_t> PolylineVertexCounts(const std::string& text) {
 
 TEST(SvgCanvas, MeasurementPlotHasNamedGroupsWithOneVertexPerPoint) {
   const auto m = plotfixtures::ImportedRoomResponse(2001);
-  ASSERT_EQ(m->Status, StatusOk);
-  const std::string svg = Svg(PlotInputFor(*m));
+  ASSERT_EQ(m.Status, StatusOk);
+  const std::string svg = Svg(plotfixtures::InputOf(m));
   for (const char* id : {"band", "grid", "mean", "measured", "smoothed", "labels"}) {
     EXPECT_NE(svg.find(std::string("<g id=\"") + id + "\">"), std::string::npos) << id;
   }
@@ -54,7 +54,7 @@ TEST(SvgCanvas, MeasurementPlotHasNamedGroupsWithOneVertexPerPoint) {
   EXPECT_NE(Group(svg, "mean").find("stroke=\"#ff0000\""), std::string::npos);
   EXPECT_NE(Group(svg, "labels").find("<text"), std::string::npos);
   EXPECT_EQ(svg.find("<image"), std::string::npos);
-  EXPECT_EQ(svg, Svg(PlotInputFor(*m))) << "the same bytes on every run";
+  EXPECT_EQ(svg, Svg(plotfixtures::InputOf(m))) << "the same bytes on every run";
 }
 
 TEST(SvgCanvas, StrokesSitOnPixelCentresAndFillsOnEdges) {
@@ -105,7 +105,7 @@ TEST(SvgCanvas, GroupIdsStayUniqueAndValidAndAllGroupsClose) {
 
 TEST(SvgCanvas, TitleIsDrawnOnlyWhenAsked) {
   const auto m = plotfixtures::HandSetMeasurement();
-  PlotInput input = PlotInputFor(*m);
+  PlotInput input = plotfixtures::InputOf(m);
   EXPECT_EQ(Svg(input).find("id=\"title\""), std::string::npos);
   input.Title = "left.txt   40 - 10000 Hz";
   const std::string title = Group(Svg(input), "title");
@@ -113,11 +113,7 @@ TEST(SvgCanvas, TitleIsDrawnOnlyWhenAsked) {
 }
 
 TEST(PlotTitle, NamesTheFileWithoutItsFolderAndTheLimits) {
-  Measurement m;
-  m.MeasurementFileName = "/home/me/rooms/left speaker.txt";
-  m.LowFreqLimit = 200;
-  m.HighFreqLimit = 2000;
-  EXPECT_EQ(PlotTitleFor(m), "left speaker.txt   200 - 2000 Hz");
+  EXPECT_EQ(PlotTitleFor("/home/me/rooms/left speaker.txt", 200, 2000), "left speaker.txt   200 - 2000 Hz");
 }
 
 }  // namespace

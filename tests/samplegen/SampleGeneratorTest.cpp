@@ -7,20 +7,22 @@
 #include <stdexcept>
 #include <string>
 
-#include "measure/read/Import.h"
-#include "measure/read/Measurement.h"
+#include "measure/Analysis.h"
 #include "samplegen/RewSampleGenerator.h"
 #include "measure/read/TextLines.h"
 
 namespace kelvaran {
 namespace {
 
-std::unique_ptr<Measurement> Imported(const std::string& text) {
-  auto m = std::make_unique<Measurement>();
-  m->MeasurementFileName = "generated.txt";
-  const TextList lines = SplitTextLines(text);
-  ImportMeasurementLines(*m, lines, lines);
-  return m;
+// The export read as the report tool reads a file, the default window computed.
+Analysis Imported(const std::string& text) {
+  return Analyse("generated.txt", text, AnalysisOptions{});
+}
+
+// The default window's figures, when the export gave a report.
+const WindowResults* Report(const Analysis& a) {
+  if (!a.Ready() || a.Windows.empty() || !a.Windows.front().Results) return nullptr;
+  return &*a.Windows.front().Results;
 }
 
 struct Case {
@@ -53,33 +55,35 @@ class GeneratedExport : public ::testing::TestWithParam<Case> {};
 TEST_P(GeneratedExport, ImportsWithEveryPointOnTheLogGrid) {
   const RewSampleOptions& o = GetParam().Options;
   const std::string text = MakeRewExport(o);
-  auto m = Imported(text);
-  ASSERT_EQ(m->Status, StatusOk);
-  ASSERT_EQ(m->PointCount, SamplePointCount(o));
+  const Analysis m = Imported(text);
+  ASSERT_TRUE(Report(m));
+  const Curve& points = m.Points();
+  ASSERT_EQ(points.Size(), SamplePointCount(o));
   if (o.PointCount > 0) {
-    EXPECT_EQ(m->PointCount, o.PointCount);
+    EXPECT_EQ(points.Size(), o.PointCount);
   } else {
-    EXPECT_LE(m->Freq[m->PointCount - 1], o.StopHz);
+    EXPECT_LE(points.Freq.back(), o.StopHz);
   }
 
-  for (int k = 0; k < m->PointCount; ++k) {
+  for (int k = 0; k < points.Size(); ++k) {
     const double expected = o.StartHz * std::exp2(k / o.PointsPerOctave);
-    ASSERT_NEAR(m->Freq[k], expected, 1e-6) << "point " << k;
-    ASSERT_GE(m->Phase[k], -180.0);
-    ASSERT_LE(m->Phase[k], 180.0);
+    ASSERT_NEAR(points.Freq[k], expected, 1e-6) << "point " << k;
+    ASSERT_GE(points.Phase[k], -180.0);
+    ASSERT_LE(points.Phase[k], 180.0);
   }
 }
 
 TEST_P(GeneratedExport, HeaderLinesAllCarryAnAsteriskAndEndInTheColumnCaption) {
   const RewSampleOptions& o = GetParam().Options;
   const TextList lines = SplitTextLines(MakeRewExport(o));
-  auto m = Imported(MakeRewExport(o));
-  ASSERT_GT(m->FirstDataLine, 0);
-  for (int i = 0; i < m->FirstDataLine; ++i) EXPECT_NE(lines[i].find('*'), std::string::npos) << lines[i];
+  const Analysis m = Imported(MakeRewExport(o));
+  const std::int32_t first = m.Parsed.FirstDataLine;
+  ASSERT_GT(first, 0);
+  for (int i = 0; i < first; ++i) EXPECT_NE(lines[i].find('*'), std::string::npos) << lines[i];
   const std::string sep(1, o.Separator);
-  EXPECT_EQ(lines[m->FirstDataLine - 1], "* Freq(Hz)" + sep + "SPL(dB)" + sep + "Phase(degrees)");
+  EXPECT_EQ(lines[first - 1], "* Freq(Hz)" + sep + "SPL(dB)" + sep + "Phase(degrees)");
   // Every line after the header is a point: nothing is skipped silently.
-  EXPECT_EQ(m->LineCount - m->FirstDataLine, m->PointCount);
+  EXPECT_EQ(m.Parsed.LineCount() - first, m.Points().Size());
 }
 
 TEST_P(GeneratedExport, EveryLineEndsInTheChosenLineEnd) {
@@ -133,19 +137,21 @@ TEST(RewSampleGenerator, SameOptionsSameBytesOtherSeedOtherResponse) {
 TEST(RewSampleGenerator, LooksLikeALoudspeakerInARoom) {
   RewSampleOptions o;
   o.Seed = 3;
-  auto room = Imported(MakeRewExport(o));
-  ASSERT_EQ(room->Status, StatusOk);
+  const Analysis roomAnalysis = Imported(MakeRewExport(o));
+  const WindowResults* room = Report(roomAnalysis);
+  ASSERT_TRUE(room);
   // High-pass below the window: 20 Hz lies well under the mean.
-  EXPECT_LT(room->Spl[0], room->MeanSpl - 6.0);
+  EXPECT_LT(roomAnalysis.Points().Spl[0], room->Flatness.MeanSpl - 6.0);
   // Modes and ripple are narrow: the curve is flatter about its own trend
   // than about its mean, and the modes make the worst deviations large.
-  EXPECT_LT(room->SmoothMeanAbsDev, room->MeanAbsDev);
-  EXPECT_GT(room->Pct99AbsDev, 3.0);
+  EXPECT_LT(room->Smoothness.MeanAbsDev, room->Flatness.MeanAbsDev);
+  EXPECT_GT(room->Flatness.Pct99AbsDev, 3.0);
 
   o.RoomModeCount = 0;
-  auto gated = Imported(MakeRewExport(o));
-  ASSERT_EQ(gated->Status, StatusOk);
-  EXPECT_LT(gated->SmoothPct99AbsDev, room->SmoothPct99AbsDev / 2);
+  const Analysis gatedAnalysis = Imported(MakeRewExport(o));
+  const WindowResults* gated = Report(gatedAnalysis);
+  ASSERT_TRUE(gated);
+  EXPECT_LT(gated->Smoothness.Pct99AbsDev, room->Smoothness.Pct99AbsDev / 2);
 }
 
 TEST(RewSampleGenerator, RefusesOptionsThatMakeNoExport) {
