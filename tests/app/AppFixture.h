@@ -46,9 +46,10 @@ class WindowTest : public ::testing::Test {
     window->FileDialog = [this](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
       requests.push_back(request);
       if (answers.empty()) return std::nullopt;
-      auto answer = answers.front();
+      const bool given = answers.front().has_value();
+      const QString answer = given ? *answers.front() : QString();
       answers.erase(answers.begin());
-      return answer;
+      return given ? std::optional<QString>(answer) : std::nullopt;
     };
     window->ErrorBox = [this](QWidget*, const QString& text) { errors.push_back(text); };
     window->ErrorBoxWithDetails = [this](QWidget*, const QString& text, const QString& details) {

@@ -12,7 +12,6 @@
 
 #include "app/About.h"
 #include "AppFixture.h"
-#include "measure/read/Import.h"
 #include "measure/read/TextLines.h"
 
 namespace kelvaran::testing {
@@ -76,12 +75,15 @@ TEST_F(WindowTest, SaveWritesTheReportAboveTheLinesAsRead) {
   EXPECT_EQ(State().Freq, freqs);
   EXPECT_EQ(State().FirstDataLine, 20 + 1 + 2);
 
-  State().StatsLines[1] = "Newer report";  // tell the two blocks apart
+  window->Session().SetLimits(100, 1000);  // tell the two blocks apart
+  std::string newer;
+  for (const auto& line : State().StatsLines) newer += "* " + line + "\r\n";
+  ASSERT_NE(State().StatsLines, report);
   answers.push_back(path);
   window->MI_SaveClick();
   const std::string twice = ReadBytes(path);
   EXPECT_EQ(CountOf(twice, "* REW Exported Measurement Filename"), 2);
-  EXPECT_EQ(twice.find("* Newer report"), twice.find("\r\n") + 2);
+  EXPECT_TRUE(twice.starts_with(newer));
   EXPECT_TRUE(twice.ends_with(expected));
 }
 

@@ -118,9 +118,15 @@ TEST(ReplaceFileContents, WithoutATemporaryFileTheTargetIsRewrittenInPlace) {
       EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
     const std::string now = test::ReadBytes(path);
-    if (!c.message) EXPECT_EQ(now, report);
-    if (c.message && !c.expectBytes) EXPECT_EQ(now, original);
-    if (c.expectBytes) EXPECT_EQ(now.substr(0, 4), std::string(c.expectBytes).substr(0, 4));
+    if (!c.message) {
+      EXPECT_EQ(now, report);
+    }
+    if (c.message && !c.expectBytes) {
+      EXPECT_EQ(now, original);
+    }
+    if (c.expectBytes) {
+      EXPECT_EQ(now.substr(0, 4), std::string(c.expectBytes).substr(0, 4));
+    }
     struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);

@@ -5,9 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "measure/read/Import.h"
 #include "session/Session.h"
-#include "measure/compute/Stats.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"
 
@@ -66,11 +64,11 @@ TEST_F(ReportTool, LimitsMoveTheWindow) {
   EXPECT_EQ(RunReportTool({good, "--high", "2000", "--low", "200"}).out, run.out);  // any order
 }
 
-TEST_F(ReportTool, TooNarrowLimitsPrintTheReportAndTheLog) {
+TEST_F(ReportTool, TooNarrowLimitsPrintTheErrorLogAlone) {
   const auto run = RunReportTool({"--high", "100", good});  // 40 .. 100 Hz: eight points
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, Joined(LibraryReport(good)) + "Error Log\n \n" + TooFewPointsLine + "\n");
+  EXPECT_EQ(run.out, "Error Log\n \n" + std::string(TooFewPointsLine) + "\n");
 }
 
 TEST_F(ReportTool, FailedImportsPrintTheLog) {

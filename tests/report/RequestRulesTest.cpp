@@ -64,8 +64,11 @@ TEST_F(RequestRules, ABandWithTooFewPointsIsItsOwnErrorInEveryFormat) {
     EXPECT_EQ(Column(csv.out, "status"), "band_error");
     EXPECT_EQ(Column(csv.out, "error_kind"), "");
   }
-  // The same rule for --low/--high: their window alone decides.
-  const auto limits = RunReportTool({"--low", "5000", "--high", "5001", good});
+  // The same for --low/--high, whose window alone decides: from 5067.5 Hz up
+  // to the first point above 5300 Hz, three points. (With 5001 the next point
+  // already lies above, and the window runs to the last point, as the
+  // window's own limit commands do.)
+  const auto limits = RunReportTool({"--low", "5000", "--high", "5300", good});
   EXPECT_EQ(limits.exitCode, 1);
   EXPECT_EQ(limits.out, errorLog);
 }

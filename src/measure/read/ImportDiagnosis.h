@@ -31,7 +31,7 @@ struct ImportHint {
 // Call only when an import of these bytes ended without a report (Status 1
 // or 2, an ArithmeticFault or a CapacityError; a FileError has no bytes to
 // look at):
-//   if (auto hint = DiagnoseImport(ReadFileBytes(path), m.DecimalSeparator))
+//   if (auto hint = DiagnoseImport(ReadFileBytes(path), separator))
 //     show "Hint: " + hint->sentence below the error log or the error message
 // `lenientOption` names the way to the lenient reader
 // in the sentence ("--lenient"); when empty, that advice is left out.
