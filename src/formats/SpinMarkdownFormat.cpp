@@ -36,7 +36,9 @@ class SpinMarkdownWriter final : public SpinFormatWriter {
     for (const auto& [value, decimals] :
          {std::pair{s.score, 2}, {s.scoreWithSub, 2}, {s.scoreSlopeNormalized, 2}, {s.scoreWithSubSlopeNormalized, 2},
           {s.nbdOnDb, 3}, {s.nbdPirDb, 3}, {s.smPirR2, 3}, {s.smPirSlopeNormalized, 3}, {s.lfxHz, 1}, {s.lfqDb, 3}}) {
-      row += " " + (r.analysis ? FixedText(value, decimals) : std::string()) + " |";
+      row += ' ';
+      if (r.analysis) row += FixedText(value, decimals);
+      row += " |";
     }
     std::string note = r.error ? *r.error : std::string();
     if (r.analysis && !r.analysis->warnings.empty())
