@@ -8,19 +8,23 @@
 
 namespace kelvaran {
 
-MeasurementCurve ReadMeasurementCurve(const std::string& path, std::string bytes, bool lenient,
-                                      std::optional<char> decimalSeparator) {
+MeasurementCurveReader::MeasurementCurveReader(bool lenient, std::optional<char> decimalSeparator)
+    : session_(std::make_unique<MeasurementSession>()) {
+  session_->OverrideDecimalSeparator(decimalSeparator);
+  session_->SetLenient(lenient);
+  session_->SetLenientAdvice("--lenient");
+}
+
+MeasurementCurveReader::~MeasurementCurveReader() = default;
+
+MeasurementCurve MeasurementCurveReader::Read(const std::string& path, std::string bytes) {
   MeasurementCurve curve;
   try {
-    MeasurementSession session;
-    session.OverrideDecimalSeparator(decimalSeparator);
-    session.SetLenient(lenient);
-    session.SetLenientAdvice("--lenient");
-    const CommandResult opened = session.OpenBytes(path, std::move(bytes));
-    const Measurement& m = session.Record();
+    const CommandResult opened = session_->OpenBytes(path, std::move(bytes));
+    const Measurement& m = session_->Record();
     if (opened.Error || m.PointCount == 0) {
       std::string why = opened.Error ? Windows1252ToUtf8(*opened.Error) : "No data points";
-      if (session.Hint()) why += ". Hint: " + Windows1252ToUtf8(*session.Hint());
+      if (session_->Hint()) why += ". Hint: " + Windows1252ToUtf8(*session_->Hint());
       curve.error = why;
       return curve;
     }

@@ -67,9 +67,10 @@ std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths,
   std::vector<MeasurementCurve> read(paths.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
+    MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
     for (std::size_t i = next++; i < paths.size(); i = next++) {
       try {
-        read[i] = ReadMeasurementCurve(paths[i], ReadFileBytes(paths[i]), options.lenient, options.decimalSeparator);
+        read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
       } catch (const Error& e) {
         read[i].error = e.what();
       } catch (const std::bad_alloc&) {

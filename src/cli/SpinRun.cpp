@@ -49,6 +49,7 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
     report.errorKind = "set";
     return report;
   }
+  if (line.analysis.format != OutputFormat::Text) return report;  // only the text shows them
   report.onAxisMetrics = ComputeFieldMetrics(report.analysis->freqHz, report.analysis->curves.onAxis);
   report.listeningWindowMetrics = ComputeFieldMetrics(report.analysis->freqHz, report.analysis->curves.listeningWindow);
   return report;

@@ -15,15 +15,24 @@ const char* PlaneLetter(Plane plane) { return plane == Plane::Horizontal ? "H" :
 std::string Named(const AngleCurve& c) { return std::string(PlaneLetter(c.plane)) + " " + std::to_string(c.angle); }
 
 // Points at 0 Hz or below, or without a finite level, have no place on a log
-// axis; the rest in ascending frequency (file order for any export).
+// axis; the rest in ascending frequency (file order for any export). In
+// place: a set holds 72 curves, and copies of them cost more than the sums.
 void Clean(AngleCurve& c) {
-  std::vector<std::size_t> keep;
-  for (std::size_t i = 0; i < c.freqHz.size() && i < c.db.size(); ++i) {
-    if (std::isfinite(c.freqHz[i]) && c.freqHz[i] > 0.0 && std::isfinite(c.db[i])) keep.push_back(i);
+  const std::size_t n = std::min(c.freqHz.size(), c.db.size());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(c.freqHz[i]) || c.freqHz[i] <= 0.0 || !std::isfinite(c.db[i])) continue;
+    c.freqHz[kept] = c.freqHz[i];
+    c.db[kept++] = c.db[i];
   }
-  std::stable_sort(keep.begin(), keep.end(), [&](std::size_t a, std::size_t b) { return c.freqHz[a] < c.freqHz[b]; });
+  c.freqHz.resize(kept);
+  c.db.resize(kept);
+  if (std::is_sorted(c.freqHz.begin(), c.freqHz.end())) return;
+  std::vector<std::size_t> order(kept);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.freqHz[a] < c.freqHz[b]; });
   std::vector<double> f, v;
-  for (std::size_t i : keep) {
+  for (std::size_t i : order) {
     f.push_back(c.freqHz[i]);
     v.push_back(c.db[i]);
   }
