@@ -1,6 +1,8 @@
 // kelvaran-report --spin as CSV (RFC 4180, CR LF): one row per frequency, a
 // column per curve at full precision; a leading "set" column when several
-// sets share the file. A curve the set cannot give has empty cells.
+// sets share the file. A curve the set cannot give has empty cells. The
+// convention and the score, one value a set, repeat on each of its rows, so
+// that every row stands on its own.
 
 #include "formats/FigureText.h"
 #include "formats/SpinFormatWriters.h"
@@ -25,6 +27,20 @@ void AppendField(std::string& row, std::string_view field) {
   row += '"';
 }
 
+// The score's parts by their JSON names, in the schema's order.
+std::vector<std::pair<std::string_view, std::optional<double>>> ScoreFields(const PreferenceScore& s) {
+  return {{"nbd_on_db", s.nbdOnDb},
+          {"nbd_pir_db", s.nbdPirDb},
+          {"sm_pir_r2", s.smPirR2},
+          {"sm_pir_slope_normalized", s.smPirSlopeNormalized},
+          {"lfx_hz", s.lfxHz},
+          {"lfq_db", s.lfqDb},
+          {"score", s.score},
+          {"score_with_sub", s.scoreWithSub},
+          {"score_slope_normalized", s.scoreSlopeNormalized},
+          {"score_with_sub_slope_normalized", s.scoreWithSubSlopeNormalized}};
+}
+
 class SpinCsvWriter final : public SpinFormatWriter {
  public:
   explicit SpinCsvWriter(const SpinFormatSettings& settings) : settings_(settings) {}
@@ -32,8 +48,10 @@ class SpinCsvWriter final : public SpinFormatWriter {
   std::string Begin() override {
     std::string row;
     if (settings_.setColumn) AppendField(row, "set");
+    AppendField(row, "early_reflections");
     AppendField(row, "frequency_hz");
     for (const auto& named : NamedCurves(SpinCurves{})) AppendField(row, std::string(named.key) + "_db");
+    for (const auto& [name, value] : ScoreFields(PreferenceScore{})) AppendField(row, name);
     return row + "\r\n";
   }
 
@@ -41,13 +59,21 @@ class SpinCsvWriter final : public SpinFormatWriter {
     if (!report.analysis) return {};
     const SpinAnalysis& a = *report.analysis;
     const auto curves = NamedCurves(a.curves);
+    std::string score;  // numbers need no quotes; an empty one is an empty field
+    for (const auto& [name, value] : ScoreFields(a.score)) {
+      score += ',';
+      score += ShortestText(value);
+    }
     std::string rows;
     for (std::size_t i = 0; i < a.freqHz.size(); ++i) {
       std::string row;
       if (settings_.setColumn) AppendField(row, report.path);
+      AppendField(row, ConventionName(report.convention));
       AppendField(row, ShortestText(a.freqHz[i]));
       for (const auto& named : curves) AppendField(row, named.curve->empty() ? "" : ShortestText((*named.curve)[i]));
-      rows += row + "\r\n";
+      rows += row;
+      rows += score;
+      rows += "\r\n";
     }
     return rows;
   }

@@ -69,13 +69,21 @@ TEST_F(SpinTool, CsvHasARowAFrequencyAndAColumnACurve) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto rows = test::ReadCsv(run.out);
   ASSERT_EQ(rows.size(), 1u + 2 * Points);
-  EXPECT_EQ(rows[0].size(), 14u);
-  EXPECT_EQ(rows[0][0], "set");
-  EXPECT_EQ(rows[0][2], "on_axis_db");
-  EXPECT_EQ(rows[0][13], "rear_wall_bounce_db");
+  const std::vector<std::string> head(rows[0].begin(), rows[0].begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::string>{"set", "early_reflections", "frequency_hz", "on_axis_db"}));
+  ASSERT_EQ(rows[0].size(), 25u);
+  EXPECT_EQ(rows[0][14], "rear_wall_bounce_db");
+  EXPECT_EQ(rows[0][15], "nbd_on_db");
+  EXPECT_EQ(rows[0][24], "score_with_sub_slope_normalized");
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 25u);
   EXPECT_EQ(rows[1][0], set);
-  EXPECT_EQ(test::Number(rows[1][2]), 80.0);
-  EXPECT_EQ(test::Number(rows[Points][1]), 20000.0);
+  EXPECT_EQ(rows[1][1], "pooled");
+  EXPECT_EQ(test::Number(rows[1][3]), 80.0);
+  EXPECT_EQ(test::Number(rows[Points][2]), 20000.0);
+  // The score, one value a set, on every row of it: a flat set has no NBD.
+  EXPECT_EQ(rows[1][15], "0");
+  EXPECT_EQ(rows[1][21], rows[2 * Points][21]);
+  EXPECT_NE(rows[1][21], "");
 
   // A file per set: no set column.
   fs::create_directory(dir.Path() / "out");
@@ -84,7 +92,7 @@ TEST_F(SpinTool, CsvHasARowAFrequencyAndAColumnACurve) {
   EXPECT_EQ(files.out, "");
   const auto one = test::ReadCsv(test::ReadBytes(dir.Path() / "out" / "set.csv"));
   ASSERT_EQ(one.size(), 1u + Points);
-  EXPECT_EQ(one[0][0], "frequency_hz");
+  EXPECT_EQ(one[0][0], "early_reflections");
 }
 
 TEST_F(SpinTool, MarkdownAndTextSummarise) {
