@@ -54,5 +54,17 @@ TEST(ScannerExport, RefusesWhatIsNotOne) {
   }
 }
 
+TEST(ScannerExport, AnyCutOfAFileReadsOrSaysWhy) {
+  // A file cut anywhere (a copy interrupted, a disk full) must not read
+  // past its end: either curves or the format error.
+  const std::string whole = Export("\xC2\xB0");
+  for (std::size_t n = 0; n <= whole.size(); ++n) {
+    try {
+      for (const auto& curve : ReadScannerExport(whole.substr(0, n))) EXPECT_EQ(curve.freqHz.size(), curve.db.size());
+    } catch (const ScannerFormatError&) {
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaran
