@@ -2,7 +2,10 @@
 # Speed of kelvaran-report --spin: one set of 72 generated per-angle exports
 # of 2,001 points, beside the yardstick of --format csv over the same 72
 # files (the reading that --spin must also do) and `cat` of them. The target:
-# --spin within 1.5 times the CSV run. Run by hand, never by ctest:
+# --spin within 1.5 times the CSV run. On a machine busy with other work the
+# wall times say little (a second job waits for a core); the processor time
+# (user + system, from GNU time when installed) is printed beside them.
+# Run by hand, never by ctest:
 #
 #   bench/report/spin_speed.sh BUILD_DIR
 #
@@ -37,6 +40,12 @@ seconds() {  # command...: wall time of the best of five runs
   echo "$best"
 }
 
+cpu() {  # command...: user + system seconds a run, over twenty runs
+  if [ ! -x /usr/bin/time ]; then echo 0; return; fi
+  /usr/bin/time -f '%U %S' sh -c 'for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do "$@"; done' sh "$@" \
+    2>&1 > /dev/null | tail -1 | awk '{print ($1 + $2) / 20}'
+}
+
 "$tool" --spin --format json "$work" > /dev/null || { echo "--spin failed on the generated set" >&2; exit 1; }
 cat_s=$(seconds sh -c 'cat "$1"/*.txt' sh "$work")
 printf '72 exports of 2,001 points\n'
@@ -49,3 +58,9 @@ for jobs in 2 1; do
   printf '            --spin csv      %7.3f s  %5.2f x the yardstick (target <= 1.5)\n' "$spin_s" "$(echo "$spin_s / $csv_s" | bc -l)"
   printf '            --spin json     %7.3f s  %5.2f x\n' "$json_s" "$(echo "$json_s / $csv_s" | bc -l)"
 done
+csv_cpu=$(cpu "$tool" --format csv --jobs 1 "$work")
+spin_cpu=$(cpu "$tool" --spin --format csv --jobs 1 "$work")
+if [ "$csv_cpu" != 0 ]; then
+  printf '  processor time, --jobs 1: csv %.3f s, --spin csv %.3f s  %5.2f x\n' "$csv_cpu" "$spin_cpu" \
+    "$(echo "$spin_cpu / $csv_cpu" | bc -l)"
+fi
