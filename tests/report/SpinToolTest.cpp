@@ -156,6 +156,20 @@ TEST_F(SpinTool, MissingAnglesAndUsersNamesAreRead) {
   EXPECT_NE(s["warnings"][0].get<std::string>().find("mirrored"), std::string::npos);
 }
 
+TEST_F(SpinTool, LenientReadsOtherDelimitersAsEverywhere) {
+  const auto freqs = test::LogSpaced(20.0, 20000.0, Points);
+  Write("set", "Speaker _V 40.txt",
+        test::ExportText(test::PointsOf(freqs, std::vector<double>(Points, 76.0)), ", "));
+  const auto strict = RunReportTool({"--spin", "--format", "json", set});
+  EXPECT_EQ(strict.exitCode, 3);
+  EXPECT_NE(strict.err.find("Speaker _V 40.txt: "), std::string::npos) << strict.err;
+  const auto lenient = RunReportTool({"--spin", "--format", "json", "--lenient", set});
+  EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
+  // Ceiling: V 40, 50, 60 at 76, 75, 74 dB.
+  const double ceiling = 10.0 * std::log10((std::pow(10.0, 7.6) + std::pow(10.0, 7.5) + std::pow(10.0, 7.4)) / 3.0);
+  EXPECT_NEAR(nlohmann::json::parse(lenient.out)["sets"][0]["curves"]["ceiling_bounce"][0].get<double>(), ceiling, 1e-9);
+}
+
 TEST_F(SpinTool, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"--spin", "--early-reflections", "both", set},
