@@ -4,6 +4,8 @@
 // convention and the score, one value a set, repeat on each of its rows, so
 // that every row stands on its own.
 
+#include <charconv>
+
 #include "formats/FigureText.h"
 #include "formats/SpinFormatWriters.h"
 
@@ -41,6 +43,15 @@ std::vector<std::pair<std::string_view, std::optional<double>>> ScoreFields(cons
           {"score_with_sub_slope_normalized", s.scoreWithSubSlopeNormalized}};
 }
 
+// A number as its shortest round-trip text, straight into the row: a set
+// writes some 50,000 of them.
+void AppendNumber(std::string& row, double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  row += ',';
+  row.append(buffer, end);
+}
+
 class SpinCsvWriter final : public SpinFormatWriter {
  public:
   explicit SpinCsvWriter(const SpinFormatSettings& settings) : settings_(settings) {}
@@ -64,14 +75,18 @@ class SpinCsvWriter final : public SpinFormatWriter {
       score += ',';
       score += ShortestText(value);
     }
+    std::string lead;
+    if (settings_.setColumn) AppendField(lead, report.path);
+    AppendField(lead, ConventionName(report.convention));
     std::string rows;
+    rows.reserve(a.freqHz.size() * (lead.size() + score.size() + 16 * (curves.size() + 1)));
     for (std::size_t i = 0; i < a.freqHz.size(); ++i) {
-      std::string row;
-      if (settings_.setColumn) AppendField(row, report.path);
-      AppendField(row, ConventionName(report.convention));
-      AppendField(row, ShortestText(a.freqHz[i]));
-      for (const auto& named : curves) AppendField(row, named.curve->empty() ? "" : ShortestText((*named.curve)[i]));
-      rows += row;
+      rows += lead;
+      AppendNumber(rows, a.freqHz[i]);
+      for (const auto& named : curves) {
+        if (named.curve->empty()) rows += ',';
+        else AppendNumber(rows, (*named.curve)[i]);
+      }
       rows += score;
       rows += "\r\n";
     }
