@@ -12,16 +12,34 @@ namespace {
 
 using Angles = std::initializer_list<int>;
 
+// Each angle's squared pressure, worked out once: the curves share angles.
+class AnglePowers {
+ public:
+  explicit AnglePowers(const SpinSet& set) {
+    for (Plane plane : {Plane::Horizontal, Plane::Vertical}) {
+      for (int a = -170; a <= 180; a += 10) {
+        if (const auto* db = set.At(plane, a)) powers_[SpinSet::Index(plane)][*SpinSet::Step(a)] = ToPower(*db);
+      }
+    }
+  }
+  const std::vector<double>* At(Plane plane, int angle) const {
+    return &powers_[SpinSet::Index(plane)][*SpinSet::Step(angle)];
+  }
+
+ private:
+  std::array<std::array<std::vector<double>, AngleSteps>, 2> powers_;
+};
+
 // Equal weights over the angles of one plane present in the set.
-void AddPlane(std::vector<WeightedCurve>& out, const SpinSet& set, Plane plane, Angles angles) {
-  for (int a : angles) out.push_back({1.0, set.At(plane, a)});
+void AddPlane(std::vector<WeightedCurve>& out, const AnglePowers& powers, Plane plane, Angles angles) {
+  for (int a : angles) out.push_back({1.0, powers.At(plane, a)});
 }
 
-std::vector<double> Average(const SpinSet& set, Angles horizontal, Angles vertical) {
+std::vector<double> Mean(const AnglePowers& powers, Angles horizontal, Angles vertical) {
   std::vector<WeightedCurve> members;
-  AddPlane(members, set, Plane::Horizontal, horizontal);
-  AddPlane(members, set, Plane::Vertical, vertical);
-  return PowerAverage(members);
+  AddPlane(members, powers, Plane::Horizontal, horizontal);
+  AddPlane(members, powers, Plane::Vertical, vertical);
+  return PowerMean(members);
 }
 
 // The rear wall's angles in each convention.
@@ -48,13 +66,13 @@ double RingWeight(int angle) {
 }
 
 // The 70 distinct directions: V 0 and V 180 are H 0 and H 180.
-std::vector<double> SoundPower(const SpinSet& set) {
+std::vector<double> SoundPower(const AnglePowers& powers) {
   std::vector<WeightedCurve> members;
   for (int a = -170; a <= 180; a += 10) {
-    members.push_back({RingWeight(a), set.At(Plane::Horizontal, a)});
-    if (a != 0 && a != 180) members.push_back({RingWeight(a), set.At(Plane::Vertical, a)});
+    members.push_back({RingWeight(a), powers.At(Plane::Horizontal, a)});
+    if (a != 0 && a != 180) members.push_back({RingWeight(a), powers.At(Plane::Vertical, a)});
   }
-  return PowerAverage(members);
+  return PowerMean(members);
 }
 
 SpinCurve Difference(const SpinCurve& a, const SpinCurve& b) {
@@ -84,29 +102,37 @@ std::optional<EarlyReflectionsConvention> ConventionNamed(std::string_view name)
 }
 
 SpinCurves ComputeSpinCurves(const SpinSet& set, EarlyReflectionsConvention convention) {
-  SpinCurves c;
-  if (const auto* on = set.At(Plane::Horizontal, 0)) c.onAxis = *on;
-  c.listeningWindow = Average(set, {10, -10, 20, -20, 30, -30}, {0, 10, -10});
-  c.floorBounce = Average(set, {}, FloorV);
-  c.ceilingBounce = Average(set, {}, CeilingV);
-  c.frontWallBounce = Average(set, FrontH, {});
-  c.sideWallBounce = Average(set, SideH, {});
-  c.rearWallBounce = Average(set, RearWall(convention), {});
+  const AnglePowers powers(set);
+  const auto lw = Mean(powers, {10, -10, 20, -20, 30, -30}, {0, 10, -10});
+  const auto floor = Mean(powers, {}, FloorV);
+  const auto ceiling = Mean(powers, {}, CeilingV);
+  const auto front = Mean(powers, FrontH, {});
+  const auto side = Mean(powers, SideH, {});
+  const auto rear = Mean(powers, RearWall(convention), {});
+  std::vector<double> er;
   if (convention == EarlyReflectionsConvention::Pooled) {
     std::vector<WeightedCurve> all;
-    for (Angles h : {FrontH, SideH, RearWall(convention)}) AddPlane(all, set, Plane::Horizontal, h);
-    for (Angles v : {FloorV, CeilingV}) AddPlane(all, set, Plane::Vertical, v);
-    c.earlyReflections = PowerAverage(all);
+    for (Angles h : {FrontH, SideH, RearWall(convention)}) AddPlane(all, powers, Plane::Horizontal, h);
+    for (Angles v : {FloorV, CeilingV}) AddPlane(all, powers, Plane::Vertical, v);
+    er = PowerMean(all);
   } else {
-    const std::array<WeightedCurve, 5> bounces = {{{1.0, &c.floorBounce}, {1.0, &c.ceilingBounce},
-                                                   {1.0, &c.frontWallBounce}, {1.0, &c.sideWallBounce},
-                                                   {1.0, &c.rearWallBounce}}};
-    c.earlyReflections = PowerAverage(bounces);
+    const std::array<WeightedCurve, 5> bounces = {{{1.0, &floor}, {1.0, &ceiling}, {1.0, &front}, {1.0, &side}, {1.0, &rear}}};
+    er = PowerMean(bounces);
   }
-  c.soundPower = SoundPower(set);
-  const std::array<WeightedCurve, 3> inRoom = {
-      {{0.12, &c.listeningWindow}, {0.44, &c.earlyReflections}, {0.44, &c.soundPower}}};
-  c.estimatedInRoom = PowerAverage(inRoom);
+  const auto sp = SoundPower(powers);
+  // PIR = 0.12 LW + 0.44 ER + 0.44 SP, as pressures
+  const std::array<WeightedCurve, 3> inRoom = {{{0.12, &lw}, {0.44, &er}, {0.44, &sp}}};
+  SpinCurves c;
+  if (const auto* on = set.At(Plane::Horizontal, 0)) c.onAxis = *on;
+  c.listeningWindow = ToDb(lw);
+  c.earlyReflections = ToDb(er);
+  c.soundPower = ToDb(sp);
+  c.estimatedInRoom = ToDb(PowerMean(inRoom));
+  c.floorBounce = ToDb(floor);
+  c.ceilingBounce = ToDb(ceiling);
+  c.frontWallBounce = ToDb(front);
+  c.sideWallBounce = ToDb(side);
+  c.rearWallBounce = ToDb(rear);
   c.earlyReflectionsDi = Difference(c.listeningWindow, c.earlyReflections);
   c.soundPowerDi = Difference(c.listeningWindow, c.soundPower);
   return c;
