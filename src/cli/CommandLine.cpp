@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Version.h"
+#include "measure/read/AngleFileName.h"
 
 namespace kelvaran {
 
@@ -45,6 +46,12 @@ constexpr const char* Help =
     "  --plot-size WxH          the plot's size in pixels (default 844x244, as in\n"
     "                           the window at its starting size; at most 16384)\n"
     "  --plot-title             a title line with the file name and the limits\n"
+    "  --spin                   each PATH is a directivity set (a folder of per-angle\n"
+    "                           exports, or of a scanner's SPL Horizontal.txt and SPL\n"
+    "                           Vertical.txt): its curves and preference score\n"
+    "  --early-reflections C    --spin: standard (default), pooled or corrected\n"
+    "  --angle-pattern P        --spin: file names such as \"* {plane}{angle}deg.txt\"\n"
+    "  --output-dir DIR         --spin: each set into DIR/NAME.csv (.json, .md, .txt)\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
     "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
     "  -q, --quiet              no progress line\n"
@@ -73,6 +80,7 @@ constexpr const char* Help =
     "                  --band-table 3 left.txt right.txt > both.json\n"
     "  kelvaran-report --format markdown *.txt               a table for a forum post\n"
     "  kelvaran-report --plot left.png --plot-size 1920x1080 left.txt\n"
+    "  kelvaran-report --spin --format json speakers/left/ > left-spin.json\n"
     "  kelvaran-report -q --plot-dir plots --plot-format svg measurements/ > /dev/null\n"
     "  cat left.txt | kelvaran-report -\n"
     "\n"
@@ -153,6 +161,31 @@ std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::option
   return std::nullopt;
 }
 
+// --spin and its options against the rest.
+std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::optional<std::string>& convention) {
+  SpinOptions& spin = line.spin;
+  if (!spin.wanted) {
+    if (convention || spin.anglePattern || !spin.outputDir.empty())
+      return "--early-reflections, --angle-pattern and --output-dir go with --spin";
+    return std::nullopt;
+  }
+  const ReportOptions& a = line.analysis;
+  const WindowRequest& w = a.windows.front();
+  const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != 40 || w.High != 10000;
+  if (windowGiven || a.bandTable || a.metrics || line.plot.Wanted() || line.recursive)
+    return "--spin takes no --band, --low, --high, --band-table, --metrics, --plot or -r";
+  if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "--spin reads folders, not standard input (-)";
+  if (convention) {
+    const auto named = ConventionNamed(*convention);
+    if (!named) return "--early-reflections takes standard, pooled or corrected, not \"" + *convention + "\"";
+    spin.convention = *named;
+  }
+  if (spin.anglePattern) {
+    if (const auto problem = AngleNamePattern::Problem(*spin.anglePattern)) return *problem;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
@@ -186,6 +219,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("--plot-format", plotFormat)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--plot-size", plotSize)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--plot-title", line.plot.title);
+  std::optional<std::string> convention;
+  app.add_flag("--spin", line.spin.wanted);
+  app.add_option("--early-reflections", convention)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--angle-pattern", line.spin.anglePattern)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("--output-dir", line.spin.outputDir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("PATH", line.paths);
   try {
     app.parse(argc, argv);
@@ -236,6 +274,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   if (line.paths.empty()) return UsageError("give the FILE, folder or - to read");
   if (const auto error = CheckPlotOptions(line, plotSize, plotFormat)) return UsageError(*error);
   a.keepAnalysis = line.plot.Wanted();
+  if (const auto error = CheckSpinOptions(line, convention)) return UsageError(*error);
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
     return UsageError("standard input (-) can be read once only");
   line.jobs = jobs;

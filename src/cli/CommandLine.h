@@ -7,6 +7,7 @@
 
 #include "batch/FileAnalysis.h"
 #include "cli/PlotRun.h"
+#include "cli/SpinRun.h"
 
 namespace kelvaran {
 
@@ -17,6 +18,7 @@ struct CommandLine {
   bool quiet = false;
   int jobs = 1;
   PlotOptions plot;
+  SpinOptions spin;
 };
 
 struct ParsedCommandLine {

@@ -12,6 +12,7 @@
 #include "batch/Inputs.h"
 #include "batch/OrderedRun.h"
 #include "cli/PlotRun.h"
+#include "cli/SpinRun.h"
 #include "batch/Output.h"
 #include "cli/ProgramArguments.h"
 #include "batch/Progress.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     return out.Flush() ? 0 : ExitOutputFailed;
   }
   const CommandLine& line = *parsed.run;
+  if (line.spin.wanted) return RunSpin(line);
 
   const InputList inputs = ExpandInputs(line.paths, line.recursive);
   int exitCode = inputs.problems.empty() ? 0 : 3;

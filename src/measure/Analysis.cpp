@@ -28,13 +28,14 @@ bool Guarded(Analysis& a, Step&& step) {
 // Parse, smooth, then the windows asked for.
 void ImportLines(Analysis& a, TextList displayed, TextList raw, const AnalysisOptions& options) {
   const bool parsed = Guarded(a, [&] { ParseMeasurementInto(a.Parsed, std::move(displayed), std::move(raw), a.DecimalSeparator); });
-  if (!parsed || a.Parsed.Outcome != ParseOutcome::Points) return;
+  if (!parsed || a.Parsed.Outcome != ParseOutcome::Points || options.PointsOnly) return;
   const Curve& c = a.Parsed.Points;
   if (!Guarded(a, [&] { a.Reference = BuildReferenceCurve(c.Freq, c.Spl, a.DecimalSeparator); })) return;
   for (const WindowRequest& request : options.Windows) a.Windows.push_back(ComputeWindow(a, request));
 }
 
-bool GaveNoReport(const Analysis& a) {
+bool GaveNoReport(const Analysis& a, const AnalysisOptions& options) {
+  if (options.PointsOnly) return a.Failure || a.Parsed.Outcome != ParseOutcome::Points;
   return !a.Ready() || a.Windows.empty() || !a.Windows.front().Results;
 }
 
@@ -133,7 +134,7 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
     }
   });
   if (read) ImportLines(a, std::move(displayed), std::move(raw), options);
-  if (GaveNoReport(a)) {
+  if (GaveNoReport(a, options)) {
     try {
       if (auto hint = DiagnoseImport(bytes, a.DecimalSeparator, options.LenientAdvice)) a.Hint = std::move(hint->sentence);
     } catch (const Error&) {

@@ -52,6 +52,9 @@ struct AnalysisOptions {
   std::vector<WindowRequest> Windows{WindowRequest{}};
   // How a hint names the lenient reader; empty where there is none.
   std::string LenientAdvice;
+  // Stop once the points are read: no reference curve, no windows, and a
+  // hint only when the file gave no points.
+  bool PointsOnly = false;
 };
 
 struct Analysis {

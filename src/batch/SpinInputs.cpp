@@ -1,0 +1,168 @@
+#include "batch/SpinInputs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "batch/MeasurementCurve.h"
+#include "files/FileBytes.h"
+#include "measure/read/ScannerExport.h"
+#include "platform/FileIo.h"
+
+namespace kelvaran {
+
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+  const auto cut = path.find_last_of(platform::FolderSeparators);
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool IsTextName(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string ending = name.substr(name.size() - 4);
+  std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ending == ".txt";
+}
+
+SpinInput Failed(SpinErrorKind kind, std::string message) {
+  SpinInput in;
+  in.kind = kind;
+  in.error = std::move(message);
+  return in;
+}
+
+std::string ListText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const auto& name : names) text += (text.empty() ? "\"" : ", \"") + name + "\"";
+  return text;
+}
+
+SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& files) {
+  SpinInput in;
+  for (const auto& [plane, path] : files) {
+    std::vector<ScannerCurve> curves;
+    try {
+      curves = ReadScannerExport(ReadFileBytes(path));
+    } catch (const ScannerFormatError& e) {
+      return Failed(SpinErrorKind::ScannerFormat, FileNameOf(path) + ": " + e.what());
+    } catch (const Error& e) {
+      return Failed(SpinErrorKind::Read, e.what());
+    }
+    int column = 0;
+    for (auto& c : curves) {
+      in.curves.push_back({plane, c.angle, std::move(c.freqHz), std::move(c.db),
+                           FileNameOf(path) + " (curve " + std::to_string(++column) + ")"});
+    }
+  }
+  return in;
+}
+
+// Each export through the import, `jobs` at a time; the curves in the
+// order of the paths, whatever finishes first.
+std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths, const SpinInputOptions& options) {
+  std::vector<MeasurementCurve> read(paths.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
+    for (std::size_t i = next++; i < paths.size(); i = next++) {
+      try {
+        read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
+      } catch (const Error& e) {
+        read[i].error = e.what();
+      } catch (const std::bad_alloc&) {
+        read[i].error = "Out of memory";
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  const auto extra = std::min<std::size_t>(static_cast<std::size_t>(std::max(options.jobs, 1)), paths.size());
+  for (std::size_t t = 1; t < extra; ++t) threads.emplace_back(work);
+  work();
+  for (auto& thread : threads) thread.join();
+  return read;
+}
+
+std::optional<PlaneAngle> AngleOfFile(const std::string& name, const SpinInputOptions& options) {
+  if (options.anglePattern) {
+    if (auto hit = AngleNamePattern(*options.anglePattern).Parse(name)) return hit;
+  }
+  return ParseAngleFileName(name);
+}
+
+SpinInput ReadAngleFiles(const std::vector<std::string>& paths, const SpinInputOptions& options) {
+  std::vector<PlaneAngle> angles;
+  std::vector<std::string> unread;
+  for (const auto& path : paths) {
+    const auto angle = AngleOfFile(FileNameOf(path), options);
+    if (angle) angles.push_back(*angle);
+    else unread.push_back(FileNameOf(path));
+  }
+  if (!unread.empty())
+    return Failed(SpinErrorKind::FileNames,
+                  "No plane and angle in the name of " + ListText(unread) +
+                      " (names such as \"NAME _H 30.txt\", \"NAME _V -20.txt\", \"NAME hor 30.txt\", or give "
+                      "--angle-pattern)");
+  auto read = ReadExports(paths, options);
+  SpinInput in;
+  std::string problems;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (read[i].error) {
+      problems += (problems.empty() ? "" : "; ") + FileNameOf(paths[i]) + ": " + *read[i].error;
+      continue;
+    }
+    in.curves.push_back({angles[i].plane, angles[i].angle, std::move(read[i].freqHz), std::move(read[i].db),
+                         FileNameOf(paths[i])});
+  }
+  if (!problems.empty()) return Failed(SpinErrorKind::Import, problems);
+  return in;
+}
+
+}  // namespace
+
+std::string_view SpinErrorKindName(SpinErrorKind kind) {
+  switch (kind) {
+    case SpinErrorKind::None: return "";
+    case SpinErrorKind::Read: return "read";
+    case SpinErrorKind::NoExports: return "no_exports";
+    case SpinErrorKind::FileNames: return "file_names";
+    case SpinErrorKind::Import: return "import";
+    case SpinErrorKind::ScannerFormat: break;
+  }
+  return "scanner_format";
+}
+
+SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options) {
+  std::vector<std::pair<Plane, std::string>> scanner;
+  for (const auto& path : paths) {
+    if (const auto plane = ScannerFilePlane(FileNameOf(path))) scanner.emplace_back(*plane, path);
+  }
+  // A scanner pair beside other files (the curves its software computed): the pair is the set.
+  if (!scanner.empty()) return ReadScannerFiles(scanner);
+  if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No exports");
+  return ReadAngleFiles(paths, options);
+}
+
+SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options) {
+  std::vector<std::string> names;
+  if (!platform::ListFolder(folder, names))
+    return Failed(SpinErrorKind::Read, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> paths;
+  const bool endsInSeparator =
+      !folder.empty() && std::string_view(platform::FolderSeparators).find(folder.back()) != std::string_view::npos;
+  for (const auto& name : names) {
+    if (!IsTextName(name)) continue;
+    const std::string path = endsInSeparator ? folder + name : folder + platform::PreferredSeparator + name;
+    platform::FileInfo info;
+    if (platform::InfoOfPath(path, info) && info.folder) continue;
+    paths.push_back(path);
+  }
+  if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No *.txt exports in folder \"" + folder + "\"");
+  return ReadSpinFiles(paths, options);
+}
+
+}  // namespace kelvaran

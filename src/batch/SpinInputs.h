@@ -1,0 +1,44 @@
+#pragma once
+// A directivity set from the file system: a folder holding a scanner export
+// pair ("SPL Horizontal.txt", "SPL Vertical.txt") or one REW export per
+// angle, its plane and angle in the file name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "measure/spin/SpinSet.h"
+
+namespace kelvaran {
+
+enum class SpinErrorKind {
+  None,
+  Read,           // a folder or file could not be read
+  NoExports,      // the folder holds no *.txt file
+  FileNames,      // names without a readable angle, or two files for one angle
+  Import,         // an export gave no points
+  ScannerFormat,  // a scanner file without the scanner's layout
+};
+
+// "read", "no_exports", "file_names", "import", "scanner_format"; "" for None.
+std::string_view SpinErrorKindName(SpinErrorKind kind);
+
+struct SpinInputOptions {
+  bool lenient = false;
+  std::optional<char> decimalSeparator;
+  std::optional<std::string> anglePattern;  // --angle-pattern, tried before the usual names
+  int jobs = 1;                             // exports read at once
+};
+
+struct SpinInput {
+  std::vector<AngleCurve> curves;
+  std::optional<std::string> error;  // no full stop; names the files
+  SpinErrorKind kind = SpinErrorKind::None;
+};
+
+SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options);
+// A list of files: a scanner pair (or one of its files) or per-angle exports.
+SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options);
+
+}  // namespace kelvaran

@@ -1,0 +1,25 @@
+#pragma once
+// What kelvaran-report --spin found in one set, as plain values: the one
+// input of the spin output formats.
+
+#include <optional>
+#include <string>
+
+#include "measure/compute/FieldMetrics.h"
+#include "measure/spin/SpinAnalysis.h"
+
+namespace kelvaran {
+
+struct SpinReport {
+  std::string path;
+  EarlyReflectionsConvention convention = EarlyReflectionsConvention::Standard;
+  std::optional<std::string> error;  // a sentence, or nothing when the set gave its curves
+  std::string errorKind;             // "read", "file_names", ... ("" when ok)
+  std::optional<SpinAnalysis> analysis;
+  // For the text format: the field metrics of two curves.
+  FieldMetrics onAxisMetrics;
+  FieldMetrics listeningWindowMetrics;
+  char decimalSeparator = '.';  // text only; the machine-read formats use '.'
+};
+
+}  // namespace kelvaran

@@ -1,0 +1,26 @@
+#pragma once
+// Everything the directivity analysis says about one set, as a value: what a
+// window or a report shows, computed once.
+
+#include <vector>
+
+#include "measure/spin/PreferenceScore.h"
+#include "measure/spin/SpinCurves.h"
+#include "measure/spin/SpinSet.h"
+
+namespace kelvaran {
+
+struct SpinAnalysis {
+  EarlyReflectionsConvention convention = EarlyReflectionsConvention::Standard;
+  std::vector<double> freqHz;
+  std::vector<int> horizontalRead, verticalRead;        // the angles read
+  std::vector<int> horizontalMissing, verticalMissing;  // neither read nor mirrored
+  std::vector<std::string> warnings;
+  SpinCurves curves;
+  PreferenceScore score;
+};
+
+// Throws SpinSetError when the curves do not form a set.
+SpinAnalysis AnalyseSpin(std::vector<AngleCurve> curves, EarlyReflectionsConvention convention);
+
+}  // namespace kelvaran

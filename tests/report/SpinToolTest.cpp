@@ -1,0 +1,190 @@
+// kelvaran-report --spin as a user runs it: every format's shape, the JSON
+// against its schema, and the messages and exit status of sets that fail.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "BatchSupport.h"
+#include "ReportToolRun.h"
+#include "TestSupport.h"
+
+namespace kelvaran {
+namespace {
+
+using test::RunReportTool;
+using test::ScratchDir;
+namespace fs = std::filesystem;
+
+constexpr int Points = 30;
+
+// A full set as 72 per-angle exports: level 80 - |angle| / 10 dB, flat.
+class SpinTool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory(dir.Path() / "set");
+    const auto freqs = test::LogSpaced(20.0, 20000.0, Points);
+    for (const char* plane : {"H", "V"}) {
+      for (int a = -170; a <= 180; a += 10) {
+        Write("set", "Speaker _" + std::string(plane) + " " + std::to_string(a) + ".txt",
+              test::ExportText(test::PointsOf(freqs, std::vector<double>(Points, 80.0 - std::abs(a) / 10.0))));
+      }
+    }
+    set = (dir.Path() / "set").string();
+  }
+  std::string Write(const std::string& folder, const std::string& name, const std::string& bytes) {
+    fs::create_directories(dir.Path() / folder);
+    return dir.Write(folder + "/" + name, bytes);
+  }
+  ScratchDir dir;
+  std::string set;
+};
+
+TEST_F(SpinTool, JsonFollowsItsSchema) {
+  Write("empty", "readme.md", "");
+  const auto run = RunReportTool({"--spin", "--format", "json", set, (dir.Path() / "empty").string()});
+  EXPECT_EQ(run.exitCode, 3);
+  const auto doc = nlohmann::json::parse(run.out);
+  ASSERT_EQ(doc["sets"].size(), 2u);
+  const auto& ok = doc["sets"][0];
+  EXPECT_EQ(ok["status"], "ok");
+  EXPECT_EQ(ok["early_reflections"], "standard");
+  EXPECT_EQ(ok["frequencies_hz"].size(), static_cast<std::size_t>(Points));
+  EXPECT_EQ(ok["angles"]["vertical"].size(), 36u);
+  EXPECT_EQ(ok["curves"].size(), 12u);
+  EXPECT_EQ(ok["curves"]["on_axis"][0], 80.0);
+  EXPECT_EQ(doc["sets"][1]["error_kind"], "no_exports");
+  const std::string validator = test::SchemaValidator();
+  if (validator.empty()) GTEST_SKIP() << "python3-jsonschema is not installed";
+  const std::string out = dir.Write("out.json", run.out);
+  EXPECT_EQ(test::RunShell(validator + " '" + out + "' '" KELVARAN_SPIN_SCHEMA "'"), 0) << run.out;
+}
+
+TEST_F(SpinTool, CsvHasARowAFrequencyAndAColumnACurve) {
+  const auto run = RunReportTool({"--spin", "--format", "csv", "--early-reflections", "pooled", set, set});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto rows = test::ReadCsv(run.out);
+  ASSERT_EQ(rows.size(), 1u + 2 * Points);
+  const std::vector<std::string> head(rows[0].begin(), rows[0].begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::string>{"set", "early_reflections", "frequency_hz", "on_axis_db"}));
+  ASSERT_EQ(rows[0].size(), 25u);
+  EXPECT_EQ(rows[0][14], "rear_wall_bounce_db");
+  EXPECT_EQ(rows[0][15], "nbd_on_db");
+  EXPECT_EQ(rows[0][24], "score_with_sub_slope_normalized");
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 25u);
+  EXPECT_EQ(rows[1][0], set);
+  EXPECT_EQ(rows[1][1], "pooled");
+  EXPECT_EQ(test::Number(rows[1][3]), 80.0);
+  EXPECT_EQ(test::Number(rows[Points][2]), 20000.0);
+  // The score, one value a set, on every row of it: a flat set has no NBD.
+  EXPECT_EQ(rows[1][15], "0");
+  EXPECT_EQ(rows[1][21], rows[2 * Points][21]);
+  EXPECT_NE(rows[1][21], "");
+
+  // A file per set: no set column.
+  fs::create_directory(dir.Path() / "out");
+  const auto files = RunReportTool({"--spin", "--format", "csv", "--output-dir", (dir.Path() / "out").string(), set});
+  ASSERT_EQ(files.exitCode, 0) << files.err;
+  EXPECT_EQ(files.out, "");
+  const auto one = test::ReadCsv(test::ReadBytes(dir.Path() / "out" / "set.csv"));
+  ASSERT_EQ(one.size(), 1u + Points);
+  EXPECT_EQ(one[0][0], "early_reflections");
+}
+
+TEST_F(SpinTool, MarkdownAndTextSummarise) {
+  const auto md = RunReportTool({"--spin", "--format", "markdown", set});
+  ASSERT_EQ(md.exitCode, 0) << md.err;
+  EXPECT_EQ(md.out.rfind("| Set | Early reflections | Score |", 0), 0u);
+  EXPECT_NE(md.out.find("| " + set + " | standard | "), std::string::npos);
+  const auto text = RunReportTool({"--spin", "--early-reflections", "corrected", set});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  for (const char* part : {"Early reflections: corrected\n", "Horizontal angles read: -170..180 (36)\n",
+                           "Preference score = ", "==== Listening Window: Field Metrics ====\n"})
+    EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+}
+
+TEST_F(SpinTool, SetsThatFailSayWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* kind;
+    const char* message;
+  } cases[] = {
+      {"a name without an angle", [&] { Write("set", "notes.txt", "x"); }, "file_names",
+       "No plane and angle in the name of \"notes.txt\""},
+      {"two files, one angle", [&] { fs::copy(set + "/Speaker _H 30.txt", set + "/Speaker_h30.txt"); }, "set",
+       "Speaker _H 30.txt and Speaker_h30.txt both hold H 30"},
+      {"an export without points", [&] { Write("set", "Speaker _V 40.txt", "* nothing\n"); }, "import",
+       "Speaker _V 40.txt: "},
+      {"a broken scanner file", [&] { Write("set", "SPL Vertical.txt", "\"t\"\n\"Left\"\n\"u\"\n1\t2\n"); },
+       "scanner_format", "SPL Vertical.txt: Line 2 names a curve \"Left\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(set);  // a fresh set
+    SetUp();
+    c.change();
+    const auto run = RunReportTool({"--spin", "--format", "json", set});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    const auto doc = nlohmann::json::parse(run.out);
+    EXPECT_EQ(doc["sets"][0]["error_kind"], c.kind);
+    EXPECT_TRUE(doc["sets"][0]["curves"].is_null());
+  }
+}
+
+TEST_F(SpinTool, MissingAnglesAndUsersNamesAreRead) {
+  fs::create_directory(dir.Path() / "own");
+  for (int a = 0; a <= 180; a += 10)
+    fs::copy(set + "/Speaker _H " + std::to_string(a) + ".txt", dir.Path() / "own" / ("spk-hor" + std::to_string(a) + "deg.txt"));
+  const auto run = RunReportTool(
+      {"--spin", "--format", "json", "--angle-pattern", "spk-{plane}{angle}deg.txt", (dir.Path() / "own").string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto s = nlohmann::json::parse(run.out)["sets"][0];
+  EXPECT_EQ(s["angles"]["horizontal"].size(), 19u);
+  EXPECT_EQ(s["missing_angles"]["vertical"].size(), 34u);
+  EXPECT_TRUE(s["curves"]["floor_bounce"].is_null());
+  // Side wall: H +/-40 ... +/-80 at 76 ... 72 dB, each twice (mirrored).
+  double p = 0.0;
+  for (double level : {76.0, 75.0, 74.0, 73.0, 72.0}) p += std::pow(10.0, level / 10.0) / 5.0;
+  EXPECT_NEAR(s["curves"]["side_wall_bounce"][0].get<double>(), 10.0 * std::log10(p), 1e-9);
+  ASSERT_EQ(s["warnings"].size(), 2u);
+  EXPECT_NE(s["warnings"][0].get<std::string>().find("mirrored"), std::string::npos);
+}
+
+TEST_F(SpinTool, LenientReadsOtherDelimitersAsEverywhere) {
+  const auto freqs = test::LogSpaced(20.0, 20000.0, Points);
+  Write("set", "Speaker _V 40.txt",
+        test::ExportText(test::PointsOf(freqs, std::vector<double>(Points, 76.0)), ", "));
+  const auto strict = RunReportTool({"--spin", "--format", "json", set});
+  EXPECT_EQ(strict.exitCode, 3);
+  EXPECT_NE(strict.err.find("Speaker _V 40.txt: "), std::string::npos) << strict.err;
+  const auto lenient = RunReportTool({"--spin", "--format", "json", "--lenient", set});
+  EXPECT_EQ(lenient.exitCode, 0) << lenient.err;
+  // Ceiling: V 40, 50, 60 at 76, 75, 74 dB.
+  const double ceiling = 10.0 * std::log10((std::pow(10.0, 7.6) + std::pow(10.0, 7.5) + std::pow(10.0, 7.4)) / 3.0);
+  EXPECT_NEAR(nlohmann::json::parse(lenient.out)["sets"][0]["curves"]["ceiling_bounce"][0].get<double>(), ceiling, 1e-9);
+}
+
+TEST_F(SpinTool, UsageErrors) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--spin", "--early-reflections", "both", set},
+      {"--early-reflections", "pooled", set},
+      {"--output-dir", "x", set},
+      {"--spin", "--band", "100-200", set},
+      {"--spin", "--angle-pattern", "{angle}.txt", set},
+      {"--spin", "-"},
+  };
+  for (const auto& args : cases) {
+    const auto run = RunReportTool(args);
+    EXPECT_EQ(run.exitCode, 2) << args[1];
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace kelvaran

@@ -1,0 +1,79 @@
+// Plane and angle from a file's name: the usual schemes, the user's pattern,
+// and the scanner pair's names.
+
+#include <gtest/gtest.h>
+
+#include "measure/read/AngleFileName.h"
+
+namespace kelvaran {
+namespace {
+
+struct NameCase {
+  const char* name;
+  bool found;
+  Plane plane;
+  int angle;
+};
+
+class AngleNames : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(AngleNames, ReadsPlaneAndAngle) {
+  const NameCase& c = GetParam();
+  const auto got = ParseAngleFileName(c.name);
+  ASSERT_EQ(got.has_value(), c.found) << c.name;
+  if (!got) return;
+  EXPECT_EQ(got->plane, c.plane) << c.name;
+  EXPECT_EQ(got->angle, c.angle) << c.name;
+}
+
+constexpr Plane H = Plane::Horizontal;
+constexpr Plane V = Plane::Vertical;
+
+INSTANTIATE_TEST_SUITE_P(Schemes, AngleNames,
+                         ::testing::Values(NameCase{"Speaker _H 30.txt", true, H, 30},
+                                           NameCase{"Speaker _V -20.txt", true, V, -20},
+                                           NameCase{"Speaker_H30.txt", true, H, 30},
+                                           NameCase{"Speaker _v-170.TXT", true, V, -170},
+                                           NameCase{"30_H.txt", true, H, 30},
+                                           NameCase{"-20_v.txt", true, V, -20},
+                                           NameCase{"Speaker 180_H.txt", true, H, 180},
+                                           NameCase{"Speaker hor 30.txt", true, H, 30},
+                                           NameCase{"Speaker VER -20.txt", true, V, -20},
+                                           NameCase{"hor30.txt", true, H, 30},
+                                           NameCase{"Speaker ver+10.txt", true, V, 10},
+                                           // A plane word inside another word is no plane.
+                                           NameCase{"Anchor 30.txt", false, H, 0},
+                                           NameCase{"Speaker _H .txt", false, H, 0},
+                                           NameCase{"Speaker _H 30.frd", false, H, 0},
+                                           NameCase{"Speaker 30.txt", false, H, 0},
+                                           NameCase{"SPL Horizontal.txt", false, H, 0}));
+
+TEST(AngleNamePattern, ReadsTheUsersScheme) {
+  const AngleNamePattern pattern("* {plane}{angle}deg.txt");
+  const auto got = pattern.Parse("Monitor Horizontal-40deg.txt");
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->plane, Plane::Horizontal);
+  EXPECT_EQ(got->angle, -40);
+  EXPECT_FALSE(pattern.Parse("Monitor Horizontal-40.txt"));
+  // Characters a regular expression would read as operators are literal.
+  EXPECT_TRUE(AngleNamePattern("a+b ({plane}) [{angle}].txt").Parse("A+B (v) [10].txt"));
+  EXPECT_FALSE(AngleNamePattern("a+b ({plane}) [{angle}].txt").Parse("aab (v) [10].txt"));
+}
+
+TEST(AngleNamePattern, NeedsBothFieldsOnce) {
+  EXPECT_FALSE(AngleNamePattern::Problem("{plane}_{angle}.txt"));
+  for (const char* bad : {"{plane}.txt", "{angle}.txt", "{plane}{angle}{angle}.txt", ""}) {
+    EXPECT_TRUE(AngleNamePattern::Problem(bad)) << bad;
+    EXPECT_FALSE(AngleNamePattern(bad).Parse("h10.txt")) << bad;
+  }
+}
+
+TEST(ScannerFilePlane, TakesThePlaneFromTheName) {
+  EXPECT_EQ(ScannerFilePlane("SPL Horizontal.txt"), Plane::Horizontal);
+  EXPECT_EQ(ScannerFilePlane("spl vertical.TXT"), Plane::Vertical);
+  EXPECT_FALSE(ScannerFilePlane("CEA2034.txt"));
+  EXPECT_FALSE(ScannerFilePlane("SPL Horizontal copy.txt"));
+}
+
+}  // namespace
+}  // namespace kelvaran
