@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,21 @@ constexpr const char* Help =
     "  --plot-size WxH          the plot's size in pixels (default 844x244, as in\n"
     "                           the window at its starting size; at most 16384)\n"
     "  --plot-title             a title line with the file name and the limits\n"
+    "  --average M              average the FILEs into one curve, M = rms (power),\n"
+    "                           db (levels) or vector (magnitude and phase)\n"
+    "  -o, --output OUT.txt     --average: where the averaged curve goes (- for\n"
+    "                           standard output), as a REW text export\n"
+    "  --align-band LO-HI       --average: first shift each FILE to the first's\n"
+    "                           mean level over LO-HI Hz\n"
+    "  --align-at F             --average: ... to the first's level at F Hz\n"
+    "  --export-curve OUT.txt   write the FILE's curve (smoothed with --smooth)\n"
+    "                           as a REW text export\n"
+    "  --smooth S               with --average (each input, before averaging) or\n"
+    "                           --export-curve: 1/1, 1/2, 1/3, 1/6, 1/12, 1/24,\n"
+    "                           1/48 octave, var (Variable), psy (Psychoacoustic,\n"
+    "                           a cubic mean) or erb; never the 20-line report\n"
+    "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
+    "                           or db\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
     "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
     "  -q, --quiet              no progress line\n"
@@ -72,6 +88,8 @@ constexpr const char* Help =
     "                  --band-table 3 left.txt right.txt > both.json\n"
     "  kelvaran-report --format markdown *.txt               a table for a forum post\n"
     "  kelvaran-report --plot left.png --plot-size 1920x1080 left.txt\n"
+    "  kelvaran-report --average rms --align-band 200-2000 -o avg.txt pos*.txt\n"
+    "  kelvaran-report --smooth 1/6 --export-curve left-smooth.txt left.txt\n"
     "  kelvaran-report -q --plot-dir plots --plot-format svg measurements/ > /dev/null\n"
     "  cat left.txt | kelvaran-report -\n"
     "\n"
@@ -152,6 +170,86 @@ std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::option
   return std::nullopt;
 }
 
+// The curve modes' options as given, checked after parsing.
+struct CurveTexts {
+  std::optional<std::string> average, output, exportCurve, alignBand, alignAt, smooth, smoothDomain;
+};
+
+void AddCurveOptions(CLI::App& app, CurveTexts& t) {
+  for (auto [name, text] : {std::pair{"--average", &t.average}, {"-o,--output", &t.output},
+                            {"--export-curve", &t.exportCurve}, {"--align-band", &t.alignBand},
+                            {"--align-at", &t.alignAt}, {"--smooth", &t.smooth}, {"--smooth-domain", &t.smoothDomain}})
+    app.add_option(name, *text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// A frequency in Hz above 0, decimals allowed.
+std::optional<double> ParseHz(const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || !(value > 0) || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> CheckAlignment(CurveOptions& c, const CurveTexts& t) {
+  if (t.alignBand && t.alignAt) return "give --align-band or --align-at, not both";
+  if (t.alignBand) {
+    const auto dash = t.alignBand->find('-');
+    const auto lo = ParseHz(t.alignBand->substr(0, dash));
+    const auto hi = dash == std::string::npos ? std::nullopt : ParseHz(t.alignBand->substr(dash + 1));
+    if (!lo || !hi || *lo > *hi)
+      return "--align-band needs LO-HI in Hz, LO up to HI, such as 200-2000, not \"" + *t.alignBand + "\"";
+    c.alignment = {LevelAlignment::Kind::Band, *lo, *hi, 0};
+  }
+  if (t.alignAt) {
+    const auto at = ParseHz(*t.alignAt);
+    if (!at) return "--align-at needs a frequency in Hz above 0, not \"" + *t.alignAt + "\"";
+    c.alignment = {LevelAlignment::Kind::At, 0, 0, *at};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) {
+  if (t.smoothDomain && !t.smooth) return "--smooth-domain goes with --smooth";
+  if (!t.smooth) return std::nullopt;
+  c.smoothing = ParseSmoothing(*t.smooth);
+  if (!c.smoothing)
+    return "--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb, not \"" + *t.smooth + "\"";
+  if (t.smoothDomain) {
+    const auto domain = ParseSmoothingDomain(*t.smoothDomain);
+    if (!domain) return "--smooth-domain takes power, amplitude or db, not \"" + *t.smoothDomain + "\"";
+    if (c.smoothing->kind == SmoothingKind::Psychoacoustic) return "--smooth psy always takes the cubic mean; leave out --smooth-domain";
+    c.smoothing->domain = *domain;
+  }
+  return std::nullopt;
+}
+
+// The curve modes against each other and the report's options.
+std::optional<std::string> CheckCurveOptions(const CLI::App& app, CommandLine& line, const CurveTexts& t) {
+  CurveOptions& c = line.curves;
+  if (t.average && t.exportCurve) return "give --average or --export-curve, not both";
+  if (t.average && !(c.average = ParseAverageMethod(*t.average)))
+    return "--average takes rms, db or vector, not \"" + *t.average + "\"";
+  if (t.average && !t.output) return "--average needs -o OUT.txt, the file the averaged curve goes to";
+  if (t.output && !t.average) return "-o goes with --average";
+  if ((t.alignBand || t.alignAt) && !t.average) return "--align-band and --align-at go with --average";
+  if (t.exportCurve) c.exportCurve = *t.exportCurve;
+  if (t.output) c.output = *t.output;
+  if (t.smooth && !c.Wanted()) return "--smooth goes with --average or --export-curve; the report keeps its own smoothing";
+  if (const auto error = CheckAlignment(c, t)) return error;
+  if (const auto error = CheckSmoothing(c, t)) return error;
+  if (c.Wanted() && c.Destination().empty()) return "the curve needs a file name to go to";
+  if (c.Wanted()) {
+    for (const char* report : {"--format", "--band", "--low", "--high", "--band-table", "--metrics", "--plot",
+                               "--plot-dir", "--plot-format", "--plot-size", "--plot-title"}) {
+      if (app.count(report) > 0)
+        return std::string(report) + " belongs to the report, and --average and --export-curve write a curve instead";
+    }
+    if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "a curve is made from files, not standard input (-)";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
@@ -185,6 +283,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("--plot-format", plotFormat)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--plot-size", plotSize)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_flag("--plot-title", line.plot.title);
+  CurveTexts curveTexts;
+  AddCurveOptions(app, curveTexts);
   app.add_option("PATH", line.paths);
   try {
     app.parse(argc, argv);
@@ -231,6 +331,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   if (const auto error = CheckPlotOptions(line, plotSize, plotFormat)) return UsageError(*error);
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
     return UsageError("standard input (-) can be read once only");
+  if (const auto error = CheckCurveOptions(app, line, curveTexts)) return UsageError(*error);
   line.jobs = jobs;
   parsed.run = std::move(line);
   return parsed;

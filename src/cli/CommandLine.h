@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/Analysis.h"
+#include "cli/CurveRun.h"
 #include "cli/PlotRun.h"
 
 namespace kelvaran {
@@ -17,6 +18,7 @@ struct CommandLine {
   bool quiet = false;
   int jobs = 1;
   PlotOptions plot;
+  CurveOptions curves;  // --average, --export-curve: a curve instead of reports
 };
 
 struct ParsedCommandLine {

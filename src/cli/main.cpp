@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/CurveRun.h"
 #include "batch/Inputs.h"
 #include "batch/OrderedRun.h"
 #include "cli/PlotRun.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     return out.Flush() ? 0 : ExitOutputFailed;
   }
   const CommandLine& line = *parsed.run;
+  if (line.curves.Wanted())
+    return RunCurveMode(line.curves, line.paths, line.recursive, line.analysis.lenient, line.analysis.decimalSeparator);
 
   const InputList inputs = ExpandInputs(line.paths, line.recursive);
   int exitCode = inputs.problems.empty() ? 0 : 3;
