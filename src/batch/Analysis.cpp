@@ -80,6 +80,15 @@ TextBlock BlockOf(const MeasurementSession& session, const CommandResult& result
   return block;
 }
 
+// --target in the text format: the window the report was given.
+void AddTextTarget(TextBlock& block, const MeasurementSession& session, const AnalysisOptions& options) {
+  const std::optional<WindowResults> results = session.Results();
+  if (!options.target || !results) return;
+  const Measurement& m = session.Record();
+  block.target = CompareWithChoice(*options.target, Points(m.Freq, m.PointCount), Points(m.Spl, m.PointCount),
+                                   results->Window, results->LowLimit, results->HighLimit, 0);
+}
+
 // The window's way: every window starts from a fresh open of the same bytes,
 // since a failed window leaves the session in the error log.
 void AnalyseAsText(FileReport& report, MeasurementSession& session, const std::string& bytes,
@@ -98,6 +107,7 @@ void AnalyseAsText(FileReport& report, MeasurementSession& session, const std::s
       opened = session.SetLimits(options.low.value_or(m.LowFreqLimit), options.high.value_or(m.HighFreqLimit));
     }
     report.textBlocks.push_back(BlockOf(session, opened));
+    AddTextTarget(report.textBlocks.back(), session, options);
   } else {
     bool first = true;
     for (const auto& [low, high] : options.bands) {
@@ -106,6 +116,7 @@ void AnalyseAsText(FileReport& report, MeasurementSession& session, const std::s
       if (!result.Error) result = session.SetLimits(low, high);
       report.textBlocks.push_back(BlockOf(session, result));
       report.textBlocks.back().band = std::pair(low, high);
+      AddTextTarget(report.textBlocks.back(), session, options);
     }
   }
   if (options.metrics && session.HasResults()) {
@@ -150,6 +161,9 @@ void AnalyseAsTable(FileReport& report, MeasurementSession& session, std::string
   for (const auto& [low, high] : bands) {
     report.bands.push_back(AnalyseBand(report.path, freq, spl, Points(m.SmoothSpl, n), low, high,
                                        options.bandTable, m.DecimalSeparator, known));
+    if (options.target && !report.bands.back().error)
+      report.bands.back().target = CompareWithChoice(*options.target, freq, spl, SelectBand(freq, low, high), low, high,
+                                                     options.bandTable);
   }
   // The open's hint is about the default window; with bands of one's own it
   // only stands while the file gave nothing.
@@ -238,7 +252,7 @@ FileReport AnalyseFile(const std::string& path, const AnalysisOptions& options) 
   report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
   report.status = FileStatus::ImportError;
   report.error = ErrorBoxText(*readError);
-  report.textBlocks.push_back(TextBlock{std::nullopt, {}, report.error, 3});
+  report.textBlocks.push_back(TextBlock{std::nullopt, {}, report.error, 3, std::nullopt});
   return report;
 }
 
@@ -267,7 +281,7 @@ FileReport AnalyseBytes(const std::string& path, std::string bytes, const Analys
   }
   if (report.status == FileStatus::ImportError && report.textBlocks.empty()) {
     report.bands.clear();
-    report.textBlocks.push_back(TextBlock{std::nullopt, {}, report.error, 3});
+    report.textBlocks.push_back(TextBlock{std::nullopt, {}, report.error, 3, std::nullopt});
   }
   return report;
 }

@@ -12,6 +12,7 @@
 
 #include "formats/FileReport.h"
 #include "formats/FormatWriter.h"
+#include "batch/TargetChoice.h"
 
 namespace kelvaran {
 
@@ -24,6 +25,7 @@ struct AnalysisOptions {
   bool lenient = false;
   bool metrics = false;  // text: the field metrics after the report
   int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
+  std::optional<TargetChoice> target;  // --target: each window compared with it
 };
 
 // The fewest points a band's statistics take, as the window's.

@@ -55,8 +55,18 @@ constexpr const char* Help =
     "  --align-at F             --average: ... to the first's level at F Hz\n"
     "  --export-curve OUT.txt   write the FILE's curve (smoothed with --smooth)\n"
     "                           as a REW text export\n"
-    "  --smooth S               with --average (each input, before averaging) or\n"
-    "                           --export-curve: 1/1, 1/2, 1/3, 1/6, 1/12, 1/24,\n"
+    "  --target T               also compare each window with a target: flat,\n"
+    "                           tilt:S[@F] (S dB/octave, 0 dB at F Hz, default 1000),\n"
+    "                           room:LS-LE@LR,HS@HR (LF rise from LS down to LE Hz at\n"
+    "                           LR dB/octave, HF fall from HS Hz at HR dB/octave) or\n"
+    "                           a REW house-curve FILE\n"
+    "  --align A                the target's level: mean[:LO-HI] (mean error 0 over\n"
+    "                           LO-HI Hz, default 100-10000), at:F (equal at F Hz)\n"
+    "                           or none (the target in absolute dB)\n"
+    "  --target-interpolation I a house curve between its points: log (default,\n"
+    "                           straight in log frequency) or linear\n"
+    "  --smooth S               with --average (each input, before averaging),\n"
+    "                           --export-curve or --target: 1/1, 1/2, 1/3, 1/6, 1/12, 1/24,\n"
     "                           1/48 octave, var (Variable), psy (Psychoacoustic,\n"
     "                           a cubic mean) or erb; never the 20-line report\n"
     "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
@@ -173,12 +183,15 @@ std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::option
 // The curve modes' options as given, checked after parsing.
 struct CurveTexts {
   std::optional<std::string> average, output, exportCurve, alignBand, alignAt, smooth, smoothDomain;
+  std::optional<std::string> target, align, targetInterpolation;
 };
 
 void AddCurveOptions(CLI::App& app, CurveTexts& t) {
   for (auto [name, text] : {std::pair{"--average", &t.average}, {"-o,--output", &t.output},
                             {"--export-curve", &t.exportCurve}, {"--align-band", &t.alignBand},
-                            {"--align-at", &t.alignAt}, {"--smooth", &t.smooth}, {"--smooth-domain", &t.smoothDomain}})
+                            {"--align-at", &t.alignAt}, {"--smooth", &t.smooth}, {"--smooth-domain", &t.smoothDomain},
+                            {"--target", &t.target}, {"--align", &t.align},
+                            {"--target-interpolation", &t.targetInterpolation}})
     app.add_option(name, *text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 
@@ -224,6 +237,38 @@ std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) 
   return std::nullopt;
 }
 
+// --target, --align and --target-interpolation; a house-curve file is read
+// here, once for the run.
+std::optional<std::string> CheckTargetOptions(CommandLine& line, const CurveTexts& t) {
+  if (!t.target) {
+    if (t.align || t.targetInterpolation) return "--align and --target-interpolation go with --target";
+    return std::nullopt;
+  }
+  if (line.curves.Wanted()) return "--target compares the report's window; it does not go with --average or --export-curve";
+  TargetChoice choice;
+  if (t.align) {
+    const auto alignment = ParseTargetAlignment(*t.align);
+    if (!alignment) return "--align takes mean, mean:LO-HI, at:F or none, not \"" + *t.align + "\"";
+    choice.alignment = *alignment;
+  }
+  Interpolation interpolation = Interpolation::LogFrequency;
+  if (t.targetInterpolation) {
+    if (*t.targetInterpolation != "log" && *t.targetInterpolation != "linear")
+      return "--target-interpolation takes log or linear, not \"" + *t.targetInterpolation + "\"";
+    interpolation = *t.targetInterpolation == "log" ? Interpolation::LogFrequency : Interpolation::LinearFrequency;
+  }
+  try {
+    choice.target = LoadTarget(*t.target, interpolation);
+  } catch (const std::exception& e) {
+    return "--target " + *t.target + ": " + e.what();
+  }
+  if (t.targetInterpolation && choice.target.kind != Target::Kind::Table)
+    return "--target-interpolation applies to a house-curve file, not to " + *t.target;
+  choice.smoothing = line.curves.smoothing;
+  line.analysis.target = std::move(choice);
+  return std::nullopt;
+}
+
 // The curve modes against each other and the report's options.
 std::optional<std::string> CheckCurveOptions(const CLI::App& app, CommandLine& line, const CurveTexts& t) {
   CurveOptions& c = line.curves;
@@ -235,7 +280,8 @@ std::optional<std::string> CheckCurveOptions(const CLI::App& app, CommandLine& l
   if ((t.alignBand || t.alignAt) && !t.average) return "--align-band and --align-at go with --average";
   if (t.exportCurve) c.exportCurve = *t.exportCurve;
   if (t.output) c.output = *t.output;
-  if (t.smooth && !c.Wanted()) return "--smooth goes with --average or --export-curve; the report keeps its own smoothing";
+  if (t.smooth && !c.Wanted() && !t.target)
+    return "--smooth goes with --average, --export-curve or --target; the report keeps its own smoothing";
   if (const auto error = CheckAlignment(c, t)) return error;
   if (const auto error = CheckSmoothing(c, t)) return error;
   if (c.Wanted() && c.Destination().empty()) return "the curve needs a file name to go to";
@@ -332,6 +378,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
     return UsageError("standard input (-) can be read once only");
   if (const auto error = CheckCurveOptions(app, line, curveTexts)) return UsageError(*error);
+  if (const auto error = CheckTargetOptions(line, curveTexts)) return UsageError(*error);
   line.jobs = jobs;
   parsed.run = std::move(line);
   return parsed;

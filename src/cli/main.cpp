@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   settings.headers = batch || line.analysis.bands.size() > 1;
   settings.bandTables = line.analysis.bandTable != 0;
   settings.lenientNotes = line.analysis.lenient;
+  settings.target = line.analysis.target.has_value();
   auto writer = MakeFormatWriter(line.analysis.format, settings);
   Output out(1);
   Progress progress(inputs.paths.size(),

@@ -11,6 +11,7 @@
 #include "measure/compute/FieldMetrics.h"
 #include "measure/read/HeaderMetadata.h"
 #include "measure/compute/WindowResults.h"
+#include "formats/TargetFigures.h"
 
 namespace kelvaran {
 
@@ -27,6 +28,7 @@ struct TextBlock {
   std::vector<std::string> lines;  // UTF-8, without line ends
   std::optional<std::string> error;  // shown on stderr, full stop included
   int exitCode = 0;  // 0 report, 1 error log, 3 error
+  std::optional<TargetFigures> target;  // --target: the block after the report
 };
 
 struct BandReport {
@@ -39,6 +41,7 @@ struct BandReport {
   std::optional<WindowResults> results;  // set exactly when error is not
   std::vector<std::string> report;  // the 20 lines, UTF-8; empty on error
   std::optional<BandTable> bandTable;  // with --band-table, when the band allows one
+  std::optional<TargetFigures> target;  // --target, unless the band failed
 };
 
 struct FileReport {

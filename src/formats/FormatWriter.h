@@ -23,6 +23,8 @@ struct FormatSettings {
   bool bandTables = false;
   // JSON: each file gets "lenient_notes" (--lenient).
   bool lenientNotes = false;
+  // CSV and Markdown: the target columns (--target).
+  bool target = false;
 };
 
 class FormatWriter {

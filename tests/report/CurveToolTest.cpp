@@ -109,7 +109,7 @@ TEST_F(CurveTool, WhatCannotBeDoneIsSaid) {
       {{"--average", "rms", "--align-band", "2000-200", "-o", Out(), a}, 2, "--align-band needs LO-HI"},
       {{"--average", "rms", "--align-band", "1-2", "--align-at", "5", "-o", Out(), a}, 2, "not both"},
       {{"--smooth", "1/5", "--export-curve", Out(), a}, 2, "--smooth takes 1/1, 1/2"},
-      {{"--smooth", "1/3", a}, 2, "--smooth goes with --average or --export-curve"},
+      {{"--smooth", "1/3", a}, 2, "--smooth goes with --average, --export-curve or --target"},
       {{"--smooth-domain", "db", "--export-curve", Out(), a}, 2, "--smooth-domain goes with --smooth"},
       {{"--smooth", "psy", "--smooth-domain", "db", "--export-curve", Out(), a}, 2, "always takes the cubic mean"},
       {{"--format", "json", "--export-curve", Out(), a}, 2, "--format belongs to the report"},
