@@ -187,11 +187,13 @@ struct CurveTexts {
 };
 
 void AddCurveOptions(CLI::App& app, CurveTexts& t) {
-  for (auto [name, text] : {std::pair{"--average", &t.average}, {"-o,--output", &t.output},
-                            {"--export-curve", &t.exportCurve}, {"--align-band", &t.alignBand},
-                            {"--align-at", &t.alignAt}, {"--smooth", &t.smooth}, {"--smooth-domain", &t.smoothDomain},
-                            {"--target", &t.target}, {"--align", &t.align},
-                            {"--target-interpolation", &t.targetInterpolation}})
+  const std::pair<const char*, std::optional<std::string>*> options[] = {
+      {"--average", &t.average},   {"-o,--output", &t.output},     {"--export-curve", &t.exportCurve},
+      {"--align-band", &t.alignBand}, {"--align-at", &t.alignAt},   {"--smooth", &t.smooth},
+      {"--smooth-domain", &t.smoothDomain}, {"--target", &t.target}, {"--align", &t.align},
+      {"--target-interpolation", &t.targetInterpolation},
+  };
+  for (const auto& [name, text] : options)
     app.add_option(name, *text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 }
 

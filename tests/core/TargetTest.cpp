@@ -35,7 +35,7 @@ TEST(TargetShape, BuiltInsAtHandWorkedFrequencies) {
 }
 
 TEST(TargetShape, BadBuiltInsSayWhatTheyNeed) {
-  for (const char* text : {"tilt:", "tilt:x", "tilt:-1@0", "tilt:-1@", "tilt:1@-5", "room:", "room:200-20@6",
+  for (const char* text : {"tilt:", "tilt:x", "tilt:-1@0", "tilt:-1@", "tilt:1@-5", "tilt:1e300", "room:", "room:200-20@6,1000@500", "room:200-20@6",
                            "room:20-200@6,1000@1", "room:200-20@6,0@1", "room:a-b@c,d@e"}) {
     const ParsedTarget parsed = ParseBuiltInTarget(text);
     EXPECT_FALSE(parsed.target) << text;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,11 @@
 #include "batch/Analysis.h"
 #include "formats/FormatWriter.h"
 #include "FuzzInput.h"
+#include "measure/compute/Average.h"
+#include "measure/compute/Smoothing.h"
+#include "measure/read/HouseCurve.h"
 #include "measure/read/LenientReader.h"
+#include "measure/render/CurveExport.h"
 #include "measure/read/ImportDiagnosis.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
@@ -115,6 +120,45 @@ void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator,
   }
 }
 
+// The bytes as a house curve: refused with a message, or points that rise.
+void CheckHouseCurve(std::string_view bytes) {
+  try {
+    const Target t = ParseHouseCurve(bytes, "fuzz.txt");
+    Check(t.freq.size() >= 2 && std::is_sorted(t.freq.begin(), t.freq.end()), "a house curve that does not rise");
+  } catch (const HouseCurveError&) {
+  }
+}
+
+// The measurement as a curve: smoothed (the kind picked by the input) and
+// averaged with itself, it stays finite and is written as an export that
+// re-opens with as many points.
+void CheckCurves(const MeasurementSession& session, int pick, char separator) {
+  const Measurement& m = session.Record();
+  Curve c{{m.Freq.begin(), m.Freq.begin() + m.PointCount}, {m.Spl.begin(), m.Spl.begin() + m.PointCount},
+          std::vector<double>(m.Phase.begin(), m.Phase.begin() + m.PointCount)};
+  if (CurveProblem(c)) return;
+  static const char* const kinds[] = {"1/1", "1/3", "1/48", "var", "psy", "erb"};
+  SmoothingSpec spec = *ParseSmoothing(kinds[static_cast<unsigned>(pick) % 6]);
+  if (spec.kind != SmoothingKind::Psychoacoustic) spec.domain = static_cast<SmoothingDomain>((pick / 6 & 0x7fff) % 3);
+  Curve smooth;
+  try {
+    smooth = AverageCurves({Smooth(c, spec), c}, AverageMethod::Vector).curve;
+  } catch (const std::invalid_argument&) {
+    return;  // phases that cancel exactly: said in words, nothing to check
+  }
+  Check(!CurveProblem(smooth), "a smoothed average that is no curve");
+  // Six decimals keep every point apart from 1 Hz up when neighbours differ by 1e-5.
+  for (std::size_t i = 1; i < c.freq.size(); ++i) {
+    if (c.freq[0] < 1.0 || c.freq[i] < c.freq[i - 1] * (1.0 + 1e-5)) return;
+  }
+  static MeasurementSession& again = *new MeasurementSession;
+  again.OverrideDecimalSeparator(separator);
+  again.Start("/fuzz");
+  const std::string bytes = CurveExportText(smooth, {"fuzz"}, separator);
+  Check(!OpenInMemory(again, bytes, false).Error, "a written curve does not re-open");
+  Check(again.Record().PointCount == m.PointCount, "a written curve re-opens to another point count");
+}
+
 }  // namespace
 }  // namespace kelvaran::fuzz
 
@@ -132,12 +176,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   session.Start("/fuzz");
   const bool lenient = (in.control & Lenient) != 0;
   OpenInMemory(session, in.file, lenient);
+  CheckHouseCurve(in.file);
   if (!session.HasResults()) {
     (void)DiagnoseImport(in.file, separator, "--lenient");
     return 0;
   }
   CheckReports(session, separator);
   CheckRoundTrip(session, separator, lenient);
+  CheckCurves(session, in.c, separator);
   if (in.control & Formats) CheckFormats(std::string(in.file), in, separator, lenient);
 
   // The limit commands, with limits or lines from the input.

@@ -22,6 +22,12 @@ std::optional<double> Number(std::string_view text) {
   return value;
 }
 
+// Slopes beyond this are no house curve, and would take levels past what
+// the figures can hold.
+constexpr double MaxSlopeDbPerOctave = 100.0;
+
+bool UsableSlope(const std::optional<double>& s) { return s && std::fabs(*s) <= MaxSlopeDbPerOctave; }
+
 // "A<sep>B" as two numbers; the separator is the first one after the first
 // character, so that a leading minus sign stays with A.
 std::optional<std::pair<double, double>> Pair(std::string_view text, char sep) {
@@ -37,8 +43,8 @@ ParsedTarget Tilt(const std::string& text, std::string_view args) {
   const auto at = args.find('@');
   const auto slope = Number(args.substr(0, at));
   const auto pivot = at == std::string_view::npos ? std::optional<double>(1000.0) : Number(args.substr(at + 1));
-  if (!slope || !pivot || *pivot <= 0)
-    return {std::nullopt, "tilt needs S[@F]: S dB per octave through 0 dB at F Hz (above 0), such as tilt:-1@1000"};
+  if (!UsableSlope(slope) || !pivot || *pivot <= 0)
+    return {std::nullopt, "tilt needs S[@F]: S dB per octave (-100 to 100) through 0 dB at F Hz (above 0), such as tilt:-1@1000"};
   t.slopeDbPerOctave = *slope;
   t.pivotHz = *pivot;
   return {t, {}};
@@ -47,7 +53,7 @@ ParsedTarget Tilt(const std::string& text, std::string_view args) {
 ParsedTarget Room(const std::string& text, std::string_view args) {
   constexpr const char* Usage =
       "room needs LS-LE@LR,HS@HR: the LF rise's start and end Hz (end below start) and dB per octave, "
-      "the HF fall's start Hz and dB per octave, such as room:200-20@1,1000@0.5";
+      "the HF fall's start Hz and dB per octave (slopes -100 to 100), such as room:200-20@1,1000@0.5";
   const auto comma = args.find(',');
   if (comma == std::string_view::npos) return {std::nullopt, Usage};
   const std::string_view lf = args.substr(0, comma), hf = args.substr(comma + 1);
@@ -56,7 +62,8 @@ ParsedTarget Room(const std::string& text, std::string_view args) {
   const auto span = Pair(lf.substr(0, lfAt), '-');
   const auto lfSlope = Number(lf.substr(lfAt + 1));
   const auto hfPair = Pair(hf, '@');
-  if (!span || !lfSlope || !hfPair || !(span->second > 0) || !(span->first > span->second) || !(hfPair->first > 0))
+  if (!span || !UsableSlope(lfSlope) || !hfPair || !UsableSlope(hfPair->second) || !(span->second > 0) ||
+      !(span->first > span->second) || !(hfPair->first > 0))
     return {std::nullopt, Usage};
   Target t = MakeTarget(Target::Kind::RoomCurve, text);
   t.room = {span->first, span->second, *lfSlope, hfPair->first, hfPair->second};
