@@ -111,26 +111,23 @@ std::pair<double, double> SmoothingWindow(const SmoothingSpec& spec, double f) {
 Curve Smooth(const Curve& curve, const SmoothingSpec& spec) {
   Curve out = curve;
   const std::size_t n = curve.freq.size();
-  std::vector<double> x(n);
-  for (std::size_t i = 0; i < n; ++i) x[i] = std::log(curve.freq[i]);
+  if (n < 2) return out;
   const double k = DomainExponent(spec.domain);
-  std::vector<double> y(n);
+  // Levels are taken relative to the loudest point, so that no power
+  // overflows: L = ref + 20 log10(mean 10^(k (dB - ref) / 20)) / k. Within
+  // MaxLevelDb the quietest point stays a normal double even cubed.
+  const double ref = *std::max_element(curve.db.begin(), curve.db.end());
+  std::vector<double> x(n), y(n);
   for (std::size_t i = 0; i < n; ++i) {
-    auto [lo, hi] = SmoothingWindow(spec, curve.freq[i]);
+    x[i] = std::log(curve.freq[i]);
+    y[i] = k == 0.0 ? curve.db[i] : std::pow(10.0, k * (curve.db[i] - ref) / 20.0);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [lo, hi] = SmoothingWindow(spec, curve.freq[i]);
     const double a = lo > curve.freq.front() ? std::log(lo) : x.front();
     const double b = std::min(std::log(hi), x.back());
-    if (!(b > a)) continue;  // a lone point, or a window thinner than a rounding
-    // Levels are taken relative to the window's loudest point so that no
-    // power overflows: L = ref + 20 log10(mean 10^(k (dB - ref) / 20)) / k.
-    const auto first = static_cast<std::size_t>(std::upper_bound(x.begin(), x.end(), a) - x.begin());
-    const auto last = static_cast<std::size_t>(std::lower_bound(x.begin(), x.end(), b) - x.begin());
-    const double ref = *std::max_element(curve.db.begin() + (first > 0 ? first - 1 : 0),
-                                         curve.db.begin() + std::min(last + 1, n));
-    const std::size_t from = first > 0 ? first - 1 : 0, to = std::min(last + 1, n);
-    for (std::size_t j = from; j < to; ++j)
-      y[j] = k == 0.0 ? curve.db[j] : std::pow(10.0, k * (curve.db[j] - ref) / 20.0);
-    const std::span<const double> xs(x.data() + from, to - from), ys(y.data() + from, to - from);
-    const double mean = PolylineMean(xs, ys, a, b);
+    if (!(b > a)) continue;  // a window thinner than a rounding
+    const double mean = PolylineMean(x, y, a, b);
     out.db[i] = k == 0.0 ? mean : ref + 20.0 * std::log10(std::max(mean, std::numeric_limits<double>::min())) / k;
   }
   return out;
