@@ -24,8 +24,8 @@ kelvaran::Curve Largest(double shift) {
 
 void BM_Smooth(benchmark::State& state, const char* kind) {
   const kelvaran::Curve curve = Largest(0);
-  const kelvaran::SmoothingSpec spec = *kelvaran::ParseSmoothing(kind);
-  for (auto _ : state) benchmark::DoNotOptimize(kelvaran::Smooth(curve, spec));
+  const kelvaran::SmoothingChoice choice = *kelvaran::ParseSmoothing(kind);
+  for (auto _ : state) benchmark::DoNotOptimize(kelvaran::Smooth(curve, choice));
 }
 BENCHMARK_CAPTURE(BM_Smooth, octave_1_1, "1/1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Smooth, octave_1_6, "1/6")->Unit(benchmark::kMillisecond);

@@ -16,7 +16,7 @@ namespace kelvaran {
 struct TargetChoice {
   Target target;
   TargetAlignment alignment;
-  std::optional<SmoothingSpec> smoothing;  // applied to the measurement first
+  std::optional<SmoothingChoice> smoothing;  // applied to the measurement first
 };
 
 // "flat", "tilt:...", "room:..." or a house-curve file, read now. Throws

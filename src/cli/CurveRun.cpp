@@ -26,7 +26,7 @@ struct Stop {
 };
 
 std::vector<Curve> ReadCurves(const std::vector<std::string>& paths, bool lenient, std::optional<char> separator,
-                              const std::optional<SmoothingSpec>& smoothing) {
+                              const std::optional<SmoothingChoice>& smoothing) {
   std::vector<Curve> curves;
   for (const auto& path : paths) {
     CurveReading reading = ReadMeasurementCurve(path, lenient, separator);
@@ -37,7 +37,7 @@ std::vector<Curve> ReadCurves(const std::vector<std::string>& paths, bool lenien
   return curves;
 }
 
-std::string SmoothingLine(const std::optional<SmoothingSpec>& smoothing, const char* when) {
+std::string SmoothingLine(const std::optional<SmoothingChoice>& smoothing, const char* when) {
   return "Smoothing: " + (smoothing ? SmoothingName(*smoothing) + when : std::string("None"));
 }
 

@@ -17,7 +17,7 @@ struct CurveOptions {
   std::string exportCurve;               // --export-curve OUT.txt
   std::string output;                    // -o OUT.txt, for --average
   LevelAlignment alignment;              // --align-band, --align-at
-  std::optional<SmoothingSpec> smoothing;  // --smooth, with --smooth-domain
+  std::optional<SmoothingChoice> smoothing;  // --smooth, with --smooth-domain
   bool Wanted() const { return average.has_value() || !exportCurve.empty(); }
   // Where the curve goes; "-" is standard output.
   const std::string& Destination() const { return average ? output : exportCurve; }

@@ -22,8 +22,8 @@ Curve LogCurve(double ppo, F level) {
   return c;
 }
 
-double SmoothedAt(const Curve& c, const SmoothingSpec& spec, double hz) {
-  const Curve s = Smooth(c, spec);
+double SmoothedAt(const Curve& c, const SmoothingChoice& choice, double hz) {
+  const Curve s = Smooth(c, choice);
   return InterpolateAt(s.freq, s.db, hz);
 }
 
@@ -37,10 +37,10 @@ TEST(SmoothingChoice, ParsesEveryNameAndRefusesOthers) {
 }
 
 TEST(SmoothingChoice, WidthsFollowTheirAnchorsStraightInLogFrequency) {
-  const SmoothingSpec var = *ParseSmoothing("var"), psy = *ParseSmoothing("psy");
+  const SmoothingChoice var = *ParseSmoothing("var"), psy = *ParseSmoothing("psy");
   const double mid = std::sqrt(100.0 * 1000.0), high = std::sqrt(1000.0 * 10000.0);
   const struct {
-    SmoothingSpec spec;
+    SmoothingChoice choice;
     double hz, octaves;
   } cases[] = {
       {var, 30, 1.0 / 48},   {var, 100, 1.0 / 48}, {var, mid, (1.0 / 48 + 1.0 / 6) / 2},
@@ -48,7 +48,7 @@ TEST(SmoothingChoice, WidthsFollowTheirAnchorsStraightInLogFrequency) {
       {var, 20000, 1.0 / 3}, {psy, 50, 1.0 / 3},   {psy, mid, 0.25},
       {psy, 1000, 1.0 / 6},  {psy, 15000, 1.0 / 6}, {*ParseSmoothing("1/24"), 777, 1.0 / 24},
   };
-  for (const auto& c : cases) EXPECT_NEAR(WindowOctaves(c.spec, c.hz), c.octaves, 1e-12) << c.hz;
+  for (const auto& c : cases) EXPECT_NEAR(WindowOctaves(c.choice, c.hz), c.octaves, 1e-12) << c.hz;
   // ERB: f -+ B/2, B = 24.673 + 0.10777 f
   const auto [lo, hi] = SmoothingWindow(*ParseSmoothing("erb"), 1000.0);
   EXPECT_NEAR(lo, 1000.0 - 132.443 / 2, 1e-9);
@@ -58,11 +58,11 @@ TEST(SmoothingChoice, WidthsFollowTheirAnchorsStraightInLogFrequency) {
 // A ripple of +-A dB with exactly one period across the window: the dB mean
 // is 0 and the others are 20/k log10 I0(k A ln10 / 20) for v = 10^(k L/20).
 TEST(SmoothingChoice, DomainsOverWholePeriodsOfARipple) {
-  auto octave6 = [](SmoothingDomain d) { return SmoothingSpec{SmoothingKind::Octave, 6, d}; };
-  const SmoothingSpec psy = *ParseSmoothing("psy");  // 1/6 octave above 1 kHz
+  auto octave6 = [](SmoothingDomain d) { return SmoothingChoice{SmoothingKind::Octave, 6, d}; };
+  const SmoothingChoice psy = *ParseSmoothing("psy");  // 1/6 octave above 1 kHz
   const struct {
     double amplitude;
-    SmoothingSpec spec;
+    SmoothingChoice choice;
     double expected;
   } cases[] = {
       {1, octave6(SmoothingDomain::Db), 0},       {1, octave6(SmoothingDomain::Amplitude), 0.029},
@@ -77,8 +77,8 @@ TEST(SmoothingChoice, DomainsOverWholePeriodsOfARipple) {
     const Curve ripple = LogCurve(480, [&](double f) {
       return 70.0 + c.amplitude * std::sin(2 * std::numbers::pi * 6 * std::log2(f / 20.0));
     });
-    SCOPED_TRACE(SmoothingName(c.spec) + ", A = " + std::to_string(c.amplitude));
-    for (double hz : {2000.0, 3000.0, 8000.0}) EXPECT_NEAR(SmoothedAt(ripple, c.spec, hz) - 70.0, c.expected, 6e-4) << hz;
+    SCOPED_TRACE(SmoothingName(c.choice) + ", A = " + std::to_string(c.amplitude));
+    for (double hz : {2000.0, 3000.0, 8000.0}) EXPECT_NEAR(SmoothedAt(ripple, c.choice, hz) - 70.0, c.expected, 6e-4) << hz;
   }
 }
 
@@ -87,7 +87,7 @@ TEST(SmoothingChoice, DomainsOverWholePeriodsOfARipple) {
 // in Hz, and an octave window cut to the curve at its first point.
 TEST(SmoothingChoice, WindowPlacementOnAStraightLine) {
   const Curve ramp = LogCurve(96, [](double f) { return 3.0 * std::log2(f); });
-  SmoothingSpec erb = *ParseSmoothing("erb"), third = *ParseSmoothing("1/3");
+  SmoothingChoice erb = *ParseSmoothing("erb"), third = *ParseSmoothing("1/3");
   erb.domain = third.domain = SmoothingDomain::Db;
   const std::size_t last = ramp.freq.size() - 1;
   const auto erbCentre = [](double f) {
@@ -96,7 +96,7 @@ TEST(SmoothingChoice, WindowPlacementOnAStraightLine) {
   };
   const struct {
     const char* name;
-    SmoothingSpec spec;
+    SmoothingChoice choice;
     std::size_t point;
     double centre;  // the window's centre in log f
   } cases[] = {
@@ -108,7 +108,7 @@ TEST(SmoothingChoice, WindowPlacementOnAStraightLine) {
   };
   const Curve erbSmoothed = Smooth(ramp, erb), thirdSmoothed = Smooth(ramp, third);
   for (const auto& c : cases) {
-    const Curve& s = c.spec.kind == SmoothingKind::Erb ? erbSmoothed : thirdSmoothed;
+    const Curve& s = c.choice.kind == SmoothingKind::Erb ? erbSmoothed : thirdSmoothed;
     EXPECT_NEAR(s.db[c.point], 3.0 * std::log2(c.centre), 1e-9) << c.name;
   }
 }

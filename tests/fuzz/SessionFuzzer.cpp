@@ -138,11 +138,11 @@ void CheckCurves(const MeasurementSession& session, int pick, char separator) {
           std::vector<double>(m.Phase.begin(), m.Phase.begin() + m.PointCount)};
   if (CurveProblem(c)) return;
   static const char* const kinds[] = {"1/1", "1/3", "1/48", "var", "psy", "erb"};
-  SmoothingSpec spec = *ParseSmoothing(kinds[static_cast<unsigned>(pick) % 6]);
-  if (spec.kind != SmoothingKind::Psychoacoustic) spec.domain = static_cast<SmoothingDomain>((pick / 6 & 0x7fff) % 3);
+  SmoothingChoice choice = *ParseSmoothing(kinds[static_cast<unsigned>(pick) % 6]);
+  if (choice.kind != SmoothingKind::Psychoacoustic) choice.domain = static_cast<SmoothingDomain>((pick / 6 & 0x7fff) % 3);
   Curve smooth;
   try {
-    smooth = AverageCurves({Smooth(c, spec), c}, AverageMethod::Vector).curve;
+    smooth = AverageCurves({Smooth(c, choice), c}, AverageMethod::Vector).curve;
   } catch (const std::invalid_argument&) {
     return;  // phases that cancel exactly: said in words, nothing to check
   }

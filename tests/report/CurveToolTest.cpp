@@ -83,10 +83,10 @@ TEST_F(CurveTool, ExportCurveWritesTheSmoothedCurve) {
   for (const char* domain : {"power", "db"}) {
     const auto run = RunReportTool({"--smooth", "1/3", "--smooth-domain", domain, "--export-curve", Out(), ripple});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    SmoothingSpec spec = *ParseSmoothing("1/3");
-    spec.domain = *ParseSmoothingDomain(domain);
-    const Curve expected = Smooth(original, spec), back = ReadBack(Out());
-    EXPECT_NE(test::ReadBytes(Out()).find("* Smoothing: " + SmoothingName(spec) + "; levels only, phase as measured\n"),
+    SmoothingChoice choice = *ParseSmoothing("1/3");
+    choice.domain = *ParseSmoothingDomain(domain);
+    const Curve expected = Smooth(original, choice), back = ReadBack(Out());
+    EXPECT_NE(test::ReadBytes(Out()).find("* Smoothing: " + SmoothingName(choice) + "; levels only, phase as measured\n"),
               std::string::npos);
     ASSERT_EQ(back.freq.size(), expected.freq.size());
     for (std::size_t i = 0; i < back.db.size(); ++i) EXPECT_NEAR(back.db[i], expected.db[i], 5e-4) << domain << i;

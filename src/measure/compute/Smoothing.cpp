@@ -50,18 +50,18 @@ double PolylineMean(std::span<const double> x, std::span<const double> y, double
 
 }  // namespace
 
-std::optional<SmoothingSpec> ParseSmoothing(std::string_view text) {
-  SmoothingSpec spec;
-  if (text == "var") spec.kind = SmoothingKind::Variable;
-  else if (text == "psy") spec = {SmoothingKind::Psychoacoustic, 0, SmoothingDomain::Cubic};
-  else if (text == "erb") spec.kind = SmoothingKind::Erb;
+std::optional<SmoothingChoice> ParseSmoothing(std::string_view text) {
+  SmoothingChoice choice;
+  if (text == "var") choice.kind = SmoothingKind::Variable;
+  else if (text == "psy") choice = {SmoothingKind::Psychoacoustic, 0, SmoothingDomain::Cubic};
+  else if (text == "erb") choice.kind = SmoothingKind::Erb;
   else {
     const auto match = std::find_if(Fractions.begin(), Fractions.end(),
                                     [&](int n) { return text == "1/" + std::to_string(n); });
     if (match == Fractions.end()) return std::nullopt;
-    spec.fraction = *match;
+    choice.fraction = *match;
   }
-  return spec;
+  return choice;
 }
 
 std::optional<SmoothingDomain> ParseSmoothingDomain(std::string_view text) {
@@ -71,15 +71,15 @@ std::optional<SmoothingDomain> ParseSmoothingDomain(std::string_view text) {
   return std::nullopt;
 }
 
-std::string SmoothingName(const SmoothingSpec& spec) {
+std::string SmoothingName(const SmoothingChoice& choice) {
   std::string kind;
-  switch (spec.kind) {
-    case SmoothingKind::Octave: kind = "1/" + std::to_string(spec.fraction) + " octave"; break;
+  switch (choice.kind) {
+    case SmoothingKind::Octave: kind = "1/" + std::to_string(choice.fraction) + " octave"; break;
     case SmoothingKind::Variable: kind = "Variable"; break;
     case SmoothingKind::Psychoacoustic: kind = "Psychoacoustic"; break;
     case SmoothingKind::Erb: kind = "ERB"; break;
   }
-  switch (spec.domain) {
+  switch (choice.domain) {
     case SmoothingDomain::Power: return kind + ", power average";
     case SmoothingDomain::Amplitude: return kind + ", amplitude average";
     case SmoothingDomain::Db: return kind + ", dB average";
@@ -88,31 +88,31 @@ std::string SmoothingName(const SmoothingSpec& spec) {
   return kind;
 }
 
-double WindowOctaves(const SmoothingSpec& spec, double f) {
+double WindowOctaves(const SmoothingChoice& choice, double f) {
   static constexpr std::array<std::pair<double, double>, 3> Variable = {
       {{100.0, 1.0 / 48}, {1000.0, 1.0 / 6}, {10000.0, 1.0 / 3}}};
   static constexpr std::array<std::pair<double, double>, 2> Psychoacoustic = {{{100.0, 1.0 / 3}, {1000.0, 1.0 / 6}}};
-  switch (spec.kind) {
+  switch (choice.kind) {
     case SmoothingKind::Variable: return Anchored(Variable, f);
     case SmoothingKind::Psychoacoustic: return Anchored(Psychoacoustic, f);
-    default: return 1.0 / spec.fraction;
+    default: return 1.0 / choice.fraction;
   }
 }
 
-std::pair<double, double> SmoothingWindow(const SmoothingSpec& spec, double f) {
-  if (spec.kind == SmoothingKind::Erb) {
+std::pair<double, double> SmoothingWindow(const SmoothingChoice& choice, double f) {
+  if (choice.kind == SmoothingKind::Erb) {
     const double b = 24.673 + 0.10777 * f;  // Glasberg & Moore's ERB in Hz
     return {f - b / 2.0, f + b / 2.0};
   }
-  const double half = std::exp2(WindowOctaves(spec, f) / 2.0);
+  const double half = std::exp2(WindowOctaves(choice, f) / 2.0);
   return {f / half, f * half};
 }
 
-Curve Smooth(const Curve& curve, const SmoothingSpec& spec) {
+Curve Smooth(const Curve& curve, const SmoothingChoice& choice) {
   Curve out = curve;
   const std::size_t n = curve.freq.size();
   if (n < 2) return out;
-  const double k = DomainExponent(spec.domain);
+  const double k = DomainExponent(choice.domain);
   // Levels are taken relative to the loudest point, so that no power
   // overflows: L = ref + 20 log10(mean 10^(k (dB - ref) / 20)) / k. Within
   // MaxLevelDb the quietest point stays a normal double even cubed.
@@ -123,7 +123,7 @@ Curve Smooth(const Curve& curve, const SmoothingSpec& spec) {
     y[i] = k == 0.0 ? curve.db[i] : std::pow(10.0, k * (curve.db[i] - ref) / 20.0);
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [lo, hi] = SmoothingWindow(spec, curve.freq[i]);
+    const auto [lo, hi] = SmoothingWindow(choice, curve.freq[i]);
     const double a = lo > curve.freq.front() ? std::log(lo) : x.front();
     const double b = std::min(std::log(hi), x.back());
     if (!(b > a)) continue;  // a window thinner than a rounding
