@@ -94,12 +94,13 @@ void Describe(FileReport& report, const Analysis& a, const ReportOptions& option
     report.error = ErrorBoxText(a.Parsed.Outcome == ParseOutcome::EmptyFile ? EmptyFileLine : TooFewPointsLine);
     return;
   }
-  for (const WindowReport& window : a.Windows) report.bands.push_back(ReportWindow(a, window, options.bandTable));
+  const TargetChoice* target = options.target ? &*options.target : nullptr;
+  for (const WindowReport& window : a.Windows) report.bands.push_back(ReportWindow(a, window, options.bandTable, target));
 }
 
 }  // namespace
 
-BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandTable) {
+BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandTable, const TargetChoice* target) {
   BandReport band;
   band.rule = window.Request.Rule;
   band.lowHz = window.Request.Low;
@@ -122,6 +123,10 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
   } else {
     band.results = window.Results;
     band.report = ToUtf8(ReportLines(a.Path, *window.Results, a.DecimalSeparator));
+    if (target) {
+      band.target = CompareWithChoice(*target, a.Points().Freq, a.Points().Spl, window.Window, band.lowHz,
+                                      band.highHz, bandTable);
+    }
   }
   return band;
 }

@@ -10,6 +10,7 @@
 
 #include "formats/FileReport.h"
 #include "formats/FormatWriter.h"
+#include "batch/TargetChoice.h"
 
 namespace kelvaran {
 
@@ -23,6 +24,7 @@ struct ReportOptions {
   bool metrics = false;  // text: the field metrics after the report
   int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
   bool keepAnalysis = false;  // the report holds the analysis (plots, comparison)
+  std::optional<TargetChoice> target;  // --target: each window compared with it
 };
 
 // "-" reads standard input. Never throws: whatever goes wrong ends up in the
@@ -31,7 +33,9 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options);
 // The same from the file's bytes, already read.
 FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options);
 
-// One window's report of an analysis that is ready.
-BandReport ReportWindow(const Analysis& analysis, const WindowReport& window, int bandTable);
+// One window's report of an analysis that is ready, compared with the
+// target when one is given.
+BandReport ReportWindow(const Analysis& analysis, const WindowReport& window, int bandTable,
+                        const TargetChoice* target = nullptr);
 
 }  // namespace kelvaran

@@ -1,25 +1,41 @@
 #include "batch/MeasurementCurve.h"
 
+#include <algorithm>
 #include <new>
 
+#include "files/FileBytes.h"
 #include "measure/Analysis.h"
 #include "measure/read/DecimalSeparator.h"
 #include "measure/read/TextEncoding.h"
 
 namespace kelvaran {
 
+namespace {
+
+Analysis PointsOf(const std::string& path, std::string_view bytes, bool lenient, char separator) {
+  AnalysisOptions options;
+  options.DecimalSeparator = separator;
+  options.Lenient = lenient;
+  options.LenientAdvice = "--lenient";
+  options.PointsOnly = true;
+  return Analyse(path, bytes, options);
+}
+
+// The lenient reader fills a missing phase column with 0: that is no phase.
+bool ReadTwoColumns(const Analysis& a) {
+  return std::any_of(a.LenientNotes.begin(), a.LenientNotes.end(),
+                     [](const std::string& n) { return n.find("two columns") != std::string::npos; });
+}
+
+}  // namespace
+
 MeasurementCurveReader::MeasurementCurveReader(bool lenient, std::optional<char> decimalSeparator)
     : lenient_(lenient), separator_(decimalSeparator.value_or(SystemDecimalSeparator())) {}
 
 MeasurementCurve MeasurementCurveReader::Read(const std::string& path, std::string bytes) const {
-  AnalysisOptions options;
-  options.DecimalSeparator = separator_;
-  options.Lenient = lenient_;
-  options.LenientAdvice = "--lenient";
-  options.PointsOnly = true;
   MeasurementCurve curve;
   try {
-    Analysis a = Analyse(path, bytes, options);
+    Analysis a = PointsOf(path, bytes, lenient_, separator_);
     if (a.Failure || a.Points().Size() == 0) {
       std::string why = a.Failure ? Windows1252ToUtf8(a.Failure->Message) : "No data points";
       if (a.Hint) why += ". Hint: " + Windows1252ToUtf8(*a.Hint);
@@ -32,6 +48,36 @@ MeasurementCurve MeasurementCurveReader::Read(const std::string& path, std::stri
     curve.error = "Out of memory";
   }
   return curve;
+}
+
+CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::optional<char> decimalSeparator) {
+  CurveReading reading;
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const Error& e) {
+    reading.error = path + ": " + e.what();
+    return reading;
+  }
+  Analysis a = PointsOf(path, bytes, lenient, decimalSeparator.value_or(SystemDecimalSeparator()));
+  reading.hint = a.Hint.value_or("");
+  if (a.Failure) {
+    reading.error = path + ": " + a.Failure->Message;
+    return reading;
+  }
+  if (a.Points().Size() == 0) {
+    reading.error = path + ": no measurement line could be read";
+    return reading;
+  }
+  Curve& points = a.Parsed.Points;
+  Response c{std::move(points.Freq), std::move(points.Spl), std::nullopt};
+  if (!ReadTwoColumns(a)) c.phase = std::move(points.Phase);
+  if (const auto problem = CurveProblem(c)) {
+    reading.error = path + ": " + *problem;
+    return reading;
+  }
+  reading.curve = std::move(c);
+  return reading;
 }
 
 }  // namespace kelvaran

@@ -1,11 +1,14 @@
 #pragma once
-// One REW export as frequencies and levels, through the same analysis as
-// every other file (lenient variants included), stopping once the points are
-// read: a set of 72 files needs no reference curves.
+// One REW export as a plain curve, through the same analysis as every other
+// file (lenient variants included), stopping once the points are read: a
+// directivity set of 72 files needs no reference curves, and smoothing,
+// targets and averages want the points alone.
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "measure/compute/Response.h"
 
 namespace kelvaran {
 
@@ -26,5 +29,16 @@ class MeasurementCurveReader {
   bool lenient_;
   char separator_;
 };
+
+struct CurveReading {
+  std::optional<Response> curve;  // phase only when the file has that column
+  std::string error;              // "PATH: what is wrong", when there is no curve
+  std::string hint;               // what to do about it, when the file shows it
+};
+
+// Reads the file as the report does (strictly, or with the lenient reader),
+// with this decimal separator or the user's. The points are the whole file,
+// whatever the statistics window; they must pass CurveProblem.
+CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::optional<char> decimalSeparator);
 
 }  // namespace kelvaran

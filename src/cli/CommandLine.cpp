@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,33 @@ constexpr const char* Help =
     "  --early-reflections C    --spin: standard (default), pooled or corrected\n"
     "  --angle-pattern P        --spin: file names such as \"* {plane}{angle}deg.txt\"\n"
     "  --output-dir DIR         --spin: each set into DIR/NAME.csv (.json, .md, .txt)\n"
+    "  --average M              average the FILEs into one curve, M = rms (power),\n"
+    "                           db (levels) or vector (magnitude and phase)\n"
+    "  -o, --output OUT.txt     --average: where the averaged curve goes (- for\n"
+    "                           standard output), as a REW text export\n"
+    "  --align-band LO-HI       --average: first shift each FILE to the first's\n"
+    "                           mean level over LO-HI Hz\n"
+    "  --align-at F             --average: ... to the first's level at F Hz\n"
+    "  --export-curve OUT.txt   write the FILE's curve (smoothed with --smooth)\n"
+    "                           as a REW text export\n"
+    "  --target T               also compare each window with a target: flat,\n"
+    "                           tilt:S[@F] (S dB/octave, 0 dB at F Hz, default 1000),\n"
+    "                           room:LS-LE@LR,HS@HR (LF rise from LS down to LE Hz at\n"
+    "                           LR dB/octave, HF fall from HS Hz at HR dB/octave) or\n"
+    "                           a REW house-curve FILE\n"
+    "  --align A                the target's level: mean[:LO-HI] (mean error 0 over\n"
+    "                           LO-HI Hz, default 100-10000), at:F (equal at F Hz)\n"
+    "                           or none (the target in absolute dB)\n"
+    "  --target-interpolation I\n"
+    "                           a house curve between its points: log (default,\n"
+    "                           straight in log frequency) or linear\n"
+    "  --smooth S               with --average (each input, before averaging),\n"
+    "                           --export-curve or --target (the measurement, first):\n"
+    "                           1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48 octave, var\n"
+    "                           (Variable), psy (Psychoacoustic, a cubic mean) or\n"
+    "                           erb; never the 20-line report\n"
+    "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
+    "                           or db\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
     "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
     "  -q, --quiet              no progress line\n"
@@ -81,6 +109,8 @@ constexpr const char* Help =
     "  kelvaran-report --format markdown *.txt               a table for a forum post\n"
     "  kelvaran-report --plot left.png --plot-size 1920x1080 left.txt\n"
     "  kelvaran-report --spin --format json speakers/left/ > left-spin.json\n"
+    "  kelvaran-report --average rms --align-band 200-2000 -o avg.txt pos*.txt\n"
+    "  kelvaran-report --smooth 1/6 --export-curve left-smooth.txt left.txt\n"
     "  kelvaran-report -q --plot-dir plots --plot-format svg measurements/ > /dev/null\n"
     "  cat left.txt | kelvaran-report -\n"
     "\n"
@@ -186,6 +216,124 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
   return std::nullopt;
 }
 
+// The curve modes' options as given, checked after parsing.
+struct CurveTexts {
+  std::optional<std::string> average, output, exportCurve, alignBand, alignAt, smooth, smoothDomain;
+  std::optional<std::string> target, align, targetInterpolation;
+};
+
+void AddCurveOptions(CLI::App& app, CurveTexts& t) {
+  const std::pair<const char*, std::optional<std::string>*> options[] = {
+      {"--average", &t.average},   {"-o,--output", &t.output},     {"--export-curve", &t.exportCurve},
+      {"--align-band", &t.alignBand}, {"--align-at", &t.alignAt},   {"--smooth", &t.smooth},
+      {"--smooth-domain", &t.smoothDomain}, {"--target", &t.target}, {"--align", &t.align},
+      {"--target-interpolation", &t.targetInterpolation},
+  };
+  for (const auto& [name, text] : options)
+    app.add_option(name, *text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+// A frequency in Hz above 0, decimals allowed.
+std::optional<double> ParseHz(const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end == text.c_str() || *end != '\0' || !(value > 0) || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> CheckAlignment(CurveOptions& c, const CurveTexts& t) {
+  if (t.alignBand && t.alignAt) return "give --align-band or --align-at, not both";
+  if (t.alignBand) {
+    const auto dash = t.alignBand->find('-');
+    const auto lo = ParseHz(t.alignBand->substr(0, dash));
+    const auto hi = dash == std::string::npos ? std::nullopt : ParseHz(t.alignBand->substr(dash + 1));
+    if (!lo || !hi || *lo > *hi)
+      return "--align-band needs LO-HI in Hz, LO up to HI, such as 200-2000, not \"" + *t.alignBand + "\"";
+    c.alignment = {LevelAlignment::Kind::Band, *lo, *hi, 0};
+  }
+  if (t.alignAt) {
+    const auto at = ParseHz(*t.alignAt);
+    if (!at) return "--align-at needs a frequency in Hz above 0, not \"" + *t.alignAt + "\"";
+    c.alignment = {LevelAlignment::Kind::At, 0, 0, *at};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) {
+  if (t.smoothDomain && !t.smooth) return "--smooth-domain goes with --smooth";
+  if (!t.smooth) return std::nullopt;
+  c.smoothing = ParseSmoothing(*t.smooth);
+  if (!c.smoothing)
+    return "--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb, not \"" + *t.smooth + "\"";
+  if (t.smoothDomain) {
+    const auto domain = ParseSmoothingDomain(*t.smoothDomain);
+    if (!domain) return "--smooth-domain takes power, amplitude or db, not \"" + *t.smoothDomain + "\"";
+    if (c.smoothing->kind == SmoothingKind::Psychoacoustic) return "--smooth psy always takes the cubic mean; leave out --smooth-domain";
+    c.smoothing->domain = *domain;
+  }
+  return std::nullopt;
+}
+
+// --target, --align and --target-interpolation; a house-curve file is read
+// here, once for the run.
+std::optional<std::string> CheckTargetOptions(CommandLine& line, const CurveTexts& t) {
+  if (!t.target) {
+    if (t.align || t.targetInterpolation) return "--align and --target-interpolation go with --target";
+    return std::nullopt;
+  }
+  if (line.curves.Wanted()) return "--target compares the report's window; it does not go with --average or --export-curve";
+  TargetChoice choice;
+  if (t.align) {
+    const auto alignment = ParseTargetAlignment(*t.align);
+    if (!alignment) return "--align takes mean, mean:LO-HI, at:F or none, not \"" + *t.align + "\"";
+    choice.alignment = *alignment;
+  }
+  Interpolation interpolation = Interpolation::LogFrequency;
+  if (t.targetInterpolation) {
+    if (*t.targetInterpolation != "log" && *t.targetInterpolation != "linear")
+      return "--target-interpolation takes log or linear, not \"" + *t.targetInterpolation + "\"";
+    interpolation = *t.targetInterpolation == "log" ? Interpolation::LogFrequency : Interpolation::LinearFrequency;
+  }
+  try {
+    choice.target = LoadTarget(*t.target, interpolation);
+  } catch (const std::exception& e) {
+    return "--target " + *t.target + ": " + e.what();
+  }
+  if (t.targetInterpolation && choice.target.kind != Target::Kind::Table)
+    return "--target-interpolation applies to a house-curve file, not to " + *t.target;
+  choice.smoothing = line.curves.smoothing;
+  line.analysis.target = std::move(choice);
+  return std::nullopt;
+}
+
+// The curve modes against each other and the report's options.
+std::optional<std::string> CheckCurveOptions(const CLI::App& app, CommandLine& line, const CurveTexts& t) {
+  CurveOptions& c = line.curves;
+  if (t.average && t.exportCurve) return "give --average or --export-curve, not both";
+  if (t.average && !(c.average = ParseAverageMethod(*t.average)))
+    return "--average takes rms, db or vector, not \"" + *t.average + "\"";
+  if (t.average && !t.output) return "--average needs -o OUT.txt, the file the averaged curve goes to";
+  if (t.output && !t.average) return "-o goes with --average";
+  if ((t.alignBand || t.alignAt) && !t.average) return "--align-band and --align-at go with --average";
+  if (t.exportCurve) c.exportCurve = *t.exportCurve;
+  if (t.output) c.output = *t.output;
+  if (t.smooth && !c.Wanted() && !t.target)
+    return "--smooth goes with --average, --export-curve or --target; the report keeps its own smoothing";
+  if (const auto error = CheckAlignment(c, t)) return error;
+  if (const auto error = CheckSmoothing(c, t)) return error;
+  if (c.Wanted() && c.Destination().empty()) return "the curve needs a file name to go to";
+  if (c.Wanted()) {
+    for (const char* report : {"--format", "--band", "--low", "--high", "--band-table", "--metrics", "--plot",
+                               "--plot-dir", "--plot-format", "--plot-size", "--plot-title"}) {
+      if (app.count(report) > 0)
+        return std::string(report) + " belongs to the report, and --average and --export-curve write a curve instead";
+    }
+    if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "a curve is made from files, not standard input (-)";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
@@ -224,6 +372,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("--early-reflections", convention)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--angle-pattern", line.spin.anglePattern)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
   app.add_option("--output-dir", line.spin.outputDir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  CurveTexts curveTexts;
+  AddCurveOptions(app, curveTexts);
   app.add_option("PATH", line.paths);
   try {
     app.parse(argc, argv);
@@ -277,6 +427,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   if (const auto error = CheckSpinOptions(line, convention)) return UsageError(*error);
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 1)
     return UsageError("standard input (-) can be read once only");
+  if (const auto error = CheckCurveOptions(app, line, curveTexts)) return UsageError(*error);
+  if (const auto error = CheckTargetOptions(line, curveTexts)) return UsageError(*error);
   line.jobs = jobs;
   parsed.run = std::move(line);
   return parsed;

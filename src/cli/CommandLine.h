@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/FileAnalysis.h"
+#include "cli/CurveRun.h"
 #include "cli/PlotRun.h"
 #include "cli/SpinRun.h"
 
@@ -19,6 +20,7 @@ struct CommandLine {
   int jobs = 1;
   PlotOptions plot;
   SpinOptions spin;
+  CurveOptions curves;  // --average, --export-curve: a curve instead of reports
 };
 
 struct ParsedCommandLine {

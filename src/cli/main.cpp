@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/CurveRun.h"
 #include "batch/Inputs.h"
 #include "batch/OrderedRun.h"
 #include "cli/PlotRun.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   }
   const CommandLine& line = *parsed.run;
   if (line.spin.wanted) return RunSpin(line);
+  if (line.curves.Wanted())
+    return RunCurveMode(line.curves, line.paths, line.recursive, line.analysis.lenient, line.analysis.decimalSeparator);
 
   const InputList inputs = ExpandInputs(line.paths, line.recursive);
   int exitCode = inputs.problems.empty() ? 0 : 3;
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
   settings.bandTables = line.analysis.bandTable != 0;
   settings.lenientNotes = line.analysis.lenient;
   settings.windows = line.analysis.windows;
+  settings.target = line.analysis.target.has_value();
   auto writer = MakeFormatWriter(line.analysis.format, settings);
   Output out(1);
   Progress progress(inputs.paths.size(),

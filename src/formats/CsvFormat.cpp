@@ -24,6 +24,13 @@ constexpr std::array<std::string_view, 7> TrailColumns = {
     "name", "dated", "rew_version", "smoothing", "frequency_step", "warnings", "error_kind",
 };
 
+// With --target, after the fixed columns.
+constexpr std::array<std::string_view, 12> TargetColumns = {
+    "target_name", "target_alignment", "target_smoothing", "target_offset_db", "target_rms_error_db", "target_mean_abs_error_db",
+    "target_max_above_db", "target_max_below_db", "target_within_1db_pct", "target_within_2db_pct",
+    "target_within_3db_pct", "target_error_slope_db_per_octave",
+};
+
 // A field goes in double quotes, its quotes doubled, when it holds a comma, a
 // quote or a line end; otherwise as it is.
 void AppendField(std::string& row, std::string_view field) {
@@ -78,26 +85,55 @@ std::string Row(const FileReport& file, const BandReport* band) {
   return row + "\r\n";
 }
 
+// The target columns of a row, each led by its comma.
+std::string TargetFields(const BandReport* band) {
+  const std::optional<TargetFigures>& t = band ? band->target : std::nullopt;
+  std::string fields = ",";  // AppendField leads with a comma once the row is not empty
+  AppendField(fields, t ? t->name : "");
+  AppendField(fields, t ? t->alignment : "");
+  AppendField(fields, t && t->smoothing ? *t->smoothing : "");
+  const std::optional<TargetDeviation>& d = t ? t->deviation : std::nullopt;
+  for (auto get : {&TargetDeviation::offsetDb, &TargetDeviation::rmsErrorDb, &TargetDeviation::meanAbsErrorDb,
+                   &TargetDeviation::maxAboveDb, &TargetDeviation::maxBelowDb, &TargetDeviation::within1DbPct,
+                   &TargetDeviation::within2DbPct, &TargetDeviation::within3DbPct,
+                   &TargetDeviation::errorSlopeDbPerOctave})
+    AppendField(fields, ShortestText(d ? std::optional<double>((*d).*get) : std::nullopt));
+  return fields.substr(1);
+}
+
 class CsvWriter final : public FormatWriter {
  public:
+  explicit CsvWriter(const FormatSettings& settings) : target_(settings.target) {}
+
   std::string Begin() override {
     std::string row;
     for (auto name : LeadColumns) AppendField(row, name);
     for (const Figure& figure : Figures) AppendField(row, figure.CsvKey);
     for (auto name : TrailColumns) AppendField(row, name);
+    if (target_) {
+      for (auto name : TargetColumns) AppendField(row, name);
+    }
     return row + "\r\n";
   }
 
   std::string File(const FileReport& report) override {
-    if (report.bands.empty()) return Row(report, nullptr);
+    if (report.bands.empty()) return WithTarget(Row(report, nullptr), nullptr);
     std::string rows;
-    for (const auto& band : report.bands) rows += Row(report, &band);
+    for (const auto& band : report.bands) rows += WithTarget(Row(report, &band), &band);
     return rows;
   }
+
+ private:
+  std::string WithTarget(std::string row, const BandReport* band) const {
+    if (!target_) return row;
+    row.resize(row.size() - 2);  // before the CR LF
+    return row + TargetFields(band) + "\r\n";
+  }
+  bool target_;
 };
 
 }  // namespace
 
-std::unique_ptr<FormatWriter> MakeCsvWriter(const FormatSettings&) { return std::make_unique<CsvWriter>(); }
+std::unique_ptr<FormatWriter> MakeCsvWriter(const FormatSettings& settings) { return std::make_unique<CsvWriter>(settings); }
 
 }  // namespace kelvaran

@@ -12,6 +12,7 @@
 #include "measure/compute/BandTable.h"
 #include "measure/compute/FieldMetrics.h"
 #include "measure/read/HeaderMetadata.h"
+#include "formats/TargetFigures.h"
 
 namespace kelvaran {
 
@@ -35,6 +36,7 @@ struct BandReport {
   std::vector<std::string> report;  // the 20 lines, UTF-8; empty on error
   std::optional<BandTable> bandTable;  // with --band-table, when the band allows one
   bool TooFewPoints() const { return error && !errorKind; }
+  std::optional<TargetFigures> target;  // --target, unless the band failed
 };
 
 struct FileReport {

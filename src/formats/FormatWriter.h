@@ -26,6 +26,8 @@ struct FormatSettings {
   // Text: the windows asked for, so that a file that gave no points shows
   // its error log under each band's heading.
   std::vector<WindowRequest> windows;
+  // CSV and Markdown: the target columns (--target).
+  bool target = false;
 };
 
 class FormatWriter {

@@ -66,6 +66,38 @@ json BandTableJson(const std::optional<BandTable>& table) {
   return rows;
 }
 
+// --target: the comparison's figures, or null ones and the error; "bands"
+// (each band's mean error) with --band-table.
+json TargetJson(const TargetFigures& t, bool withTable) {
+  const std::optional<TargetDeviation>& d = t.deviation;
+  auto figure = [&d](double TargetDeviation::*get) { return d ? json((*d).*get) : json(nullptr); };
+  json j = {
+      {"name", t.name},
+      {"alignment", t.alignment},
+      {"smoothing", Nullable(t.smoothing)},
+      {"error", Nullable(t.error)},
+      {"offset_db", figure(&TargetDeviation::offsetDb)},
+      {"rms_error_db", figure(&TargetDeviation::rmsErrorDb)},
+      {"mean_abs_error_db", figure(&TargetDeviation::meanAbsErrorDb)},
+      {"max_above_db", figure(&TargetDeviation::maxAboveDb)},
+      {"max_below_db", figure(&TargetDeviation::maxBelowDb)},
+      {"within_1db_pct", figure(&TargetDeviation::within1DbPct)},
+      {"within_2db_pct", figure(&TargetDeviation::within2DbPct)},
+      {"within_3db_pct", figure(&TargetDeviation::within3DbPct)},
+      {"error_slope_db_per_octave", figure(&TargetDeviation::errorSlopeDbPerOctave)},
+  };
+  if (!withTable) return j;
+  json bands = json::array();
+  if (d && d->bands) {
+    for (const BandRow& row : d->bands->rows) {
+      bands.push_back({{"centre_hz", row.centreHz}, {"lo_hz", row.loHz}, {"hi_hz", row.hiHz}, {"count", row.count},
+                       {"mean_error_db", Nullable(row.meanDb)}});
+    }
+  }
+  j["bands"] = d && d->bands ? bands : json(nullptr);
+  return j;
+}
+
 json BandJson(const BandReport& band, bool withTable) {
   json j = {
       {"low_hz", band.lowHz},   {"high_hz", band.highHz},      {"points", band.points},
@@ -82,6 +114,7 @@ json BandJson(const BandReport& band, bool withTable) {
     j["report"] = nullptr;
   }
   if (withTable) j["band_table"] = BandTableJson(band.bandTable);
+  if (band.target) j["target"] = TargetJson(*band.target, withTable);
   return j;
 }
 

@@ -14,6 +14,12 @@ namespace kelvaran {
 
 namespace {
 
+// With --target, after the note.
+constexpr std::string_view TargetHeading =
+    " Target | Target offset (dB) | RMS error (dB) | Mean abs error (dB) | Max error above (dB) "
+    "| Max error below (dB) | Within 1 dB (%) | Within 2 dB (%) | Within 3 dB (%) | Error slope (dB/octave) |";
+constexpr int TargetColumnCount = 10;
+
 // A cell keeps to its line and its column: line ends become spaces and a
 // bar is escaped, as is a backslash that would otherwise escape it.
 std::string Cell(std::string_view text) {
@@ -29,26 +35,63 @@ std::string Cell(std::string_view text) {
   return cell;
 }
 
+// The target cells of a row, each closed by its bar; the smoothing and the
+// error, if any, go in the name's cell.
+std::string TargetCells(const BandReport* band, char sep) {
+  const std::optional<TargetFigures>& t = band ? band->target : std::nullopt;
+  std::string cells;
+  auto cell = [&cells](std::string_view text) {
+    cells += ' ';
+    cells += Cell(text);
+    cells += " |";
+  };
+  std::string name = t ? t->name : "";
+  if (t && t->smoothing) name += ", measurement smoothed " + *t->smoothing;
+  if (t && t->error) name += " (" + *t->error + ")";
+  cell(name);
+  const std::optional<TargetDeviation>& d = t ? t->deviation : std::nullopt;
+  for (auto get : {&TargetDeviation::offsetDb, &TargetDeviation::rmsErrorDb, &TargetDeviation::meanAbsErrorDb,
+                   &TargetDeviation::maxAboveDb, &TargetDeviation::maxBelowDb, &TargetDeviation::within1DbPct,
+                   &TargetDeviation::within2DbPct, &TargetDeviation::within3DbPct,
+                   &TargetDeviation::errorSlopeDbPerOctave})
+    cell(d ? FormatReportNumber((*d).*get, sep) : std::string());
+  return cells;
+}
+
 class MarkdownWriter final : public FormatWriter {
  public:
+  explicit MarkdownWriter(const FormatSettings& settings) : target_(settings.target) {}
+
   std::string Begin() override {
     std::string heading = "| File | Band (Hz) | Points |";
     for (const Figure& figure : Figures) heading += " " + std::string(figure.Header) + " |";
-    heading += " Note |\n";
+    heading += " Note |";
     // Figures align right; the file, the band and the note left.
     std::string rule = "| --- | --- | ---: |";
     for (std::size_t k = 0; k < Figures.size(); ++k) rule += " ---: |";
-    return heading + rule + " --- |\n";
+    rule += " --- |";
+    if (target_) {
+      heading += TargetHeading;
+      for (int k = 0; k < TargetColumnCount; ++k) rule += k == 0 ? " --- |" : " ---: |";
+    }
+    return heading + "\n" + rule + "\n";
   }
 
   std::string File(const FileReport& report) override {
-    if (report.bands.empty()) return Row(report, nullptr);
+    if (report.bands.empty()) return WithTarget(Row(report, nullptr), report, nullptr);
     std::string rows;
-    for (const auto& band : report.bands) rows += Row(report, &band);
+    for (const auto& band : report.bands) rows += WithTarget(Row(report, &band), report, &band);
     return rows;
   }
 
  private:
+  std::string WithTarget(std::string row, const FileReport& file, const BandReport* band) const {
+    if (!target_) return row;
+    row.pop_back();  // before the line end
+    return row + TargetCells(band, file.decimalSeparator) + "\n";
+  }
+  bool target_;
+
   static std::string Row(const FileReport& file, const BandReport* band) {
     const char sep = file.decimalSeparator;
     std::string row = "| " + Cell(file.path) + " |";
@@ -77,8 +120,8 @@ class MarkdownWriter final : public FormatWriter {
 
 }  // namespace
 
-std::unique_ptr<FormatWriter> MakeMarkdownWriter(const FormatSettings&) {
-  return std::make_unique<MarkdownWriter>();
+std::unique_ptr<FormatWriter> MakeMarkdownWriter(const FormatSettings& settings) {
+  return std::make_unique<MarkdownWriter>(settings);
 }
 
 }  // namespace kelvaran

@@ -4,10 +4,27 @@
 
 #include "formats/FormatWriters.h"
 #include "measure/render/ReportText.h"
+#include "measure/read/NumberText.h"
 
 namespace kelvaran {
 
 namespace {
+
+// The --target block after a report: the figures at the report's five
+// significant digits, or why there are none.
+std::string TargetBlock(const TargetFigures& t, char sep) {
+  std::string out = "Target: " + t.name + (t.smoothing ? ", measurement smoothed " + *t.smoothing : "") + "\n";
+  out += "     Alignment: " + t.alignment + "\n";
+  if (!t.deviation) return out + "     " + t.error.value_or("") + "\n";
+  const TargetDeviation& d = *t.deviation;
+  auto n = [sep](double v) { return FormatReportNumber(v, sep); };
+  out += "     Offset = " + n(d.offsetDb) + " dB\n";
+  out += "     RMS Error = " + n(d.rmsErrorDb) + " dB\n";
+  out += "     Mean Abs Error = " + n(d.meanAbsErrorDb) + " dB\n";
+  out += "     Max Error Above / Below = +" + n(d.maxAboveDb) + " / -" + n(d.maxBelowDb) + " dB\n";
+  out += "     Within 1 / 2 / 3 dB = " + n(d.within1DbPct) + " / " + n(d.within2DbPct) + " / " + n(d.within3DbPct) + " %\n";
+  return out + "     Error Slope = " + n(d.errorSlopeDbPerOctave) + " dB/octave\n";
+}
 
 class TextWriter final : public FormatWriter {
  public:
@@ -29,7 +46,10 @@ class TextWriter final : public FormatWriter {
         break;
       case FileStatus::Ok:
         for (const BandReport& band : report.bands) {
-          if (band.results) Block(out, report, &band, band.report);
+          if (band.results) {
+            Block(out, report, &band, band.report);
+            if (band.target) out += TargetBlock(*band.target, report.decimalSeparator);
+          }
           else if (band.TooFewPoints()) Block(out, report, &band, ErrorLogLines(TooFewPointsLine));
         }
         break;

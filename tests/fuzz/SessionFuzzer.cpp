@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,11 @@
 #include "formats/FormatWriter.h"
 #include "FuzzInput.h"
 #include "measure/Analysis.h"
+#include "measure/compute/Average.h"
+#include "measure/compute/Smoothing.h"
+#include "measure/read/HouseCurve.h"
+#include "measure/read/LenientReader.h"
+#include "measure/render/CurveExport.h"
 #include "measure/read/ImportDiagnosis.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
@@ -41,7 +47,7 @@ CommandResult OpenInMemory(MeasurementSession& session, std::string_view bytes, 
   return session.OpenBytes(FuzzPath, std::string(bytes));
 }
 
-bool SameCurve(const Curve& a, const Curve& b) { return a.Freq == b.Freq && a.Spl == b.Spl && a.Phase == b.Phase; }
+bool SameCurve(const Response& a, const Response& b) { return a.Freq == b.Freq && a.Spl == b.Spl && a.Phase == b.Phase; }
 
 // The saved file, opened the same way, holds the same points and gives the same report.
 void CheckRoundTrip(const MeasurementSession& session, char separator, bool lenient) {
@@ -68,7 +74,7 @@ void CheckAnalysis(std::string_view bytes, const FuzzInput& in, char separator, 
   options.Windows = {WindowRequest{}, WindowRequest{WindowRule::Band, in.a, in.b},
                      WindowRequest{WindowRule::Limits, in.a, in.b}};
   const Analysis a = Analyse(FuzzPath, bytes, options);
-  const Curve& points = a.Points();
+  const Response& points = a.Points();
   Check(points.Spl.size() == points.Freq.size() && points.Phase.size() == points.Freq.size(),
         "the curve's columns differ in length");
   Check(points.Size() <= MaxPoints, "more points than the most the program holds");
@@ -159,6 +165,44 @@ void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator,
   }
 }
 
+// The bytes as a house curve: refused with a message, or points that rise.
+void CheckHouseCurve(std::string_view bytes) {
+  try {
+    const Target t = ParseHouseCurve(bytes, "fuzz.txt");
+    Check(t.freq.size() >= 2 && std::is_sorted(t.freq.begin(), t.freq.end()), "a house curve that does not rise");
+  } catch (const HouseCurveError&) {
+  }
+}
+
+// The measurement as a curve: smoothed (the kind picked by the input) and
+// averaged with itself, it stays finite and is written as an export that
+// re-opens with as many points.
+void CheckCurves(const MeasurementSession& session, int pick, char separator) {
+  const auto& m = session.Current().Points();
+  Response c{m.Freq, m.Spl, m.Phase};
+  if (CurveProblem(c)) return;
+  static const char* const kinds[] = {"1/1", "1/3", "1/48", "var", "psy", "erb"};
+  SmoothingChoice choice = *ParseSmoothing(kinds[static_cast<unsigned>(pick) % 6]);
+  if (choice.kind != SmoothingKind::Psychoacoustic) choice.domain = static_cast<SmoothingDomain>((pick / 6 & 0x7fff) % 3);
+  Response smooth;
+  try {
+    smooth = AverageCurves({Smooth(c, choice), c}, AverageMethod::Vector).curve;
+  } catch (const std::invalid_argument&) {
+    return;  // phases that cancel exactly: said in words, nothing to check
+  }
+  Check(!CurveProblem(smooth), "a smoothed average that is no curve");
+  // Six decimals keep every point apart from 1 Hz up when neighbours differ by 1e-5.
+  for (std::size_t i = 1; i < c.freq.size(); ++i) {
+    if (c.freq[0] < 1.0 || c.freq[i] < c.freq[i - 1] * (1.0 + 1e-5)) return;
+  }
+  static MeasurementSession& again = *new MeasurementSession;
+  again.OverrideDecimalSeparator(separator);
+  again.Start("/fuzz");
+  const std::string bytes = CurveExportText(smooth, {"fuzz"}, separator);
+  Check(!OpenInMemory(again, bytes, false).Error, "a written curve does not re-open");
+  Check(again.Current().Points().Size() == m.Size(), "a written curve re-opens to another point count");
+}
+
 }  // namespace
 }  // namespace kelvaran::fuzz
 
@@ -176,12 +220,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool lenient = (in.control & Lenient) != 0;
   OpenInMemory(session, in.file, lenient);
   CheckAnalysis(in.file, in, separator, lenient, session);
+  CheckHouseCurve(in.file);
   if (!session.HasResults()) {
     (void)DiagnoseImport(in.file, separator, "--lenient");
     return 0;
   }
   CheckReports(session, separator);
   CheckRoundTrip(session, separator, lenient);
+  CheckCurves(session, in.c, separator);
   if (in.control & Formats) CheckFormats(std::string(in.file), in, separator, lenient);
 
   // The limit commands, with limits or lines from the input.

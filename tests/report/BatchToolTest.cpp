@@ -128,6 +128,8 @@ TEST_F(Batch, JsonFollowsTheSchema) {
       {"bands and tables", {"--band", "0-100", "--band", "100-10000", "--band", "7-8", "--band-table", "3", files[0], broken}},
       {"lenient", {"--lenient", "--band-table", "6", broken, files[1]}},
       {"missing file", {(dir.Path() / "missing.txt").string()}},
+      {"target", {"--target", "tilt:-1", "--smooth", "1/6", "--band", "100-1000", "--band", "7-8", "--band-table", "3", files[0]}},
+      {"target without a level", {"--target", "flat", "--align", "at:5", files[0]}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

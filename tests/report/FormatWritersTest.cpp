@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "BatchSupport.h"
 #include "formats/FormatWriter.h"
 
@@ -17,8 +20,8 @@ FileReport Awkward() {
   return r;
 }
 
-std::string Whole(OutputFormat format, const std::vector<FileReport>& reports) {
-  auto writer = MakeFormatWriter(format, {});
+std::string Whole(OutputFormat format, const std::vector<FileReport>& reports, const FormatSettings& settings = {}) {
+  auto writer = MakeFormatWriter(format, settings);
   std::string out = writer->Begin();
   for (const auto& r : reports) {
     const std::string piece = writer->File(r);
@@ -63,6 +66,43 @@ TEST(FormatWriters, JsonIsOneDocumentForAnyNumberOfFiles) {
   FileReport r = Awkward();
   r.path = "caf\xe9.txt";
   EXPECT_NE(Whole(OutputFormat::Json, {r}).find("caf\xef\xbf\xbd.txt"), std::string::npos);
+}
+
+// --target's columns: a file without bands, and a band whose comparison
+// found no level, keep every row as wide as the heading.
+TEST(FormatWriters, TargetColumnsKeepTheRowsWhole) {
+  FileReport compared = Awkward();
+  compared.status = FileStatus::Ok;
+  compared.error.reset();
+  BandReport band;
+  band.target = TargetFigures{"house, \"b\" |c|.txt", "equal at 5 Hz", "1/3 octave, power average", std::nullopt,
+                              "The alignment frequency 5 Hz lies outside the measurement (20-20000 Hz)."};
+  compared.bands.push_back(band);
+  FormatSettings settings;
+  settings.target = true;
+  const auto rows = test::ReadCsv(Whole(OutputFormat::Csv, {Awkward(), compared}, settings));
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), rows[0].size());
+  const auto col = [&](const char* name) {
+    return static_cast<std::size_t>(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin());
+  };
+  EXPECT_EQ(rows[2][col("target_name")], band.target->name);
+  EXPECT_EQ(rows[2][col("target_smoothing")], "1/3 octave, power average");
+  EXPECT_EQ(rows[2][col("target_rms_error_db")], "");
+  EXPECT_EQ(rows[1][col("target_name")], "");
+
+  const std::string md = Whole(OutputFormat::Markdown, {Awkward(), compared}, settings);
+  auto bars = [](std::string_view line) {
+    int n = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) n += line[i] == '|' && (i == 0 || line[i - 1] != '\\');
+    return n;
+  };
+  std::vector<std::string_view> lines;
+  for (std::string_view rest = md; !rest.empty(); rest.remove_prefix(std::min(rest.size(), rest.find('\n') + 1)))
+    lines.push_back(rest.substr(0, rest.find('\n')));
+  ASSERT_EQ(lines.size(), 4u);
+  for (auto line : lines) EXPECT_EQ(bars(line), bars(lines[0])) << line;
+  EXPECT_NE(lines[3].find("lies outside the measurement"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,130 @@
+#include "cli/CurveRun.h"
+
+#include <stdexcept>
+
+#include "Version.h"
+#include "batch/Inputs.h"
+#include "batch/MeasurementCurve.h"
+#include "batch/Output.h"
+#include "files/FileSave.h"
+#include "measure/compute/CurveText.h"
+#include "measure/read/DecimalSeparator.h"
+#include "measure/render/CurveExport.h"
+#include "platform/Errors.h"
+
+namespace kelvaran {
+
+namespace {
+
+constexpr int ExitNotMade = 3;
+constexpr int ExitNotWritten = 4;
+
+// Thrown with a message for standard error, ending the run with its status.
+struct Stop {
+  std::string message;
+  int status;
+};
+
+std::vector<Response> ReadCurves(const std::vector<std::string>& paths, bool lenient, std::optional<char> separator,
+                              const std::optional<SmoothingChoice>& smoothing) {
+  std::vector<Response> curves;
+  for (const auto& path : paths) {
+    CurveReading reading = ReadMeasurementCurve(path, lenient, separator);
+    if (!reading.curve)
+      throw Stop{reading.error + (reading.hint.empty() ? "" : ".\nHint: " + reading.hint), ExitNotMade};
+    curves.push_back(smoothing ? Smooth(*reading.curve, *smoothing) : std::move(*reading.curve));
+  }
+  return curves;
+}
+
+std::string SmoothingLine(const std::optional<SmoothingChoice>& smoothing, const char* when) {
+  return "Smoothing: " + (smoothing ? SmoothingName(*smoothing) + when : std::string("None"));
+}
+
+std::string OffsetsText(const std::vector<double>& offsets) {
+  std::string text;
+  for (double o : offsets) text += (text.empty() ? "" : ", ") + std::string(o > 0 ? "+" : "") + ShortNumber(o, 3);
+  return text + " dB";
+}
+
+// The average and its header lines; notes for the user go to `notes`.
+std::string AverageExport(const CurveOptions& o, const std::vector<std::string>& paths, const std::vector<Response>& curves,
+                          char separator, std::vector<std::string>& notes) {
+  const AverageResult r = AverageCurves(curves, *o.average, o.alignment);
+  std::string inputs;
+  for (const auto& p : paths) inputs += (inputs.empty() ? "" : ", ") + p;
+  std::vector<std::string> header = {
+      "Average of " + std::to_string(paths.size()) + " measurements, by kelvaran-report " + Version,
+      "Source: " + inputs,
+      "Method: " + AverageMethodName(*o.average),
+      "Level alignment: " + LevelAlignmentName(o.alignment) +
+          (o.alignment.kind == LevelAlignment::Kind::None ? "" : " (offsets " + OffsetsText(r.offsetsDb) + ")"),
+      SmoothingLine(o.smoothing, ", applied to each input before averaging"),
+      "Frequency range common to all: " + HzText(r.curve.freq.front()) + "-" + HzText(r.curve.freq.back()) + " Hz",
+  };
+  if (*o.average != AverageMethod::Vector) header.push_back("Phase: 0, not averaged");
+  for (std::size_t k : r.regridded) {
+    notes.push_back(paths[k] + " lies on other frequencies than " + paths.front() +
+                    " and was interpolated onto them (straight in log frequency)");
+    header.push_back("Note: " + notes.back());
+  }
+  return CurveExportText(r.curve, header, separator);
+}
+
+std::string SmoothedExport(const CurveOptions& o, const std::string& path, const Response& curve, char separator) {
+  const std::vector<std::string> header = {
+      "Response of " + path + ", by kelvaran-report " + Version,
+      "Source: " + path,
+      SmoothingLine(o.smoothing, "; levels only, phase as measured"),
+  };
+  return CurveExportText(curve, header, separator);
+}
+
+void Write(const std::string& destination, const std::string& bytes) {
+  if (destination == "-") {
+    Output out(1);
+    out.Add(bytes);
+    if (!out.Flush())
+      throw Stop{"cannot write the curve to standard output", ExitNotWritten};
+    return;
+  }
+  try {
+    ReplaceFileContents(destination, bytes);
+  } catch (const Error& e) {
+    throw Stop{e.what(), ExitNotWritten};
+  }
+}
+
+}  // namespace
+
+int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& arguments, bool recursive, bool lenient,
+                 std::optional<char> decimalSeparator) {
+  const InputList inputs = ExpandInputs(arguments, recursive);
+  try {
+    if (!inputs.problems.empty()) throw Stop{inputs.problems.front(), ExitNotMade};
+    if (!o.average && inputs.paths.size() != 1)
+      throw Stop{"--export-curve writes one file's curve, and " + std::to_string(inputs.paths.size()) +
+                     " were given; --average makes one curve of several",
+                 ExitNotMade};
+    const std::vector<Response> curves = ReadCurves(inputs.paths, lenient, decimalSeparator, o.smoothing);
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+      if (o.average == AverageMethod::Vector && !curves[k].phase)
+        throw Stop{inputs.paths[k] + " has no phase column, which --average vector needs", ExitNotMade};
+    }
+    const char separator = decimalSeparator.value_or(SystemDecimalSeparator());
+    std::vector<std::string> notes;
+    const std::string bytes = o.average ? AverageExport(o, inputs.paths, curves, separator, notes)
+                                        : SmoothedExport(o, inputs.paths.front(), curves.front(), separator);
+    for (const auto& note : notes) WriteError("kelvaran-report: note: " + note + ".\n");
+    Write(o.Destination(), bytes);
+  } catch (const Stop& stop) {
+    WriteError("kelvaran-report: " + stop.message + (stop.message.ends_with('.') ? "\n" : ".\n"));
+    return stop.status;
+  } catch (const std::invalid_argument& e) {
+    WriteError(std::string("kelvaran-report: cannot average: ") + e.what() + ".\n");
+    return ExitNotMade;
+  }
+  return 0;
+}
+
+}  // namespace kelvaran

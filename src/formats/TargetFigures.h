@@ -1,0 +1,19 @@
+#pragma once
+// A band's comparison with the --target curve, as the formats carry it.
+
+#include <optional>
+#include <string>
+
+#include "measure/compute/Target.h"
+
+namespace kelvaran {
+
+struct TargetFigures {
+  std::string name;       // as given: "flat", "tilt:-1", a file name
+  std::string alignment;  // AlignmentName
+  std::optional<std::string> smoothing;  // SmoothingName, when --smooth came first
+  std::optional<TargetDeviation> deviation;  // set exactly when error is not
+  std::optional<std::string> error;  // full stop included
+};
+
+}  // namespace kelvaran

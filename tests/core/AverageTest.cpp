@@ -1,0 +1,110 @@
+// Averages of several positions: the three methods' known values, level
+// alignment, curves on other grids, and what cannot be averaged.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "measure/compute/Average.h"
+
+namespace kelvaran {
+namespace {
+
+Response Level(double db, double phase = 0.0, std::vector<double> freq = {100, 200, 400, 800}) {
+  Response c;
+  c.freq = std::move(freq);
+  c.db.assign(c.freq.size(), db);
+  c.phase = std::vector<double>(c.freq.size(), phase);
+  return c;
+}
+
+TEST(Average, KnownValuesOfTwoCurves) {
+  const struct {
+    double a, b;
+    AverageMethod method;
+    double expected;
+  } cases[] = {
+      {3, -3, AverageMethod::Rms, 0.9629},  {3, -3, AverageMethod::Db, 0},  {3, -3, AverageMethod::Vector, 0.5081},
+      {20, -20, AverageMethod::Rms, 16.99}, {20, -20, AverageMethod::Db, 0}, {20, -20, AverageMethod::Vector, 14.07},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(AverageMethodName(c.method) + " of " + std::to_string(c.a) + " and " + std::to_string(c.b));
+    const AverageResult r = AverageCurves({Level(c.a, 30), Level(c.b, 30)}, c.method);
+    ASSERT_EQ(r.curve.db.size(), 4u);
+    for (double db : r.curve.db) EXPECT_NEAR(db, c.expected, 0.005);
+    EXPECT_NEAR(r.curve.db[0], c.expected, c.expected > 10 ? 0.005 : 5e-5);
+    EXPECT_NEAR(r.curve.phase->at(0), c.method == AverageMethod::Vector ? 30.0 : 0.0, 1e-9);
+    EXPECT_TRUE(r.regridded.empty());
+  }
+}
+
+TEST(Average, IdenticalCurvesGiveThatCurve) {
+  Response c{{20, 50, 1000, 20000}, {70, 91.5, -3, 200}, std::vector<double>{10, -170, 90, 179}};
+  for (AverageMethod m : {AverageMethod::Rms, AverageMethod::Db, AverageMethod::Vector}) {
+    const AverageResult r = AverageCurves({c, c, c}, m);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.curve.db[i], c.db[i], 1e-9) << AverageMethodName(m);
+    if (m == AverageMethod::Vector) {
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.curve.phase->at(i), c.phase->at(i), 1e-9);
+    }
+  }
+}
+
+TEST(Average, AlignmentShiftsEachToTheFirstsLevel) {
+  Response a = Level(80), b = Level(70);
+  b.db[3] = 64;  // 800 Hz lies outside the alignment band
+  const struct {
+    LevelAlignment alignment;
+    double offset;
+  } cases[] = {
+      {{LevelAlignment::Kind::Band, 100, 400, 0}, 10},
+      {{LevelAlignment::Kind::At, 0, 0, 200}, 10},
+      {{LevelAlignment::Kind::At, 0, 0, std::sqrt(400.0 * 800.0)}, 13},  // 67 dB halfway in log f
+  };
+  for (const auto& c : cases) {
+    const AverageResult r = AverageCurves({a, b}, AverageMethod::Db, c.alignment);
+    ASSERT_EQ(r.offsetsDb.size(), 2u);
+    EXPECT_EQ(r.offsetsDb[0], 0);
+    EXPECT_NEAR(r.offsetsDb[1], c.offset, 1e-9) << LevelAlignmentName(c.alignment);
+    EXPECT_NEAR(r.curve.db[0], 80 - (10 - c.offset) / 2, 1e-9);
+  }
+  EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::Band, 1000, 2000, 0}), std::invalid_argument);
+  EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::At, 0, 0, 50}), std::invalid_argument);
+}
+
+// The second curve lies on other points and ends early: the average takes
+// the first's points up to 600 Hz, the second's level straight in log f.
+TEST(Average, OtherGridsAreInterpolatedOntoTheFirstsWithinTheCommonRange) {
+  Response first = Level(60, 0, {100, 200, 400, 800});
+  Response second = Level(0, 0, {50, 141, 600});
+  second.db = {0, 10, 20};  // 10 dB per 141/50 and per 600/141
+  for (AverageMethod m : {AverageMethod::Db, AverageMethod::Vector}) {
+    const AverageResult r = AverageCurves({first, second}, m);
+    EXPECT_EQ(r.curve.freq, (std::vector<double>{100, 200, 400}));
+    EXPECT_EQ(r.regridded, (std::vector<std::size_t>{1}));
+    if (m != AverageMethod::Db) continue;
+    const double at200 = 10 + 10 * std::log(200.0 / 141) / std::log(600.0 / 141);
+    EXPECT_NEAR(r.curve.db[1], (60 + at200) / 2, 1e-9);
+  }
+  EXPECT_THROW(AverageCurves({first, Level(0, 0, {1000, 2000})}, AverageMethod::Rms), std::invalid_argument);
+}
+
+TEST(Average, RefusesWhatItCannotAverage) {
+  Response noPhase = Level(0);
+  noPhase.phase.reset();
+  EXPECT_THROW(AverageCurves({}, AverageMethod::Rms), std::invalid_argument);
+  try {
+    AverageCurves({Level(0), noPhase}, AverageMethod::Vector);
+    ADD_FAILURE();
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "measurement 2 has no phase column, which the vector average needs");
+  }
+  EXPECT_NO_THROW(AverageCurves({Level(0), noPhase}, AverageMethod::Rms));
+  // equal and opposite: what is left is rounding, far below either
+  EXPECT_LT(AverageCurves({Level(6, 0), Level(6, 180)}, AverageMethod::Vector).curve.db[0], -200);
+  // loud levels stay finite
+  EXPECT_NEAR(AverageCurves({Level(990), Level(990)}, AverageMethod::Rms).curve.db[0], 990, 1e-9);
+}
+
+}  // namespace
+}  // namespace kelvaran
