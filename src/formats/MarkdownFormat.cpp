@@ -46,8 +46,8 @@ std::string TargetCells(const BandReport* band, char sep) {
     cells += " |";
   };
   std::string name = t ? t->name : "";
-  if (t && t->smoothing) name += ", measurement smoothed " + *t->smoothing;
-  if (t && t->error) name += " (" + *t->error + ")";
+  if (t && t->smoothing) name.append(", measurement smoothed ").append(*t->smoothing);
+  if (t && t->error) name.append(" (").append(*t->error).append(")");
   cell(name);
   const std::optional<TargetDeviation>& d = t ? t->deviation : std::nullopt;
   for (auto get : {&TargetDeviation::offsetDb, &TargetDeviation::rmsErrorDb, &TargetDeviation::meanAbsErrorDb,
@@ -64,7 +64,7 @@ class MarkdownWriter final : public FormatWriter {
 
   std::string Begin() override {
     std::string heading = "| File | Band (Hz) | Points |";
-    for (const Figure& figure : Figures) heading += " " + std::string(figure.Header) + " |";
+    for (const Figure& figure : Figures) heading.append(" ").append(figure.Header).append(" |");
     heading += " Note |";
     // Figures align right; the file, the band and the note left.
     std::string rule = "| --- | --- | ---: |";
@@ -94,10 +94,19 @@ class MarkdownWriter final : public FormatWriter {
 
   static std::string Row(const FileReport& file, const BandReport* band) {
     const char sep = file.decimalSeparator;
-    std::string row = "| " + Cell(file.path) + " |";
-    auto cell = [&row](std::string_view text) { row += " " + Cell(text) + " |"; };
+    std::string row;
+    // Appended piece by piece: GCC 12 misreads "literal" + string temporaries here (-Wrestrict).
+    auto cell = [&row](std::string_view text) {
+      row += row.empty() ? "| " : " ";
+      row += Cell(text);
+      row += " |";
+    };
+    cell(file.path);
     if (band) {
-      cell(std::to_string(band->lowHz) + "-" + std::to_string(band->highHz));
+      std::string range = std::to_string(band->lowHz);
+      range += '-';
+      range += std::to_string(band->highHz);
+      cell(range);
       cell(std::to_string(band->points));
     } else {
       cell("");
@@ -107,12 +116,14 @@ class MarkdownWriter final : public FormatWriter {
     for (const Figure& figure : Figures) {
       const std::optional<double> v = figure.Read(r ? &*r : nullptr, file.fieldMetrics);
       // Signed figures as the report writes them: "+x", "-y".
-      cell(!v ? std::string() : (figure.Signed && !std::signbit(*v) ? "+" : "") + FormatReportNumber(*v, sep));
+      std::string text = v && figure.Signed && !std::signbit(*v) ? "+" : "";
+      if (v) text += FormatReportNumber(*v, sep);
+      cell(text);
     }
     std::string note;
     if (band && band->error) note = *band->error;
     else if (file.error) note = *file.error;
-    if (file.hint) note += (note.empty() ? "" : " ") + *file.hint;
+    if (file.hint) note.append(note.empty() ? "" : " ").append(*file.hint);
     cell(note);
     return row + "\n";
   }
