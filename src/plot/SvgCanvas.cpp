@@ -190,7 +190,9 @@ void SvgCanvas::BeginGroup(std::string_view name) {
   const std::string base = IdOf(name);
   std::string id = base;
   for (int n = 2; std::find(groupIds_.begin(), groupIds_.end(), id) != groupIds_.end(); ++n) {
-    id = base + "-" + std::to_string(n);
+    id = base;  // appended: GCC 12 misreads base + "-" + ... (-Wrestrict)
+    id += '-';
+    id += std::to_string(n);
   }
   groupIds_.push_back(id);
   out_ += "<g id=\"";
