@@ -50,12 +50,13 @@ void AppendText(std::string& out, std::string_view latin1) {
 
 // A name usable as an XML id: letters, digits, '-' and '_', starting with a letter.
 std::string IdOf(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   std::string id;
+  if (name.empty() || !letter(name.front())) id += 'g';
   for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    const bool plain = letter(c) || (c >= '0' && c <= '9') || c == '-' || c == '_';
     id += plain ? c : '_';
   }
-  if (id.empty() || !((id[0] >= 'a' && id[0] <= 'z') || (id[0] >= 'A' && id[0] <= 'Z'))) id.insert(0, "g");
   return id;
 }
 
@@ -190,9 +191,7 @@ void SvgCanvas::BeginGroup(std::string_view name) {
   const std::string base = IdOf(name);
   std::string id = base;
   for (int n = 2; std::find(groupIds_.begin(), groupIds_.end(), id) != groupIds_.end(); ++n) {
-    id = base;  // appended: GCC 12 misreads base + "-" + ... (-Wrestrict)
-    id += '-';
-    id += std::to_string(n);
+    id = base + "-" + std::to_string(n);
   }
   groupIds_.push_back(id);
   out_ += "<g id=\"";
