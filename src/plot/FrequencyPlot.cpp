@@ -83,6 +83,132 @@ std::array<Point, 5> Frame(double left, double top, double right, double bottom)
 
 }  // namespace
 
+namespace {
+
+// What every layer of one paint shares: the canvas, the input, the box and
+// the two axes.
+struct Paint {
+  Canvas& canvas;
+  const PlotInput& in;
+  int W;
+  int H;
+  FrequencyAxis axis;
+  LevelAxis levels;
+};
+
+// Band of the statistics window; its right edge is excluded. The pen and
+// brush are set whether or not there is a band, as every paint does.
+void PaintBand(Paint& p) {
+  using namespace plotcolor;
+  p.canvas.SetPenWidth(1);
+  p.canvas.SetBrushColor(LightYellow);
+  if (p.axis.Valid() && p.in.StatsBand) {
+    const double lo = p.in.StatsBand->Low;
+    const double hi = p.in.StatsBand->High;
+    if (lo > 0.0 && hi > 0.0 && std::isfinite(lo) && std::isfinite(hi)) {
+      p.canvas.BeginGroup("band");
+      p.canvas.FillRect(p.axis.Column(lo), 0, p.axis.Column(hi), p.H);
+      p.canvas.EndGroup();
+    }
+  }
+  p.canvas.SetBrushColor(White);
+}
+
+// The level step for a text height TH: none without a scale or a mean.
+std::optional<double> StepFor(const Paint& p, int th) {
+  if (!p.levels.Valid() || !p.in.MeanLevel) return std::nullopt;
+  return LevelStep(p.in.Levels->Max, p.in.Levels->Min, p.H, th);
+}
+
+// Frequency grid, decades darker; level grid, kept out of the label strip.
+void PaintGrid(Paint& p, int th1) {
+  using namespace plotcolor;
+  p.canvas.BeginGroup("grid");
+  for (const FrequencyLine& line : FrequencyGridLines(p.axis, p.W)) {
+    p.canvas.SetPenColor(line.Decade ? DarkGrey : LightGrey);
+    p.canvas.MoveTo(line.X, 0);
+    p.canvas.LineTo(line.X, p.H);
+  }
+  p.canvas.SetPenColor(MidGrey);
+  p.canvas.SetPenWidth(1);
+  if (const std::optional<double> g1 = StepFor(p, th1)) {
+    for (const LevelRow& row : LevelRows(p.levels, *p.in.MeanLevel, *g1, 0, p.H - th1 - 4)) {
+      p.canvas.MoveTo(0, row.Y);
+      p.canvas.LineTo(p.W, row.Y);
+    }
+  }
+  p.canvas.EndGroup();
+}
+
+// Mean line: white and pink margins round the red line.
+void PaintMean(Paint& p) {
+  using namespace plotcolor;
+  if (!p.in.MeanLevel) return;
+  p.canvas.BeginGroup("mean");
+  const double meanY = p.levels.Y(*p.in.MeanLevel);
+  for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
+    p.canvas.SetPenColor(pass.Color);
+    p.canvas.SetPenWidth(pass.Width);
+    p.canvas.MoveTo(0, meanY);
+    p.canvas.LineTo(p.W, meanY);
+  }
+  p.canvas.EndGroup();
+}
+
+void PaintCurves(Paint& p) {
+  const FrequencyAxis noAxis;
+  const FrequencyAxis& curveAxis = p.in.Placement == CurvePlacement::ByFrequency ? p.axis : noAxis;
+  std::vector<Point> vertices;
+  for (const PlotCurve& curve : p.in.Curves) DrawCurve(p.canvas, curve, curveAxis, p.W, p.levels, vertices);
+}
+
+// Frequency labels along the bottom, right to left, each in a framed box.
+void PaintFrequencyLabels(Paint& p, int th2) {
+  const auto measure = [&p](std::string_view text) { return TextWidthOf(p.canvas, text); };
+  for (const FrequencyLabel& label : PlaceFrequencyLabels(p.axis, p.W, measure)) {
+    const int left = label.X - label.HalfWidth - 2;
+    const int right = label.X + label.HalfWidth + 2;
+    const int top = p.H - th2;
+    p.canvas.FillRect(left, top, right, p.H);
+    p.canvas.TextOut(label.X - label.HalfWidth, top, label.Text);
+    p.canvas.Polyline(Frame(left, top, right, p.H - 1));
+  }
+}
+
+// Level labels at the left edge, as offsets from the mean; LW is the width
+// of a dB label box.
+void PaintLevelLabels(Paint& p, int th2) {
+  const std::optional<double> g2 = StepFor(p, th2);
+  const int lw = TextWidthOf(p.canvas, "-99 dB") + 7;
+  if (!g2) return;
+  const int h = th2 / 2;
+  for (const LevelRow& row : LevelRows(p.levels, *p.in.MeanLevel, *g2, h, p.H - th2 - 4)) {
+    const std::string text = LevelLabelText(row.Level, *p.in.MeanLevel);
+    const int tw = TextWidthOf(p.canvas, text);
+    const int y = row.Y;
+    p.canvas.FillRect(0, y - h, lw, y + h);
+    p.canvas.TextOut(lw - tw - 3, y - h, text);
+    p.canvas.Polyline(Frame(0, y - h, lw, y + h));
+  }
+}
+
+// Title, boxed as the labels are.
+void PaintTitle(Paint& p, int th2) {
+  if (!p.in.Title || p.in.Title->empty()) return;
+  p.canvas.BeginGroup("title");
+  const int tw = TextWidthOf(p.canvas, *p.in.Title);
+  const int left = (p.W - tw) / 2 - 3;
+  const int right = left + tw + 6;
+  constexpr int top = 2;
+  p.canvas.FillRect(left, top, right, top + th2);
+  p.canvas.TextOut(left + 3, top, *p.in.Title);
+  p.canvas.Polyline(Frame(left, top, right, top + th2));
+  p.canvas.EndGroup();
+}
+
+}  // namespace
+
+// Layer by layer; what is drawn later covers what was drawn earlier.
 void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int height) {
   using namespace plotcolor;
   if (width <= 0 || height <= 0) return;
@@ -92,116 +218,26 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
   // The whole box, so the widget's own colour never shows.
   canvas.SetBrushColor(White);
   canvas.FillRect(0, 0, W, H);
-
   canvas.SetFontColor(Black);
-  const FrequencyAxis axis =
-      in.Frequencies ? FrequencyAxis(in.Frequencies->First, in.Frequencies->Last, W) : FrequencyAxis();
-
-  // Band of the statistics window; its right edge is excluded.
-  canvas.SetPenWidth(1);
-  canvas.SetBrushColor(LightYellow);
-  if (axis.Valid() && in.StatsBand) {
-    const double lo = in.StatsBand->Low;
-    const double hi = in.StatsBand->High;
-    if (lo > 0.0 && hi > 0.0 && std::isfinite(lo) && std::isfinite(hi)) {
-      canvas.BeginGroup("band");
-      canvas.FillRect(axis.Column(lo), 0, axis.Column(hi), H);
-      canvas.EndGroup();
-    }
-  }
-  canvas.SetBrushColor(White);
-
-  const int th1 = TextHeightOf(canvas, "0123456789");
-
-  // Frequency grid, decades darker.
-  canvas.BeginGroup("grid");
-  for (const FrequencyLine& line : FrequencyGridLines(axis, W)) {
-    canvas.SetPenColor(line.Decade ? DarkGrey : LightGrey);
-    canvas.MoveTo(line.X, 0);
-    canvas.LineTo(line.X, H);
-  }
 
   constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-  const double maxLevel = in.Levels ? in.Levels->Max : NaN;
-  const double minLevel = in.Levels ? in.Levels->Min : NaN;
-  const LevelAxis levels(maxLevel, minLevel, H);
-  const bool stepped = levels.Valid() && in.MeanLevel;
-  const std::optional<double> g1 = stepped ? LevelStep(maxLevel, minLevel, H, th1) : std::nullopt;
-
-  // Level grid, kept out of the label strip at the bottom.
-  canvas.SetPenColor(MidGrey);
-  canvas.SetPenWidth(1);
-  if (g1) {
-    for (const LevelRow& row : LevelRows(levels, *in.MeanLevel, *g1, 0, H - th1 - 4)) {
-      canvas.MoveTo(0, row.Y);
-      canvas.LineTo(W, row.Y);
-    }
-  }
-  canvas.EndGroup();
-
-  // Mean line: white and pink margins round the red line.
-  if (in.MeanLevel) {
-    canvas.BeginGroup("mean");
-    const double meanY = levels.Y(*in.MeanLevel);
-    for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
-      canvas.SetPenColor(pass.Color);
-      canvas.SetPenWidth(pass.Width);
-      canvas.MoveTo(0, meanY);
-      canvas.LineTo(W, meanY);
-    }
-    canvas.EndGroup();
-  }
-
-  const FrequencyAxis noAxis;
-  const FrequencyAxis& curveAxis = in.Placement == CurvePlacement::ByFrequency ? axis : noAxis;
-  std::vector<Point> vertices;
-  for (const PlotCurve& curve : in.Curves) DrawCurve(canvas, curve, curveAxis, W, levels, vertices);
+  Paint p{canvas, in, W, H,
+          in.Frequencies ? FrequencyAxis(in.Frequencies->First, in.Frequencies->Last, W) : FrequencyAxis(),
+          LevelAxis(in.Levels ? in.Levels->Max : NaN, in.Levels ? in.Levels->Min : NaN, H)};
+  PaintBand(p);
+  const int th1 = TextHeightOf(canvas, "0123456789");
+  PaintGrid(p, th1);
+  PaintMean(p);
+  PaintCurves(p);
 
   const int th2 = TextHeightOf(canvas, "Hj");
   canvas.SetPenColor(MidGrey);
   canvas.SetPenWidth(1);
-
-  // Frequency labels along the bottom, right to left.
   canvas.BeginGroup("labels");
-  const auto measure = [&canvas](std::string_view text) { return TextWidthOf(canvas, text); };
-  for (const FrequencyLabel& label : PlaceFrequencyLabels(axis, W, measure)) {
-    const int left = label.X - label.HalfWidth - 2;
-    const int right = label.X + label.HalfWidth + 2;
-    const int top = H - th2;
-    canvas.FillRect(left, top, right, H);
-    canvas.TextOut(label.X - label.HalfWidth, top, label.Text);
-    canvas.Polyline(Frame(left, top, right, H - 1));
-  }
-
-  const std::optional<double> g2 = stepped ? LevelStep(maxLevel, minLevel, H, th2) : std::nullopt;
-  const int lw = TextWidthOf(canvas, "-99 dB") + 7;  // LW: width of a dB label box
-
-  // Level labels at the left edge, as offsets from the mean.
-  if (g2) {
-    const int h = th2 / 2;
-    for (const LevelRow& row : LevelRows(levels, *in.MeanLevel, *g2, h, H - th2 - 4)) {
-      const std::string text = LevelLabelText(row.Level, *in.MeanLevel);
-      const int tw = TextWidthOf(canvas, text);
-      const int y = row.Y;
-      canvas.FillRect(0, y - h, lw, y + h);
-      canvas.TextOut(lw - tw - 3, y - h, text);
-      canvas.Polyline(Frame(0, y - h, lw, y + h));
-    }
-  }
+  PaintFrequencyLabels(p, th2);
+  PaintLevelLabels(p, th2);
   canvas.EndGroup();
-
-  // Title, boxed as the labels are.
-  if (in.Title && !in.Title->empty()) {
-    canvas.BeginGroup("title");
-    const int tw = TextWidthOf(canvas, *in.Title);
-    const int left = (W - tw) / 2 - 3;
-    const int right = left + tw + 6;
-    constexpr int top = 2;
-    canvas.FillRect(left, top, right, top + th2);
-    canvas.TextOut(left + 3, top, *in.Title);
-    canvas.Polyline(Frame(left, top, right, top + th2));
-    canvas.EndGroup();
-  }
+  PaintTitle(p, th2);
 
   if (in.Legend) {
     canvas.BeginGroup("legend");
