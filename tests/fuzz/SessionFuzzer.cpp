@@ -47,7 +47,7 @@ CommandResult OpenInMemory(MeasurementSession& session, std::string_view bytes, 
   return session.OpenBytes(FuzzPath, std::string(bytes));
 }
 
-bool SameCurve(const Response& a, const Response& b) { return a.Freq == b.Freq && a.Spl == b.Spl && a.Phase == b.Phase; }
+bool SameCurve(const Curve& a, const Curve& b) { return a.Freq == b.Freq && a.Spl == b.Spl && a.Phase == b.Phase; }
 
 // The saved file, opened the same way, holds the same points and gives the same report.
 void CheckRoundTrip(const MeasurementSession& session, char separator, bool lenient) {
@@ -74,7 +74,7 @@ void CheckAnalysis(std::string_view bytes, const FuzzInput& in, char separator, 
   options.Windows = {WindowRequest{}, WindowRequest{WindowRule::Band, in.a, in.b},
                      WindowRequest{WindowRule::Limits, in.a, in.b}};
   const Analysis a = Analyse(FuzzPath, bytes, options);
-  const Response& points = a.Points();
+  const Curve& points = a.Points();
   Check(points.Spl.size() == points.Freq.size() && points.Phase.size() == points.Freq.size(),
         "the curve's columns differ in length");
   Check(points.Size() <= MaxPoints, "more points than the most the program holds");
