@@ -8,6 +8,7 @@
 #include "platform/Errors.h"
 #include "files/FileBytes.h"
 #include "files/FileSave.h"
+#include "files/SaveQuestion.h"
 #include "measure/read/Import.h"
 #include "measure/read/ImportDiagnosis.h"
 #include "measure/read/LenientReader.h"
@@ -254,7 +255,12 @@ CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFun
       const bool changed = !missing && !(now && HoldsTheSameBytes(*opened_, *now));
       if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return false;
     }
-    ReplaceFileContents(path, *bytes, saveIo_);
+    ReplaceOptions options;
+    if (auto question = QuestionBeforeReplacing(path)) {
+      if (!(confirmReplace && confirmReplace(question->text))) return false;
+      options = question->onYes;
+    }
+    ReplaceFileContents(path, *bytes, saveIo_, options);
     // The file now holds what was saved: saving again is no change by someone else.
     if (toOpened) opened_ = FingerprintOf(opened_->Path, *bytes);
     return false;

@@ -99,7 +99,8 @@ class MeasurementSession {
   // unless valid. Refuses when the open stopped at a NUL byte, which would
   // drop the rest of the file. When `path` is the measurement file and it
   // has changed since it was opened, asks `confirmReplace` first (no answer
-  // means No); a No writes nothing and is no error.
+  // means No); a No writes nothing and is no error. A file marked read-only,
+  // or one a new file could not give back its owner, is asked about too.
   using ConfirmFunction = std::function<bool(const std::string& question)>;
   CommandResult Save(const std::string& path, const ConfirmFunction& confirmReplace = {});
   // How Save reaches the file system; tests put failures in.

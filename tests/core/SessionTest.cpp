@@ -343,6 +343,55 @@ TEST_F(SessionSaveTest, OwnerGroupAndModeAreKept) {
   ExpectNothingLost(path, LimitText());
 }
 
+// Both used to be replaced without a word.
+TEST_F(SessionSaveTest, AReadOnlyFileIsReplacedOnlyOnYes) {
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  std::vector<std::string> questions;
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    EXPECT_FALSE(session.Save(path).Error);  // nobody to ask: No
+    EXPECT_EQ(test::ReadBytes(path), LimitText());
+    const CommandResult r = session.Save(path, [&questions, yes](const std::string& q) {
+      questions.push_back(q);
+      return yes;
+    });
+    EXPECT_FALSE(r.Error) << *r.Error;
+  }
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0], "\"" + path + "\" is read-only. Saving replaces it with the report above its lines, "
+                          "and it stays read-only. Replace it anyway?");
+  EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(SessionSaveTest, SomeoneElsesFileYouMayNotWriteIsGivenToYouOnlyOnYes) {
+  if (test::IsRoot()) {
+    ASSERT_EQ(::chown(path.c_str(), 0, 100), 0);
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  const auto seen = test::AsNobody(dir.Path(), [this] {
+    std::string said;
+    for (const bool yes : {false, true}) {
+      const CommandResult r = session.Save(path, [&said, yes](const std::string& q) {
+        said += q + (yes ? " Yes. " : " No. ");
+        return yes;
+      });
+      if (r.Error) said += *r.Error;
+      struct stat st {};
+      ::stat(path.c_str(), &st);
+      said += st.st_uid == test::NobodyUid ? "[nobody's]" : "[as it was]";
+    }
+    return said;
+  });
+  if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody";
+  const std::string question = "\"" + path + "\" belongs to root:users and you may not write it. Saving replaces "
+                               "it with a new file that belongs to you (nobody:nogroup). Replace it anyway?";
+  EXPECT_EQ(*seen, question + " No. [as it was]" + question + " Yes. [nobody's]");
+  EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
+}
+
 TEST_F(SessionSaveTest, AFailingDeviceGivesTheSystemsReasonAndKeepsTheFile) {
   // Anyone can run this one: the failure comes through the write seam.
   session.SetFileSaveIo(test::FailingWrites(ENOSPC, 100));

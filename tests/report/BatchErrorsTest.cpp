@@ -2,6 +2,11 @@
 // status, the other files still done, and never a partial line.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -80,6 +85,42 @@ TEST(BatchErrors, ALinkLoopIsNotFollowed) {
   EXPECT_EQ(run.exitCode, 0);  // nothing is lost: every file was read once
   EXPECT_EQ(test::ReadCsv(run.out).size(), 2u);
   EXPECT_NE(run.err.find("a link back to a folder above it"), std::string::npos) << run.err;
+}
+
+// Opening a named pipe for reading waits for a writer that never comes.
+TEST(BatchErrors, PipesSocketsAndDevicesAreNotReadAsExports) {
+  ScratchDir dir;
+  test::WriteExports(dir, 1);
+  const std::string fifo = (dir.Path() / "pipe.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = (dir.Path() / "socket.txt").string();
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  // Only root makes device nodes: then one more kind is covered.
+  const std::string device = (dir.Path() / "device.txt").string();
+  const bool withDevice = ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+
+  const auto folder = RunReportTool({"--format", "csv", dir.Path().string()});
+  EXPECT_EQ(folder.exitCode, 0) << folder.err;
+  EXPECT_EQ(test::ReadCsv(folder.out).size(), 2u);
+  EXPECT_NE(folder.err.find("Skipped \"" + fifo + "\", a named pipe, not a regular file.\n"), std::string::npos)
+      << folder.err;
+  EXPECT_NE(folder.err.find("Skipped \"" + socketPath + "\", a socket, not a regular file"), std::string::npos)
+      << folder.err;
+  if (withDevice) {
+    EXPECT_NE(folder.err.find("\"" + device + "\", a device"), std::string::npos) << folder.err;
+  }
+
+  const auto direct = RunReportTool({fifo});
+  EXPECT_EQ(direct.exitCode, 3);
+  EXPECT_EQ(direct.out, "");
+  EXPECT_NE(direct.err.find("Cannot open file \"" + fifo + "\". It is a named pipe, not a regular file"),
+            std::string::npos)
+      << direct.err;
+  ::close(sock);
 }
 
 TEST(BatchErrors, HintsGoToStderrAndStdoutStaysTheLog) {

@@ -22,7 +22,9 @@ std::string Whole(OutputFormat format, const std::vector<FileReport>& reports) {
   std::string out = writer->Begin();
   for (const auto& r : reports) {
     const std::string piece = writer->File(r);
-    if (!piece.empty()) EXPECT_EQ(piece.back(), '\n') << "a piece must end a line";
+    if (!piece.empty()) {
+      EXPECT_EQ(piece.back(), '\n') << "a piece must end a line";
+    }
     out += piece;
   }
   return out + writer->End();

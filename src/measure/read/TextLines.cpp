@@ -50,7 +50,7 @@ TextList FileTextLines(const std::string& path, std::string_view bytes) {
   return lines;
 }
 
-TextList ReadTextFileLines(const std::string& path) { return FileTextLines(path, ReadFileBytes(path)); }
+TextList ReadTextFileLines(const std::string& path) { return FileTextLines(path, ReadFileBytes(path, FileSource::Any)); }
 
 void ThrowFileError(const char* what, const std::string& path, int err) {
   throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));
