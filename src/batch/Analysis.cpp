@@ -86,6 +86,8 @@ void AnalyseAsText(FileReport& report, MeasurementSession& session, const std::s
                    const AnalysisOptions& options) {
   CommandResult opened = session.OpenBytes(report.path, bytes);
   report.hint = HintOf(session);
+  // The header's warnings are the table formats'; a cut file is worth a line in any.
+  if (auto read = session.ReadWarning()) report.warnings = ToUtf8({*read}, true);
   if (opened.Error) {
     report.status = FileStatus::ImportError;
     report.error = ErrorBoxText(*opened.Error);

@@ -25,17 +25,21 @@ constexpr int ExitOutputFailed = 4;
 // A progress line pays for itself from about this many files on.
 constexpr std::size_t ProgressFrom = 50;
 
-// What one file puts on stderr; in a batch each line names the file.
-std::string ErrorText(const FileReport& report, bool batch) {
+// What one file puts on stderr; in a batch each line names the file. The
+// text format has no place for warnings but here.
+std::string ErrorText(const FileReport& report, bool batch, bool text) {
   const std::string prefix = batch ? report.path + ": " : std::string();
-  std::string text;
+  std::string out;
   for (const auto& block : report.textBlocks) {
-    if (block.error) text += prefix + *block.error + "\n";
+    if (block.error) out += prefix + *block.error + "\n";
   }
   if (report.textBlocks.empty() && report.error && report.status != FileStatus::Ok)
-    text += prefix + *report.error + "\n";
-  if (report.hint) text += prefix + "Hint: " + *report.hint + "\n";
-  return text;
+    out += prefix + *report.error + "\n";
+  if (report.hint) out += prefix + "Hint: " + *report.hint + "\n";
+  if (text) {
+    for (const auto& warning : report.warnings) out += prefix + "Warning: " + warning + "\n";
+  }
+  return out;
 }
 
 int ExitCodeOf(const FileReport& report) {
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
       [&](std::size_t i) { return AnalyseFile(inputs.paths[i], line.analysis); },
       [&](FileReport&& report) {
         if (!out.Add(writer->File(report))) return false;
-        const std::string errors = ErrorText(report, batch);
+        const std::string errors = ErrorText(report, batch, line.analysis.format == OutputFormat::Text);
         if (!errors.empty()) {
           // stdout first, so that on a terminal each message follows its file.
           if (!out.Flush()) return false;

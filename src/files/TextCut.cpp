@@ -14,10 +14,22 @@ std::optional<TextCut> FindTextCut(std::string_view bytes) {
   return cut;
 }
 
+namespace {
+
+std::string Where(const TextCut& cut) {
+  return "a NUL byte on line " + std::to_string(cut.Line) + " (byte " + std::to_string(cut.Offset + 1) + " of " +
+         std::to_string(cut.Size) + ")";
+}
+
+}  // namespace
+
+std::string TextCutWarning(const TextCut& cut) {
+  return "The file was read only up to " + Where(cut) + ", so the figures leave out the " +
+         std::to_string(cut.Size - cut.Offset) + " bytes after it";
+}
+
 std::string TextCutMessage(const std::string& path, const TextCut& cut) {
-  return "Cannot save \"" + path + "\". The measurement file was read only up to a NUL byte on line " +
-         std::to_string(cut.Line) + " (byte " + std::to_string(cut.Offset + 1) + " of " +
-         std::to_string(cut.Size) + "), so saving would drop the " + std::to_string(cut.Size - cut.Offset) +
+  return "Cannot save \"" + path + "\". The measurement file was read only up to " + Where(cut) + ", so saving would drop the " + std::to_string(cut.Size - cut.Offset) +
          " bytes after it. Remove the NUL byte from the file, then open and save it again";
 }
 

@@ -19,6 +19,9 @@ struct TextCut {
 // one (padding: no text is lost).
 std::optional<TextCut> FindTextCut(std::string_view bytes);
 
+// What the figures of such a file leave out, naming where it was cut; no full stop.
+std::string TextCutWarning(const TextCut& cut);
+
 // Why Save refuses such a file, naming where it was cut; no full stop.
 std::string TextCutMessage(const std::string& path, const TextCut& cut);
 

@@ -55,7 +55,17 @@ class MarkdownWriter final : public FormatWriter {
   static std::string Row(const FileReport& file, const BandReport* band) {
     const char sep = file.decimalSeparator;
     std::string row = "| " + Cell(file.path) + " |";
-    auto cell = [&row](std::string_view text) { row += " " + Cell(text) + " |"; };
+    auto cell = [&row](std::string_view text) {
+      row += ' ';
+      row += Cell(text);
+      row += " |";
+    };
+    // Appended piece by piece: GCC 12 warns falsely on "+" + string.
+    auto deviation = [&](char sign, double v) {
+      std::string text(1, sign);
+      text += FormatReportNumber(v, sep);
+      cell(text);
+    };
     auto number = [&](const std::optional<double>& v) { cell(v ? FormatReportNumber(*v, sep) : std::string()); };
     if (band) {
       cell(std::to_string(band->lowHz) + "-" + std::to_string(band->highHz));
@@ -68,8 +78,8 @@ class MarkdownWriter final : public FormatWriter {
     if (r) {
       // The report writes the deviations as "+x / -y".
       number(r->Flatness.MeanSpl);
-      cell("+" + FormatReportNumber(r->Flatness.MaxDeviation(), sep));
-      cell("-" + FormatReportNumber(r->Flatness.MinDeviation(), sep));
+      deviation('+', r->Flatness.MaxDeviation());
+      deviation('-', r->Flatness.MinDeviation());
       for (double v : {r->Flatness.MeanAbsDev, r->Flatness.MedianAbsDev, r->Flatness.Pct90AbsDev,
                        r->Flatness.Pct99AbsDev, r->Smoothness.MeanAbsDev, r->Smoothness.MedianAbsDev,
                        r->Smoothness.Pct90AbsDev, r->Smoothness.Pct99AbsDev})
@@ -85,6 +95,7 @@ class MarkdownWriter final : public FormatWriter {
     if (band && band->error) note = *band->error;
     else if (file.error) note = *file.error;
     if (file.hint) note += (note.empty() ? "" : " ") + *file.hint;
+    for (const auto& warning : file.warnings) note += (note.empty() ? "" : " ") + warning;
     cell(note);
     return row + "\n";
   }

@@ -159,7 +159,16 @@ void MeasurementSession::Diagnose(const std::string& path, std::optional<std::st
 
 HeaderMetadata MeasurementSession::Metadata() const { return ParseHeaderMetadata(m_->RawLines); }
 
-std::vector<std::string> MeasurementSession::Warnings() const { return MetadataWarnings(Metadata()); }
+std::vector<std::string> MeasurementSession::Warnings() const {
+  std::vector<std::string> warnings = MetadataWarnings(Metadata());
+  if (auto read = ReadWarning()) warnings.push_back(std::move(*read));
+  return warnings;
+}
+
+std::optional<std::string> MeasurementSession::ReadWarning() const {
+  if (!cut_) return std::nullopt;
+  return TextCutWarning(*cut_);
+}
 
 CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
   m_->MeasurementFileName = path;

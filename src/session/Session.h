@@ -78,7 +78,10 @@ class MeasurementSession {
   const std::vector<std::string>& LenientNotes() const { return lenientNotes_; }
   // The header lines' metadata, and what it means for the figures.
   HeaderMetadata Metadata() const;
+  // What makes the figures less than they seem, the read warning last.
   std::vector<std::string> Warnings() const;
+  // The file's text was cut short by a NUL byte: the figures leave out the rest.
+  std::optional<std::string> ReadWarning() const;
 
   std::int32_t Status() const { return m_->Status; }
   bool HasResults() const { return m_->Status == StatusOk; }

@@ -123,6 +123,40 @@ TEST(BatchErrors, PipesSocketsAndDevicesAreNotReadAsExports) {
   ::close(sock);
 }
 
+// The report stops at a NUL byte; it used to say nothing of the points it left out.
+TEST(BatchErrors, AFileCutShortByANulSaysSoInEveryFormat) {
+  ScratchDir dir;
+  std::string text = test::GeneratedExport(1);
+  std::size_t at = 0;
+  for (int line = 1; line < 201; ++line) at = text.find('\n', at) + 1;
+  std::filesystem::create_directory(dir.Path() / "shown");
+  const std::string whole = dir.Write("shown/cut.txt", text.substr(0, at + 3));
+  text.insert(at + 3, 1, '\0');
+  const std::string cut = dir.Write("cut.txt", text);
+  const std::string warning = "The file was read only up to a NUL byte on line 201 (byte " + std::to_string(at + 4) +
+                              " of " + std::to_string(text.size()) + "), so the figures leave out the " +
+                              std::to_string(text.size() - at - 3) + " bytes after it.";
+
+  const auto plain = RunReportTool({cut});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(plain.out, RunReportTool({whole}).out);  // the report as before
+  EXPECT_EQ(plain.err, "Warning: " + warning + "\n");
+
+  const auto csv = test::ReadCsv(RunReportTool({"--format", "csv", cut}).out);
+  ASSERT_EQ(csv.size(), 2u);
+  EXPECT_NE(csv[1].back().find(warning), std::string::npos) << csv[1].back();
+  for (const char* format : {"json", "markdown"}) {
+    SCOPED_TRACE(format);
+    const auto run = RunReportTool({"--format", format, cut});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  // The Note column holds every warning, the header's too.
+  const auto markdown = RunReportTool({"--format", "markdown", whole}).out;
+  EXPECT_NE(markdown.find("| REW smoothed this export (1/48 octave)"), std::string::npos) << markdown;
+}
+
 TEST(BatchErrors, HintsGoToStderrAndStdoutStaysTheLog) {
   ScratchDir dir;
   const std::string twoColumns = dir.Write("two.txt", test::GeneratedExport(1));
