@@ -16,6 +16,7 @@
 #endif
 #include "measure/compute/Stats.h"
 #include "TestSupport.h"
+#include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"
 
 namespace kelvaran {
@@ -312,6 +313,43 @@ TEST_F(SessionSaveTest, AFileChangedSinceItWasOpenedIsReplacedOnlyOnYes) {
   ASSERT_FALSE(session.Save(path, answer(true)).Error);
   EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
   ExpectNothingLost(path, LimitText() + "500\t81\t0\n");
+}
+
+// The fuzzer's findings, cut down: a file that began with a byte-order mark
+// has it inside the text once saved, before what was its first line.
+TEST(LenientSave, TheSavedFileReopensToTheSamePointsAndReport) {
+  std::string spaced;
+  for (int k = 0; k < 12; ++k) spaced += std::to_string(100 + 20 * k) + ".5 7" + std::to_string(k % 10) + ".25 -1.5\r\n";
+  const struct {
+    const char* name;
+    char separator;
+    std::string bytes;
+  } cases[] = {
+      {"mark before a strict first line (lenient-save-roundtrip)", '.', std::string(Utf8Bom) + spaced},
+      {"mark before a line read with the other separator (lenient-comma-save-pointcount)", ',',
+       std::string(Utf8Bom) + spaced},
+      {"and a semicolon and a NUL further on", '.',
+       std::string(Utf8Bom) + spaced + "179.5 73.3;-21.0\r\n" + spaced + std::string(1, '\0') + "70\t1\t0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasurementSession first, again;
+    for (auto* s : {&first, &again}) {
+      s->OverrideDecimalSeparator(c.separator);
+      s->SetLenient(true);
+    }
+    ASSERT_FALSE(first.OpenBytes("m.txt", c.bytes).Error);
+    ASSERT_TRUE(first.HasResults());
+    ASSERT_FALSE(again.OpenBytes("m.txt", *first.SavedFileBytes()).Error);
+    const Measurement& a = first.Record();
+    const Measurement& b = again.Record();
+    ASSERT_EQ(a.PointCount, b.PointCount);
+    for (int k = 0; k < a.PointCount; ++k) {
+      EXPECT_EQ(a.Freq[k], b.Freq[k]);
+      EXPECT_EQ(a.Spl[k], b.Spl[k]);
+    }
+    EXPECT_EQ(first.StatsLines(), again.StatsLines());
+  }
 }
 
 // Folders closed to new files, owners, failing and full devices: POSIX's.
