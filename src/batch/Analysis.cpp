@@ -47,9 +47,17 @@ std::vector<std::string> ToUtf8(const std::vector<std::string>& held, bool sente
   return out;
 }
 
+// Header text is UTF-8 where it is valid UTF-8, field by field.
 std::optional<std::string> ToUtf8(const std::optional<std::string>& held) {
   if (!held) return std::nullopt;
-  return Windows1252ToUtf8(*held);
+  return HeaderTextToUtf8(*held);
+}
+
+// Warnings quote header text, so they are read as it is.
+std::vector<std::string> WarningsToUtf8(const std::vector<std::string>& held) {
+  std::vector<std::string> out;
+  for (const auto& text : held) out.push_back(SentenceText(HeaderTextToUtf8(text)));
+  return out;
 }
 
 HeaderMetadata MetadataToUtf8(HeaderMetadata m) {
@@ -136,7 +144,7 @@ void AnalyseAsTable(FileReport& report, MeasurementSession& session, std::string
     report.lastHz = freq.back();
   }
   report.metadata = MetadataToUtf8(session.Metadata());
-  report.warnings = ToUtf8(session.Warnings(), true);
+  report.warnings = WarningsToUtf8(session.Warnings());
   report.lenientNotes = ToUtf8(session.LenientNotes(), true);
   report.fieldMetrics = ComputeFieldMetrics(freq, spl);
   // An empty file, or too few points for the reference curve: the error log
