@@ -110,7 +110,7 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   return OpenBytes(path, std::move(bytes));
 }
 
-CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string bytes) {
+CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string_view bytes) {
   m_->MeasurementFileName = path;
   m_->LastDir = FolderOf(path);
   m_->DecimalSeparator = Separator();
@@ -120,6 +120,7 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   CommandResult result = Guarded([&] {
     TextList displayed, raw;
     try {
+      RefuseTooManyLines(path, bytes);
       if (lenient_) {
         LenientText text = NormaliseForImport(bytes, m_->DecimalSeparator);
         lenientNotes_ = std::move(text.notes);
@@ -138,7 +139,7 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   });
   // Every outcome changes what the plot shows: new results, or white.
   result.Repaint = true;
-  if (result.Error || m_->Status != StatusOk) Diagnose(path, std::move(bytes));
+  if (result.Error || m_->Status != StatusOk) Diagnose(bytes);
   return result;
 }
 
@@ -147,13 +148,14 @@ void MeasurementSession::NoteOpenedBytes(const std::string& path, std::string_vi
   cut_ = CutOf(bytes, lenient_);
 }
 
-void MeasurementSession::Diagnose(const std::string& path, std::optional<std::string> bytes) {
+void MeasurementSession::Diagnose(std::string_view bytes) {
+  // The refusal of too many lines says it all, and splitting them would cost memory.
+  if (CountTextLines(bytes) > MaxTextFileLines) return;
   try {
-    if (!bytes) bytes = ReadFileBytes(path);
-    if (auto hint = DiagnoseImport(*bytes, m_->DecimalSeparator, lenientAdvice_)) hint_ = std::move(hint->sentence);
+    if (auto hint = DiagnoseImport(bytes, m_->DecimalSeparator, lenientAdvice_)) hint_ = std::move(hint->sentence);
   } catch (const Error&) {
-    // The file went away or grew too large since: no hint, the error stands.
   } catch (const std::bad_alloc&) {
+    // No hint: the error stands.
   }
 }
 

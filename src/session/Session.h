@@ -55,7 +55,7 @@ class MeasurementSession {
   // Open from the file's bytes, already read: one read instead of two where
   // nothing can change the file in between (a batch, standard input). The
   // same outcome, hint and lenient notes as Open.
-  CommandResult OpenBytes(const std::string& path, std::string bytes);
+  CommandResult OpenBytes(const std::string& path, std::string_view bytes);
 
   // The line a button press in the measurement list selects, given the line
   // under the pointer (the line count below the last line, -1 outside);
@@ -115,7 +115,7 @@ class MeasurementSession {
 
  private:
   CommandResult Calculate();
-  void Diagnose(const std::string& path, std::optional<std::string> bytes);
+  void Diagnose(std::string_view bytes);
   void NoteOpenedBytes(const std::string& path, std::string_view bytes);
   CommandResult SetLimitFromLine(int selectedLine, bool low);
   char Separator() const;

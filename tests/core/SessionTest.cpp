@@ -315,6 +315,26 @@ TEST_F(SessionSaveTest, AFileChangedSinceItWasOpenedIsReplacedOnlyOnYes) {
   ExpectNothingLost(path, LimitText() + "500\t81\t0\n");
 }
 
+// The lenient reader used to split such a file whole, twice, and then call
+// it too many points; the hint split it once more.
+TEST(SessionOpen, AFileOfTooManyLinesIsRefusedTheSameWayStrictOrLenient) {
+  ScratchDir dir;
+  std::string text;
+  for (std::size_t k = 0; k <= MaxTextFileLines; ++k) text += "20\t70\t0\n";
+  const std::string path = dir.Write("long.txt", text);
+  for (const bool lenient : {false, true}) {
+    SCOPED_TRACE(lenient);
+    MeasurementSession session;
+    session.OverrideDecimalSeparator('.');
+    session.SetLenient(lenient);
+    const CommandResult r = session.Open(path);
+    ASSERT_TRUE(r.Error);
+    EXPECT_EQ(*r.Error, "Cannot read file \"" + path + "\". It holds more than 1000000 lines, the most Kelvaran "
+                        "reads; a measurement exported by REW has far fewer");
+    EXPECT_FALSE(session.Hint());
+  }
+}
+
 // The fuzzer's findings, cut down: a file that began with a byte-order mark
 // has it inside the text once saved, before what was its first line.
 TEST(LenientSave, TheSavedFileReopensToTheSamePointsAndReport) {
