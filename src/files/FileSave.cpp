@@ -154,6 +154,8 @@ SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, 
   const std::string target = platform::FinalPath(path);
   platform::FileInfo existing;
   const bool exists = platform::InfoOfPath(target, existing);
+  // Links in a loop name no file: replacing one of them would lose the loop, not fix it.
+  if (!exists && errno == ELOOP) Fail("Cannot create file", path, ELOOP);
   if (exists && !existing.regular) {
     throw FileError("Cannot create file " + Quoted(path) + ". It is not a regular file");
   }

@@ -177,6 +177,17 @@ TEST(ReplaceFileContents, ALinkKeepsPointingAtTheFileItNames) {
   ReplaceFileContents((dir.Path() / "dangling.txt").string(), "new\r\n");
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "dangling.txt"));
   EXPECT_EQ(test::ReadBytes(dir.Path() / "data/new.txt"), "new\r\n");
+  // Links in a loop name no file: an error, and the links stay.
+  fs::create_symlink("loop-b.txt", dir.Path() / "loop-a.txt");
+  fs::create_symlink("loop-a.txt", dir.Path() / "loop-b.txt");
+  try {
+    ReplaceFileContents((dir.Path() / "loop-a.txt").string(), "x");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Too many levels of symbolic links"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fs::read_symlink(dir.Path() / "loop-a.txt"), "loop-b.txt");
+  EXPECT_EQ(fs::read_symlink(dir.Path() / "loop-b.txt"), "loop-a.txt");
 }
 
 // A replacement is the user's own file: it used to take the owner and group
