@@ -37,7 +37,7 @@ PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::option
   for (const ComparedCurve& c : curves) {
     if (alignLevels && !c.WindowMean) continue;
     const double shift = alignLevels ? *c.WindowMean : 0.0;
-    PlotCurve curve{c.Name, {}, {{c.Color, 1}}};
+    PlotCurve curve{c.Name, {}, {{c.Color, 1}}, ""};
     const std::size_t n = std::min(c.Freq.size(), c.Level.size());
     curve.Points.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {

@@ -55,7 +55,8 @@ std::string IdOf(std::string_view name) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     id += plain ? c : '_';
   }
-  if (id.empty() || !((id[0] >= 'a' && id[0] <= 'z') || (id[0] >= 'A' && id[0] <= 'Z'))) id.insert(0, "g");
+  // Built anew rather than inserted into: GCC 12 warns falsely on insert(0, ...).
+  if (id.empty() || !((id[0] >= 'a' && id[0] <= 'z') || (id[0] >= 'A' && id[0] <= 'Z'))) return std::string("g").append(id);
   return id;
 }
 

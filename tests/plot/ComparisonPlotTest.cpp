@@ -121,7 +121,7 @@ TEST(ComparisonPlot, TheLegendIsDrawnOnlyWhenAskedAndLast) {
 
 TEST(ComparisonPlot, ALegendTooLongForTheBoxEndsInACountAndCutsLongNames) {
   std::vector<Series> series;
-  for (int i = 0; i < 50; ++i) series.push_back(MakeSeries("m" + std::to_string(i), 20.0, 20000.0, 10, 80.0, 80.0));
+  for (int i = 0; i < 50; ++i) series.push_back(MakeSeries(std::string("m").append(std::to_string(i)), 20.0, 20000.0, 10, 80.0, 80.0));
   series[0].name = std::string(500, 'n');
   const PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, false);
   // 14-pixel text, 16-pixel rows: a 200-pixel box holds 10 rows.

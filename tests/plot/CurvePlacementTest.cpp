@@ -29,7 +29,7 @@ std::vector<CanvasOp> CurvePasses(const PlotInput& input) {
 }
 
 PlotCurve Curve(const std::vector<double>& freqs, Rgb color) {
-  PlotCurve curve{"", {}, {{White, 5}, {color, 3}}};
+  PlotCurve curve{"", {}, {{White, 5}, {color, 3}}, ""};
   for (double f : freqs) curve.Points.push_back({f, 70.0});
   return curve;
 }
