@@ -218,7 +218,7 @@ TEST(ReplaceFileContents, AnOwnerAndGroupThatCannotBeKeptAreNotChangedSilently) 
       }
       return outcome;
     });
-    if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody";
+    if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody in a folder nobody can reach";
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     char mode[8];

@@ -105,7 +105,7 @@ inline constexpr gid_t NobodyGid = 65534;
 
 // Runs `check` in a child process as user nobody (no other groups) and hands
 // back what it returned: empty for all well, else what went wrong. Nothing
-// when this process may not switch users (not root). `dir` is opened to all
+// when this process may not switch users (not root), or nobody cannot reach `dir`. `dir` is opened to all
 // first, so that nobody can make files in it.
 inline std::optional<std::string> AsNobody(const std::filesystem::path& dir,
                                            const std::function<std::string()>& check) {
@@ -117,7 +117,9 @@ inline std::optional<std::string> AsNobody(const std::filesystem::path& dir,
   if (pid == 0) {
     ::close(pipeFds[0]);
     std::string result = "(cannot switch users)";
-    if (::setgroups(0, nullptr) == 0 && ::setgid(NobodyGid) == 0 && ::setuid(NobodyUid) == 0) {
+    // A scratch folder under a private TMPDIR is out of nobody's reach: no test then.
+    if (::setgroups(0, nullptr) == 0 && ::setgid(NobodyGid) == 0 && ::setuid(NobodyUid) == 0 &&
+        ::access(dir.c_str(), W_OK | X_OK) == 0) {
       try {
         result = check();
       } catch (const std::exception& e) {

@@ -443,7 +443,7 @@ TEST_F(SessionSaveTest, SomeoneElsesFileYouMayNotWriteIsGivenToYouOnlyOnYes) {
     }
     return said;
   });
-  if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody";
+  if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody in a folder nobody can reach";
   const std::string question = "\"" + path + "\" belongs to root:users and you may not write it. Saving replaces "
                                "it with a new file that belongs to you (nobody:nogroup). Replace it anyway?";
   EXPECT_EQ(*seen, question + " No. [as it was]" + question + " Yes. [nobody's]");
