@@ -154,8 +154,8 @@ void MeasurementSession::Diagnose(std::string_view bytes) {
   try {
     if (auto hint = DiagnoseImport(bytes, m_->DecimalSeparator, lenientAdvice_)) hint_ = std::move(hint->sentence);
   } catch (const Error&) {
-  } catch (const std::bad_alloc&) {
     // No hint: the error stands.
+  } catch (const std::bad_alloc&) {
   }
 }
 
