@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian package on a clean Debian 12 root made by debootstrap,
 # checks what it put there, runs the report tool, and removes it again.
-#   ./package && packaging/test-deb.sh [kelvaran_VERSION_amd64.deb]
+#   ./package && packaging/test-deb.sh [kelvaran_VERSION-1_amd64.deb]
 # Needs root and network access to the Debian mirror this machine uses; skips
 # (exit 0) without them. The clean root is cached in build/debroot.tar (about
 # 200 MB) so that runs after the first take seconds, not minutes.
@@ -54,10 +54,14 @@ fail() { echo "test-deb: FAILED: $*" >&2; exit 1; }
 for f in /usr/bin/kelvaran /usr/bin/kelvaran-report /usr/share/applications/kelvaran.desktop \
   /usr/share/man/man1/kelvaran.1.gz /usr/share/man/man1/kelvaran-report.1.gz \
   /usr/share/icons/hicolor/32x32/apps/kelvaran.png /usr/share/icons/hicolor/128x128/apps/kelvaran.png \
-  /usr/lib/kelvaran/Morvinel_Manual/Tarnovelle_Manual.html; do
+  /usr/lib/kelvaran/Morvinel_Manual/Tarnovelle_Manual.html /usr/share/doc/kelvaran/copyright \
+  /usr/share/doc/kelvaran/changelog.Debian.gz /usr/share/doc/kelvaran/kelvaran-report.schema.json; do
   [ -e "$root$f" ] || fail "missing $f"
 done
 grep -q '^Exec=kelvaran %F$' "$root/usr/share/applications/kelvaran.desktop" || fail "the desktop entry does not pass files"
+grep -q '^MimeType=text/plain;$' "$root/usr/share/applications/kelvaran.desktop" || fail "the desktop entry opens no text files"
+# Installed without recommends: the fonts are not needed to run.
+[ ! -e "$root/usr/share/wine/fonts" ] || fail "fonts-wine came along though it is only recommended"
 # Every library both programs need came with the dependencies.
 for p in kelvaran kelvaran-report; do
   if in_root ldd "/usr/lib/kelvaran/$p" | grep 'not found'; then fail "$p lacks libraries"; fi
@@ -72,7 +76,7 @@ report="$(in_root kelvaran-report --decimal-separator . "/usr/lib/kelvaran/sampl
 echo "test-deb: kelvaran-report $sample: $(head -n 1 <<<"$report")"
 
 quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y kelvaran
-left="$(cd "$root" && ls -d usr/lib/kelvaran usr/bin/kelvaran* usr/share/man/man1/kelvaran* \
+left="$(cd "$root" && ls -d usr/lib/kelvaran usr/share/doc/kelvaran usr/bin/kelvaran* usr/share/man/man1/kelvaran* \
   usr/share/applications/kelvaran.desktop usr/share/icons/hicolor/*/apps/kelvaran.png 2>/dev/null || true)"
 [ -z "$left" ] || fail "left behind after removal: $left"
 echo "test-deb: installed, ran and removed cleanly"

@@ -46,11 +46,19 @@ std::vector<std::string> ToUtf8(const std::vector<std::string>& held, bool sente
   return out;
 }
 
+// Header text is UTF-8 where it is valid UTF-8, field by field.
 HeaderMetadata MetadataToUtf8(HeaderMetadata m) {
   for (auto* field : {&m.RewVersion, &m.Name, &m.Source, &m.Format, &m.Dated, &m.Note, &m.Smoothing,
                       &m.FrequencyStep, &m.StartFrequency, &m.ColumnHeader})
-    if (*field) *field = Windows1252ToUtf8(**field);
+    if (*field) *field = HeaderTextToUtf8(**field);
   return m;
+}
+
+// Warnings quote header text, so they are read as it is.
+std::vector<std::string> WarningsToUtf8(const std::vector<std::string>& held) {
+  std::vector<std::string> out;
+  for (const auto& text : held) out.push_back(SentenceText(HeaderTextToUtf8(text)));
+  return out;
 }
 
 std::string TooFewPointsError(const WindowRequest& r, std::int32_t count) {
@@ -75,7 +83,9 @@ void DescribeFile(FileReport& report, const Analysis& a, const ReportOptions& op
     report.lastHz = points.Freq.back();
   }
   report.metadata = MetadataToUtf8(MetadataOf(a));
-  report.warnings = ToUtf8(WarningsOf(a), true);
+  // The header's warnings are the tables'; a text cut short is worth a line in any format.
+  if (options.format != OutputFormat::Text) report.warnings = WarningsToUtf8(WarningsOf(a));
+  else if (a.Cut) report.warnings = ToUtf8({TextCutWarning(*a.Cut)}, true);
   report.lenientNotes = ToUtf8(a.LenientNotes, true);
   if (options.format != OutputFormat::Text || options.metrics) {
     report.fieldMetrics = ComputeFieldMetrics(points.Freq, points.Spl);

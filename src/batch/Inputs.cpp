@@ -62,8 +62,13 @@ class Lister {
         ancestors.insert(id);
         ListFolder(path, ancestors);
         ancestors.erase(id);
-      } else if (IsExportName(name)) {
+      } else if (!IsExportName(name)) {
+        continue;
+      } else if (info.regular) {
         out_.paths.push_back(path);
+      } else {
+        // Reading a pipe or a device named like an export could wait for ever.
+        out_.notes.push_back("Skipped \"" + path + "\", " + info.kind + ", not a regular file");
       }
     }
   }

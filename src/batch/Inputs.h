@@ -12,7 +12,8 @@ struct InputList {
   std::vector<std::string> paths;
   // What could not be listed, one message each, no full stop.
   std::vector<std::string> problems;
-  // What was skipped without loss (a symbolic link back into a folder above).
+  // What was skipped without loss (a symbolic link back into a folder above,
+  // a named pipe or device in a folder).
   std::vector<std::string> notes;
 };
 

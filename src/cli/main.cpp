@@ -28,7 +28,8 @@ constexpr int ExitOutputFailed = 4;
 constexpr std::size_t ProgressFrom = 50;
 
 // What one file puts on stderr; in a batch each line names the file. The
-// text format shows an error log on stdout, so only faults go here.
+// text format shows an error log on stdout, so only faults go here; and it
+// has no place for warnings but here.
 std::string ErrorText(const FileReport& report, bool text, bool batch) {
   const std::string prefix = batch ? report.path + ": " : std::string();
   std::string out;
@@ -38,6 +39,9 @@ std::string ErrorText(const FileReport& report, bool text, bool batch) {
     if (text && band.errorKind && band.error) out += prefix + *band.error + "\n";
   }
   if (report.hint) out += prefix + "Hint: " + *report.hint + "\n";
+  if (text) {
+    for (const auto& warning : report.warnings) out += prefix + "Warning: " + warning + "\n";
+  }
   return out;
 }
 

@@ -4,19 +4,26 @@
 #include <cstring>
 
 #include "files/ReadErrors.h"
+#include "platform/Errors.h"
 #include "measure/read/TextLines.h"
 #include "platform/FileIo.h"
 
 namespace kelvaran {
 
-std::string ReadFileBytes(const std::string& path) {
-  const int fd = platform::OpenToRead(path);
+std::string ReadFileBytes(const std::string& path, FileSource source) {
+  const bool regularOnly = source == FileSource::RegularOnly;
+  const int fd = regularOnly ? platform::OpenToLook(path) : platform::OpenToRead(path);
   if (fd < 0) ThrowFileError("Cannot open file", path, errno);
   std::string bytes;
   // A regular file says its size: a large one is refused before any byte is
   // read. Other sources (pipes, devices) show it by going past the limit.
   platform::FileInfo info;
-  if (platform::InfoOfOpen(fd, info) && info.regular) {
+  const bool known = platform::InfoOfOpen(fd, info);
+  if (regularOnly && known && !info.regular) {
+    platform::CloseFile(fd);
+    throw FileError("Cannot open file \"" + path + "\". It is " + info.kind + ", not a regular file");
+  }
+  if (known && info.regular) {
     if (info.size > MaxTextFileBytes) {
       platform::CloseFile(fd);
       ThrowFileTooLarge(path);

@@ -6,7 +6,12 @@
 
 namespace kelvaran {
 
+// A measurement is a regular file: a named pipe, socket or device given as
+// one is refused, since reading it could wait for ever. The line reader of
+// old also takes such sources, bounded.
+enum class FileSource { RegularOnly, Any };
+
 // Throws FileError naming the file and the system's reason.
-std::string ReadFileBytes(const std::string& path);
+std::string ReadFileBytes(const std::string& path, FileSource source = FileSource::RegularOnly);
 
 }  // namespace kelvaran

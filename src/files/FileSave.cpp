@@ -109,12 +109,13 @@ int RewriteFrom(const FileSaveIo& io, int fd, std::string_view bytes) {
   return 0;
 }
 
-// The folder takes no new file, so the target is overwritten where it lies.
-// Its old bytes are kept in memory to put back if the writing fails.
-void WriteInPlace(const std::string& path, std::string_view bytes, const FileSaveIo& io, int folderErr) {
-  const std::string how = "Cannot write file " + Quoted(path) + " in place (its folder takes no new file: " +
-                          std::strerror(folderErr) + "). ";
-  Fd fd(platform::OpenToUpdate(path));
+// A new file cannot take the target's place (`why`), so the target is
+// overwritten where it lies. Its old bytes are kept in memory to put back if
+// the writing fails. `target` is the file itself, `path` what the user named.
+void WriteInPlace(const std::string& path, const std::string& target, std::string_view bytes, const FileSaveIo& io,
+                  const std::string& why) {
+  const std::string how = "Cannot write file " + Quoted(path) + " in place (" + why + "). ";
+  Fd fd(platform::OpenToUpdate(target));
   if (fd.Get() < 0) Fail("Cannot write file", path, errno);
   std::string original;
   if (const int err = ReadAll(fd.Get(), original)) {
@@ -139,7 +140,7 @@ void WriteInPlace(const std::string& path, std::string_view bytes, const FileSav
   std::string readBack;
   const int err = ReadAll(fd.Get(), readBack);
   if (err != 0 || readBack != bytes) {
-    throw FileError(Quoted(path) + " was written in place, since its folder takes no new file, but reading it back " +
+    throw FileError(Quoted(path) + " was written in place (" + why + "), but reading it back " +
                     (err != 0 ? std::string("failed: ") + std::strerror(err) : std::string("gave different bytes")) +
                     ". Save to a writable folder as well, and check the file");
   }
@@ -147,21 +148,37 @@ void WriteInPlace(const std::string& path, std::string_view bytes, const FileSav
 
 }  // namespace
 
-SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, const FileSaveIo& io) {
+SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, const FileSaveIo& io,
+                               const ReplaceOptions& options) {
+  // Through a symbolic link the link's target is rewritten: the link stays.
+  const std::string target = platform::FinalPath(path);
   platform::FileInfo existing;
-  const bool exists = platform::InfoOfPath(path, existing);
+  const bool exists = platform::InfoOfPath(target, existing);
+  // Links in a loop name no file: replacing one of them would lose the loop, not fix it.
+  if (!exists && errno == ELOOP) Fail("Cannot create file", path, ELOOP);
   if (exists && !existing.regular) {
     throw FileError("Cannot create file " + Quoted(path) + ". It is not a regular file");
   }
+  if (exists && !platform::CanKeepOwnership(existing)) {
+    const std::string why = "a new file could not keep its owner and group, " + platform::OwnershipText(existing);
+    if (platform::MayWrite(target)) {
+      WriteInPlace(path, target, bytes, io, why);
+      return SaveMethod::InPlace;
+    }
+    if (!options.mayChangeOwnership) {
+      throw FileError("Cannot save " + Quoted(path) + " without changing its owner and group (" +
+                      platform::OwnershipText(existing) + "), and you may not write the file itself. The file is unchanged");
+    }
+  }
   const char* unchanged = exists ? "The file is unchanged" : nullptr;
-  const std::string pattern = TempPatternBeside(path);
+  const std::string pattern = TempPatternBeside(target);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = io.MakeTemp ? io.MakeTemp(name.data()) : platform::MakeTempFile(name.data());
   if (fd < 0) {
     const int err = errno;
     if (exists && (err == EACCES || err == EPERM)) {
-      WriteInPlace(path, bytes, io, err);
+      WriteInPlace(path, target, bytes, io, std::string("its folder takes no new file: ") + std::strerror(err));
       return SaveMethod::InPlace;
     }
     Fail("Cannot create file", path, err);
@@ -175,7 +192,7 @@ SaveMethod ReplaceFileContents(const std::string& path, std::string_view bytes, 
     Fail("Cannot write file", path, err, unchanged);
   if (platform::FlushToDisk(temp.Fd()) != 0) Fail("Cannot write file", path, errno, unchanged);
   if (temp.Close() != 0) Fail("Cannot write file", path, errno, unchanged);
-  if (platform::MoveIntoPlace(temp.Name(), path) != 0) Fail("Cannot write file", path, errno, unchanged);
+  if (platform::MoveIntoPlace(temp.Name(), target) != 0) Fail("Cannot write file", path, errno, unchanged);
   temp.Keep();
   return SaveMethod::Replaced;
 }

@@ -8,6 +8,7 @@
 
 #include "formats/FigureText.h"
 #include "formats/FormatWriters.h"
+#include "measure/read/TextEncoding.h"
 #include "formats/RowStatus.h"
 #include "measure/render/Figures.h"
 
@@ -32,8 +33,11 @@ constexpr std::array<std::string_view, 12> TargetColumns = {
 };
 
 // A field goes in double quotes, its quotes doubled, when it holds a comma, a
-// quote or a line end; otherwise as it is.
-void AppendField(std::string& row, std::string_view field) {
+// quote or a line end; otherwise as it is. Paths and messages are bytes from
+// the system: what is not UTF-8 becomes U+FFFD, so the file stays UTF-8.
+void AppendField(std::string& row, std::string_view bytes) {
+  const std::string text = IsValidUtf8(bytes) ? std::string() : ReplaceInvalidUtf8(bytes);
+  const std::string_view field = text.empty() ? bytes : std::string_view(text);
   if (!row.empty()) row += ',';
   if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
     row += field;

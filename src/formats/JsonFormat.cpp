@@ -7,6 +7,7 @@
 #include "formats/FormatWriters.h"
 #include "formats/RowStatus.h"
 #include "measure/render/Figures.h"
+#include "measure/read/TextEncoding.h"
 
 namespace kelvaran {
 
@@ -14,6 +15,16 @@ namespace {
 
 // Keys in the order written here, which is the order the schema lists them.
 using json = nlohmann::ordered_json;
+
+std::string HexOf(std::string_view bytes) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : bytes) {
+    hex += Digits[static_cast<unsigned char>(c) >> 4];
+    hex += Digits[static_cast<unsigned char>(c) & 15];
+  }
+  return hex;
+}
 
 json Nullable(const std::optional<double>& v) { return v ? json(*v) : json(nullptr); }
 json Nullable(const std::optional<std::string>& v) { return v ? json(*v) : json(nullptr); }
@@ -125,19 +136,19 @@ class JsonWriter final : public FormatWriter {
   std::string Begin() override { return "{\"schema\": \"kelvaran-report/1\", \"files\": [\n"; }
 
   std::string File(const FileReport& r) override {
-    json j = {
-        {"path", r.path},
-        {"status", FileStatusName(r.status)},
-        {"error", Nullable(r.error)},
-        {"error_kind", Nullable(r.errorKind)},
-        {"hint", Nullable(r.hint)},
-        {"point_count", r.status == FileStatus::ImportError ? json(nullptr) : json(r.pointCount)},
-        {"first_hz", Nullable(r.firstHz)},
-        {"last_hz", Nullable(r.lastHz)},
-        {"metadata", MetadataJson(r.metadata)},
-        {"warnings", r.warnings},
-        {"field_metrics", GroupJson(FigureGroup::FieldMetrics, nullptr, r.fieldMetrics)},
-    };
+    json j = {{"path", r.path}};
+    // The replaced path names no file: the bytes do.
+    if (!IsValidUtf8(r.path)) j["path_bytes"] = HexOf(r.path);
+    j["status"] = FileStatusName(r.status);
+    j["error"] = Nullable(r.error);
+    j["error_kind"] = Nullable(r.errorKind);
+    j["hint"] = Nullable(r.hint);
+    j["point_count"] = r.status == FileStatus::ImportError ? json(nullptr) : json(r.pointCount);
+    j["first_hz"] = Nullable(r.firstHz);
+    j["last_hz"] = Nullable(r.lastHz);
+    j["metadata"] = MetadataJson(r.metadata);
+    j["warnings"] = r.warnings;
+    j["field_metrics"] = GroupJson(FigureGroup::FieldMetrics, nullptr, r.fieldMetrics);
     if (settings_.lenientNotes) j["lenient_notes"] = r.lenientNotes;
     json bands = json::array();
     for (const auto& band : r.bands) bands.push_back(BandJson(band, settings_.bandTables));

@@ -124,6 +124,7 @@ class MarkdownWriter final : public FormatWriter {
     if (band && band->error) note = *band->error;
     else if (file.error) note = *file.error;
     if (file.hint) note.append(note.empty() ? "" : " ").append(*file.hint);
+    for (const auto& warning : file.warnings) note.append(note.empty() ? "" : " ").append(warning);
     cell(note);
     return row + "\n";
   }

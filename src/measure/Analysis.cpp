@@ -120,8 +120,13 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
   Analysis a;
   a.Path = path;
   a.DecimalSeparator = options.DecimalSeparator;
+  a.Cut = FindReadTextCut(bytes, options.Lenient);
   TextList displayed, raw;
+  bool tooManyLines = false;
   const bool read = Guarded(a, [&] {
+    // Counted before any line is made: a refusal costs no more than the read.
+    tooManyLines = CountTextLines(bytes) > MaxTextFileLines;
+    if (tooManyLines) RefuseTooManyLines(path, bytes);
     if (options.Lenient) {
       LenientText text = NormaliseForImport(bytes, a.DecimalSeparator);
       a.LenientNotes = std::move(text.notes);
@@ -134,7 +139,8 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
     }
   });
   if (read) ImportLines(a, std::move(displayed), std::move(raw), options);
-  if (GaveNoReport(a, options)) {
+  // The refusal of too many lines says it all, and splitting them for a hint would cost memory.
+  if (GaveNoReport(a, options) && !tooManyLines) {
     try {
       if (auto hint = DiagnoseImport(bytes, a.DecimalSeparator, options.LenientAdvice)) a.Hint = std::move(hint->sentence);
     } catch (const Error&) {
@@ -154,6 +160,10 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
 
 HeaderMetadata MetadataOf(const Analysis& a) { return ParseHeaderMetadata(a.Parsed.RawLines); }
 
-std::vector<std::string> WarningsOf(const Analysis& a) { return MetadataWarnings(MetadataOf(a)); }
+std::vector<std::string> WarningsOf(const Analysis& a) {
+  std::vector<std::string> warnings = MetadataWarnings(MetadataOf(a));
+  if (a.Cut) warnings.push_back(TextCutWarning(*a.Cut));
+  return warnings;
+}
 
 }  // namespace kelvaran

@@ -13,6 +13,7 @@
 #include "measure/compute/WindowResults.h"
 #include "measure/read/HeaderMetadata.h"
 #include "measure/read/ParsedMeasurement.h"
+#include "measure/read/TextCut.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {
@@ -63,6 +64,9 @@ struct Analysis {
   ParsedMeasurement Parsed;
   std::vector<double> Reference;  // the smoothed curve, one value a point once built
   std::vector<std::string> LenientNotes;  // what the lenient reader changed
+  // Where a NUL byte ended the text early: the figures leave out the rest,
+  // and Save, which writes the lines back, would lose it.
+  std::optional<TextCut> Cut;
   std::optional<Fault> Failure;  // why the read or import stopped
   std::vector<WindowReport> Windows;  // one per request, when the import got that far
   // When no report results: what is wrong with the file and what to do,
@@ -88,6 +92,8 @@ WindowReport ComputeWindow(const Analysis& analysis, const WindowRequest& reques
 
 // The header lines' metadata, and what it means for the figures.
 HeaderMetadata MetadataOf(const Analysis& analysis);
+// What makes the figures less than they seem: the header's warnings, then a
+// text cut short by a NUL byte.
 std::vector<std::string> WarningsOf(const Analysis& analysis);
 
 }  // namespace kelvaran

@@ -12,6 +12,9 @@
 namespace kelvaran::platform {
 
 int OpenToRead(const std::string& path);
+// As OpenToRead, but a named pipe without a writer does not make it wait:
+// for looking at what the path is before reading it.
+int OpenToLook(const std::string& path);
 int OpenToUpdate(const std::string& path);  // an existing file, read and written
 // As mkstemp: fills in the trailing "XXXXXX" and creates a new file there.
 int MakeTempFile(char* pattern);
@@ -36,6 +39,9 @@ struct FileInfo {
   std::uint64_t device = 0;  // with `inode`, the file's identity whatever its name
   std::uint64_t inode = 0;
   std::uint32_t owner = 0, group = 0, mode = 0;  // POSIX only
+  // What a path that is neither a regular file nor a folder is, for messages.
+  const char* kind = "a regular file";
+  bool readOnly = false;  // Windows' attribute; POSIX says it in `mode`
 };
 bool InfoOfPath(const std::string& path, FileInfo& info);  // follows links
 bool InfoOfOpen(int fd, FileInfo& info);
@@ -45,6 +51,23 @@ bool PathExists(const std::string& path);
 // of the file it will replace (`existing`), or a created file's mode. Windows
 // keeps the replaced file's attributes when it swaps the files.
 int TakeAttributes(int fd, const FileInfo* existing);
+
+// The file a path finally names, symbolic links followed (relative ones from
+// the link's folder); a link to nothing gives the path it points to. The
+// path itself where there are no links, or on Windows.
+std::string FinalPath(const std::string& path);
+// Whether the file's own permission bits deny the user writing it (whatever
+// root may do anyway): a file marked read-only.
+bool MarkedReadOnly(const FileInfo& info);
+// Whether a new file of the user's can be given this file's owner and group.
+bool CanKeepOwnership(const FileInfo& info);
+// Whether the user may open the file for writing.
+bool MayWrite(const std::string& path);
+// The file's owner and group as "owner:group" by name where the system knows
+// it; empty where files have no such owner.
+std::string OwnershipText(const FileInfo& info);
+// The same for a file the user would create.
+std::string OwnOwnershipText();
 
 // The names in a folder, without "." and "..", in no order.
 bool ListFolder(const std::string& folder, std::vector<std::string>& names);

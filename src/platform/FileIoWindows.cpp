@@ -72,11 +72,14 @@ bool InfoOfHandle(HANDLE handle, FileInfo& info) {
   if (GetFileType(handle) == FILE_TYPE_DISK && GetFileInformationByHandle(handle, &about)) {
     info.folder = (about.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     info.regular = !info.folder;
+    info.kind = info.folder ? "a folder" : "a regular file";
+    info.readOnly = (about.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     info.size = (std::uint64_t{about.nFileSizeHigh} << 32) | about.nFileSizeLow;
     info.device = about.dwVolumeSerialNumber;
     info.inode = (std::uint64_t{about.nFileIndexHigh} << 32) | about.nFileIndexLow;
   } else {
     info = FileInfo{};  // a console, a pipe, NUL: there, but not a file
+    info.kind = "a device";
   }
   return true;
 }
@@ -117,6 +120,8 @@ int OpenExisting(const std::string& path, int how) {
 }  // namespace
 
 int OpenToRead(const std::string& path) { return OpenExisting(path, _O_RDONLY); }
+// Opening waits for nothing here.
+int OpenToLook(const std::string& path) { return OpenExisting(path, _O_RDONLY); }
 int OpenToUpdate(const std::string& path) { return OpenExisting(path, _O_RDWR); }
 
 int MakeTempFile(char* pattern) {
@@ -198,6 +203,22 @@ bool PathExists(const std::string& path) {
 }
 
 int TakeAttributes(int, const FileInfo*) { return 0; }
+
+// Links are left to the system, which writes through them.
+std::string FinalPath(const std::string& path) { return path; }
+
+bool MarkedReadOnly(const FileInfo& info) { return info.readOnly; }
+bool CanKeepOwnership(const FileInfo&) { return true; }  // the swap keeps the file's security
+
+bool MayWrite(const std::string& path) {
+  const int fd = OpenExisting(path, _O_WRONLY);
+  if (fd < 0) return false;
+  ::_close(fd);
+  return true;
+}
+
+std::string OwnershipText(const FileInfo&) { return {}; }
+std::string OwnOwnershipText() { return {}; }
 
 bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
   std::wstring pattern = WideOf(folder);

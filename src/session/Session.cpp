@@ -7,6 +7,7 @@
 #include "files/FileBytes.h"
 #include "files/FileSave.h"
 #include "measure/read/DecimalSeparator.h"
+#include "files/SaveQuestion.h"
 #include "measure/read/TextEncoding.h"
 #include "measure/render/ReportOutput.h"
 #include "measure/render/ReportText.h"
@@ -41,22 +42,6 @@ std::string FolderOf(const std::string& path) {
   const bool root = cut == 0;
 #endif
   return path.substr(0, root ? cut + 1 : cut);
-}
-
-// Where the text Save would write back from was cut short; for UTF-16,
-// which the lenient reader converts first, in the converted text.
-std::optional<TextCut> CutOf(std::string_view bytes, bool lenient) {
-  const TextEncoding encoding = DetectEncoding(bytes);
-  if (!lenient || (encoding != TextEncoding::Utf16LE && encoding != TextEncoding::Utf16BE)) {
-    return FindTextCut(bytes);
-  }
-  const std::size_t mark = ByteOrderMarkLength(bytes, encoding);
-  auto cut = FindTextCut(Utf16ToWindows1252(bytes.substr(mark), encoding == TextEncoding::Utf16BE).bytes);
-  if (cut) {
-    cut->Offset = mark + 2 * cut->Offset;
-    cut->Size = bytes.size();
-  }
-  return cut;
 }
 
 std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const std::optional<std::string>& now) {
@@ -113,7 +98,6 @@ void MeasurementSession::Start(const std::string& lastDir) {
   separator_ = Separator();
   Reset();
   opened_.reset();
-  cut_.reset();
   Changed({});
 }
 
@@ -140,23 +124,27 @@ CommandResult MeasurementSession::Open(const std::string& path) {
     hint_.reset();
     lenientNotes_.clear();
     opened_.reset();
-    cut_.reset();
-    return Changed(Failed(FaultOf(e), true));
+      return Changed(Failed(FaultOf(e), true));
   }
   return OpenBytes(path, std::move(bytes));
 }
 
-CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string bytes) {
+CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string_view bytes) {
   lastDir_ = FolderOf(path);
   separator_ = Separator();
   opened_ = FingerprintOf(path, bytes);
-  cut_ = CutOf(bytes, lenient_);
   return Adopt(path, Analyse(path, bytes, OpenOptions()));
+}
+
+std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }
+
+std::optional<std::string> MeasurementSession::ReadWarning() const {
+  if (!analysis_.Cut) return std::nullopt;
+  return TextCutWarning(*analysis_.Cut);
 }
 
 CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
   opened_.reset();  // no file was read: nothing to compare with
-  cut_.reset();
   separator_ = Separator();
   return Adopt(path, AnalyseLines(path, std::move(displayed), std::move(raw), OpenOptions()));
 }
@@ -189,7 +177,6 @@ CommandResult MeasurementSession::Adopt(const std::string& path, Analysis analys
 
 HeaderMetadata MeasurementSession::Metadata() const { return MetadataOf(analysis_); }
 
-std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }
 
 std::optional<WindowResults> MeasurementSession::Results() const {
   if (!HasResults()) return std::nullopt;
@@ -273,7 +260,7 @@ CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFun
   return Guarded([&]() -> CommandResult {
     const auto bytes = SavedFileBytes();
     if (!bytes) return {};
-    if (cut_) throw FileError(TextCutMessage(path, *cut_));
+    if (analysis_.Cut) throw FileError(TextCutMessage(path, *analysis_.Cut));
     const bool toOpened = opened_ && IsSameFile(*opened_, path);
     if (toOpened) {
       std::optional<std::string> now;
@@ -286,7 +273,12 @@ CommandResult MeasurementSession::Save(const std::string& path, const ConfirmFun
       const bool changed = !missing && !(now && HoldsTheSameBytes(*opened_, *now));
       if (changed && !(confirmReplace && confirmReplace(ChangedQuestion(path, opened_->Size, now)))) return {};
     }
-    ReplaceFileContents(path, *bytes, saveIo_);
+    ReplaceOptions options;
+    if (auto question = QuestionBeforeReplacing(path)) {
+      if (!(confirmReplace && confirmReplace(question->text))) return {};
+      options = question->onYes;
+    }
+    ReplaceFileContents(path, *bytes, saveIo_, options);
     // The file now holds what was saved: saving again is no change by someone else.
     if (toOpened) opened_ = FingerprintOf(opened_->Path, *bytes);
     return {};

@@ -11,7 +11,7 @@
 
 #include "files/FileFingerprint.h"
 #include "files/FileSave.h"
-#include "files/TextCut.h"
+#include "measure/read/TextCut.h"
 #include "measure/Analysis.h"
 #include "measure/render/ReportText.h"
 
@@ -61,7 +61,7 @@ class MeasurementSession {
   // Open from the file's bytes, already read: one read instead of two where
   // nothing can change the file in between (a batch, standard input). The
   // same outcome, hint and lenient notes as Open.
-  CommandResult OpenBytes(const std::string& path, std::string bytes);
+  CommandResult OpenBytes(const std::string& path, std::string_view bytes);
 
   // The line a button press in the measurement list selects, given the line
   // under the pointer (the line count below the last line, -1 outside);
@@ -84,7 +84,10 @@ class MeasurementSession {
   const std::vector<std::string>& LenientNotes() const { return lenientNotes_; }
   // The header lines' metadata, and what it means for the figures.
   HeaderMetadata Metadata() const;
+  // What makes the figures less than they seem, the read warning last.
   std::vector<std::string> Warnings() const;
+  // The file's text was cut short by a NUL byte: the figures leave out the rest.
+  std::optional<std::string> ReadWarning() const;
 
   std::int32_t Status() const { return status_; }
   bool HasResults() const { return status_ == StatusOk; }
@@ -116,7 +119,8 @@ class MeasurementSession {
   // unless valid. Refuses when the open stopped at a NUL byte, which would
   // drop the rest of the file. When `path` is the measurement file and it
   // has changed since it was opened, asks `confirmReplace` first (no answer
-  // means No); a No writes nothing and is no error.
+  // means No); a No writes nothing and is no error. A file marked read-only,
+  // or one a new file could not give back its owner, is asked about too.
   using ConfirmFunction = std::function<bool(const std::string& question)>;
   CommandResult Save(const std::string& path, const ConfirmFunction& confirmReplace = {});
   // How Save reaches the file system; tests put failures in.
@@ -148,10 +152,8 @@ class MeasurementSession {
   std::string lenientAdvice_;
   std::optional<std::string> hint_;
   std::vector<std::string> lenientNotes_;
-  // The measurement file as opened: to see later changes, and where a NUL
-  // byte cut its text short.
+  // The measurement file as opened: to see later changes.
   std::optional<FileFingerprint> opened_;
-  std::optional<TextCut> cut_;
   FileSaveIo saveIo_;
 };
 

@@ -144,5 +144,90 @@ TEST(ReplaceFileContents, WithoutATemporaryFileTheTargetIsRewrittenInPlace) {
   EXPECT_FALSE(fs::exists(fresh));
 }
 
+// A replacement used to put a regular file in the link's place.
+TEST(ReplaceFileContents, ALinkKeepsPointingAtTheFileItNames) {
+  test::ScratchDir dir;
+  fs::create_directory(dir.Path() / "data");
+  const std::string real = dir.Write("data/m.txt", "original\n");
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  const struct {
+    const char* name;
+    fs::path link;
+    fs::path to;
+  } cases[] = {
+      {"absolute", dir.Path() / "abs.txt", real},
+      {"relative", dir.Path() / "rel.txt", "data/m.txt"},
+      {"link to a link", dir.Path() / "chain.txt", "rel.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_symlink(c.to, c.link);
+    const std::string bytes = std::string("saved through ") + c.name + "\r\n";
+    ReplaceFileContents(c.link.string(), bytes);
+    EXPECT_TRUE(fs::is_symlink(c.link));
+    EXPECT_EQ(fs::read_symlink(c.link), c.to);
+    EXPECT_EQ(test::ReadBytes(real), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+  EXPECT_EQ(Entries(dir.Path() / "data"), std::vector<std::string>{"m.txt"});
+  // A link to nothing yet: the file it names is made, the link stays.
+  fs::create_symlink("data/new.txt", dir.Path() / "dangling.txt");
+  ReplaceFileContents((dir.Path() / "dangling.txt").string(), "new\r\n");
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "dangling.txt"));
+  EXPECT_EQ(test::ReadBytes(dir.Path() / "data/new.txt"), "new\r\n");
+  // Links in a loop name no file: an error, and the links stay.
+  fs::create_symlink("loop-b.txt", dir.Path() / "loop-a.txt");
+  fs::create_symlink("loop-a.txt", dir.Path() / "loop-b.txt");
+  try {
+    ReplaceFileContents((dir.Path() / "loop-a.txt").string(), "x");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_NE(std::string(e.what()).find("Too many levels of symbolic links"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fs::read_symlink(dir.Path() / "loop-a.txt"), "loop-b.txt");
+  EXPECT_EQ(fs::read_symlink(dir.Path() / "loop-b.txt"), "loop-a.txt");
+}
+
+// A replacement is the user's own file: it used to take the owner and group
+// silently where it could not keep them.
+TEST(ReplaceFileContents, AnOwnerAndGroupThatCannotBeKeptAreNotChangedSilently) {
+  const struct {
+    const char* name;
+    mode_t mode;
+    const char* expect;  // what nobody's save gives
+  } cases[] = {
+      {"writable: in place", 0666, "in place; root:users; 0666; report"},
+      {"not writable: refused", 0664, "Cannot save; root:users; 0664; original"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScratchDir dir;
+    const std::string path = dir.Write("m.txt", "original\n");
+    if (test::IsRoot()) {
+      ASSERT_EQ(::chown(path.c_str(), 0, 100), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+    const auto seen = test::AsNobody(dir.Path(), [&path] {
+      std::string outcome;
+      try {
+        outcome = ReplaceFileContents(path, "report\r\n") == SaveMethod::InPlace ? "in place" : "replaced";
+      } catch (const FileError& e) {
+        outcome = std::string(e.what()).substr(0, 11);
+      }
+      return outcome;
+    });
+    if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody in a folder nobody can reach";
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", st.st_mode & 07777);
+    const std::string owner = st.st_uid == 0 && st.st_gid == 100 ? "root:users" : "changed";
+    const std::string now = test::ReadBytes(path) == "report\r\n" ? "report" : "original";
+    EXPECT_EQ(*seen + "; " + owner + "; " + mode + "; " + now, c.expect);
+  }
+}
+
 }  // namespace
 }  // namespace kelvaran

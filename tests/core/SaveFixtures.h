@@ -8,13 +8,17 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "files/FileSave.h"
@@ -94,6 +98,54 @@ class ClosedFolder {
   bool immutable_ = false;
   bool closed_ = false;
 };
+
+// The user nobody and its group, whom no file here belongs to.
+inline constexpr uid_t NobodyUid = 65534;
+inline constexpr gid_t NobodyGid = 65534;
+
+// Runs `check` in a child process as user nobody (no other groups) and hands
+// back what it returned: empty for all well, else what went wrong. Nothing
+// when this process may not switch users (not root), or nobody cannot reach `dir`. `dir` is opened to all
+// first, so that nobody can make files in it.
+inline std::optional<std::string> AsNobody(const std::filesystem::path& dir,
+                                           const std::function<std::string()>& check) {
+  if (!IsRoot()) return std::nullopt;
+  ::chmod(dir.c_str(), 0777);
+  int pipeFds[2];
+  if (::pipe(pipeFds) != 0) return std::nullopt;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    std::string result = "(cannot switch users)";
+    // A scratch folder under a private TMPDIR is out of nobody's reach: no test then.
+    if (::setgroups(0, nullptr) == 0 && ::setgid(NobodyGid) == 0 && ::setuid(NobodyUid) == 0 &&
+        ::access(dir.c_str(), W_OK | X_OK) == 0) {
+      try {
+        result = check();
+      } catch (const std::exception& e) {
+        result = std::string("threw: ") + e.what();
+      }
+    }
+    for (std::size_t done = 0; done < result.size();) {
+      const ssize_t n = ::write(pipeFds[1], result.data() + done, result.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string result;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+    if (n > 0) result.append(buffer, static_cast<std::size_t>(n));
+    else if (errno != EINTR) break;
+  }
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (pid < 0 || result == "(cannot switch users)") return std::nullopt;
+  return result;
+}
 
 // Writes that take `allow` bytes, then fail with `err` (0: take nothing and
 // report no error, as a full network share may); with `once`, the writes

@@ -16,6 +16,7 @@
 #endif
 #include "measure/compute/WindowResults.h"
 #include "TestSupport.h"
+#include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"
 
 namespace kelvaran {
@@ -314,6 +315,60 @@ TEST_F(SessionSaveTest, AFileChangedSinceItWasOpenedIsReplacedOnlyOnYes) {
   ExpectNothingLost(path, LimitText() + "500\t81\t0\n");
 }
 
+// The lenient reader used to split such a file whole, twice, and then call
+// it too many points; the hint split it once more.
+TEST(SessionOpen, AFileOfTooManyLinesIsRefusedTheSameWayStrictOrLenient) {
+  ScratchDir dir;
+  std::string text;
+  for (std::size_t k = 0; k <= MaxTextFileLines; ++k) text += "20\t70\t0\n";
+  const std::string path = dir.Write("long.txt", text);
+  for (const bool lenient : {false, true}) {
+    SCOPED_TRACE(lenient);
+    MeasurementSession session;
+    session.OverrideDecimalSeparator('.');
+    session.SetLenient(lenient);
+    const CommandResult r = session.Open(path);
+    ASSERT_TRUE(r.Error);
+    EXPECT_EQ(*r.Error, "Cannot read file \"" + path + "\". It holds more than 1000000 lines, the most Kelvaran "
+                        "reads; a measurement exported by REW has far fewer");
+    EXPECT_FALSE(session.Hint());
+  }
+}
+
+// The fuzzer's findings, cut down: a file that began with a byte-order mark
+// has it inside the text once saved, before what was its first line.
+TEST(LenientSave, TheSavedFileReopensToTheSamePointsAndReport) {
+  std::string spaced;
+  for (int k = 0; k < 12; ++k) spaced += std::to_string(100 + 20 * k) + ".5 7" + std::to_string(k % 10) + ".25 -1.5\r\n";
+  const struct {
+    const char* name;
+    char separator;
+    std::string bytes;
+  } cases[] = {
+      {"mark before a strict first line (lenient-save-roundtrip)", '.', std::string(Utf8Bom) + spaced},
+      {"mark before a line read with the other separator (lenient-comma-save-pointcount)", ',',
+       std::string(Utf8Bom) + spaced},
+      {"and a semicolon and a NUL further on", '.',
+       std::string(Utf8Bom) + spaced + "179.5 73.3;-21.0\r\n" + spaced + std::string(1, '\0') + "70\t1\t0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeasurementSession first, again;
+    for (auto* s : {&first, &again}) {
+      s->OverrideDecimalSeparator(c.separator);
+      s->SetLenient(true);
+    }
+    ASSERT_FALSE(first.OpenBytes("m.txt", c.bytes).Error);
+    ASSERT_TRUE(first.HasResults());
+    ASSERT_FALSE(again.OpenBytes("m.txt", *first.SavedFileBytes()).Error);
+    const Curve& a = first.Current().Points();
+    const Curve& b = again.Current().Points();
+    EXPECT_EQ(a.Freq, b.Freq);
+    EXPECT_EQ(a.Spl, b.Spl);
+    EXPECT_EQ(first.StatsLines(), again.StatsLines());
+  }
+}
+
 // Folders closed to new files, owners, failing and full devices: POSIX's.
 #ifndef _WIN32
 TEST_F(SessionSaveTest, AFolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
@@ -341,6 +396,55 @@ TEST_F(SessionSaveTest, OwnerGroupAndModeAreKept) {
   EXPECT_EQ(st.st_gid, 5678u);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   ExpectNothingLost(path, LimitText());
+}
+
+// Both used to be replaced without a word.
+TEST_F(SessionSaveTest, AReadOnlyFileIsReplacedOnlyOnYes) {
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  std::vector<std::string> questions;
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    EXPECT_FALSE(session.Save(path).Error);  // nobody to ask: No
+    EXPECT_EQ(test::ReadBytes(path), LimitText());
+    const CommandResult r = session.Save(path, [&questions, yes](const std::string& q) {
+      questions.push_back(q);
+      return yes;
+    });
+    EXPECT_FALSE(r.Error) << *r.Error;
+  }
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[0], "\"" + path + "\" is read-only. Saving replaces it with the report above its lines, "
+                          "and it stays read-only. Replace it anyway?");
+  EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST_F(SessionSaveTest, SomeoneElsesFileYouMayNotWriteIsGivenToYouOnlyOnYes) {
+  if (test::IsRoot()) {
+    ASSERT_EQ(::chown(path.c_str(), 0, 100), 0);
+  }
+  ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+  const auto seen = test::AsNobody(dir.Path(), [this] {
+    std::string said;
+    for (const bool yes : {false, true}) {
+      const CommandResult r = session.Save(path, [&said, yes](const std::string& q) {
+        said += q + (yes ? " Yes. " : " No. ");
+        return yes;
+      });
+      if (r.Error) said += *r.Error;
+      struct stat st {};
+      ::stat(path.c_str(), &st);
+      said += st.st_uid == test::NobodyUid ? "[nobody's]" : "[as it was]";
+    }
+    return said;
+  });
+  if (!seen) GTEST_SKIP() << "needs root, to run the save as user nobody in a folder nobody can reach";
+  const std::string question = "\"" + path + "\" belongs to root:users and you may not write it. Saving replaces "
+                               "it with a new file that belongs to you (nobody:nogroup). Replace it anyway?";
+  EXPECT_EQ(*seen, question + " No. [as it was]" + question + " Yes. [nobody's]");
+  EXPECT_EQ(test::ReadBytes(path), *session.SavedFileBytes());
 }
 
 TEST_F(SessionSaveTest, AFailingDeviceGivesTheSystemsReasonAndKeepsTheFile) {

@@ -23,7 +23,7 @@
 #include "measure/read/ImportDiagnosis.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
-#include "files/TextCut.h"
+#include "measure/read/TextCut.h"
 
 namespace kelvaran::fuzz {
 namespace {

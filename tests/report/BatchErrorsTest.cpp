@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "BatchSupport.h"
@@ -80,6 +87,77 @@ TEST(BatchErrors, ALinkLoopIsNotFollowed) {
   EXPECT_EQ(run.exitCode, 0);  // nothing is lost: every file was read once
   EXPECT_EQ(test::ReadCsv(run.out).size(), 2u);
   EXPECT_NE(run.err.find("a link back to a folder above it"), std::string::npos) << run.err;
+}
+
+// Opening a named pipe for reading waits for a writer that never comes.
+TEST(BatchErrors, PipesSocketsAndDevicesAreNotReadAsExports) {
+  ScratchDir dir;
+  test::WriteExports(dir, 1);
+  const std::string fifo = (dir.Path() / "pipe.txt").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = (dir.Path() / "socket.txt").string();
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  // Only root makes device nodes: then one more kind is covered.
+  const std::string device = (dir.Path() / "device.txt").string();
+  const bool withDevice = ::mknod(device.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+
+  const auto folder = RunReportTool({"--format", "csv", dir.Path().string()});
+  EXPECT_EQ(folder.exitCode, 0) << folder.err;
+  EXPECT_EQ(test::ReadCsv(folder.out).size(), 2u);
+  EXPECT_NE(folder.err.find("Skipped \"" + fifo + "\", a named pipe, not a regular file.\n"), std::string::npos)
+      << folder.err;
+  EXPECT_NE(folder.err.find("Skipped \"" + socketPath + "\", a socket, not a regular file"), std::string::npos)
+      << folder.err;
+  if (withDevice) {
+    EXPECT_NE(folder.err.find("\"" + device + "\", a device"), std::string::npos) << folder.err;
+  }
+
+  const auto direct = RunReportTool({fifo});
+  EXPECT_EQ(direct.exitCode, 3);
+  EXPECT_EQ(direct.out, "");
+  EXPECT_NE(direct.err.find("Cannot open file \"" + fifo + "\". It is a named pipe, not a regular file"),
+            std::string::npos)
+      << direct.err;
+  ::close(sock);
+}
+
+// The report stops at a NUL byte; it used to say nothing of the points it left out.
+TEST(BatchErrors, AFileCutShortByANulSaysSoInEveryFormat) {
+  ScratchDir dir;
+  std::string text = test::GeneratedExport(1);
+  std::size_t at = 0;
+  for (int line = 1; line < 201; ++line) at = text.find('\n', at) + 1;
+  std::filesystem::create_directory(dir.Path() / "shown");
+  const std::string whole = dir.Write("shown/cut.txt", text.substr(0, at + 3));
+  text.insert(at + 3, 1, '\0');
+  const std::string cut = dir.Write("cut.txt", text);
+  const std::string warning = "The file was read only up to a NUL byte on line 201 (byte " + std::to_string(at + 4) +
+                              " of " + std::to_string(text.size()) + "), so the figures leave out the " +
+                              std::to_string(text.size() - at - 3) + " bytes after it.";
+
+  const auto plain = RunReportTool({cut});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(plain.out, RunReportTool({whole}).out);  // the report as before
+  EXPECT_EQ(plain.err, "Warning: " + warning + "\n");
+
+  const auto csv = test::ReadCsv(RunReportTool({"--format", "csv", cut}).out);
+  ASSERT_EQ(csv.size(), 2u);
+  const auto column = std::find(csv[0].begin(), csv[0].end(), "warnings") - csv[0].begin();
+  EXPECT_NE(csv[1].at(static_cast<std::size_t>(column)).find(warning), std::string::npos) << csv[1].at(static_cast<std::size_t>(column));
+  for (const char* format : {"json", "markdown"}) {
+    SCOPED_TRACE(format);
+    const auto run = RunReportTool({"--format", format, cut});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  // The Note column holds every warning, the header's too.
+  const auto markdown = RunReportTool({"--format", "markdown", whole}).out;
+  EXPECT_NE(markdown.find("| REW smoothed this export (1/48 octave)"), std::string::npos) << markdown;
 }
 
 TEST(BatchErrors, HintsGoToStderrAndStdoutStaysTheLog) {

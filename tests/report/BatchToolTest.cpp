@@ -9,6 +9,7 @@
 #include "BatchSupport.h"
 #include "measure/compute/FieldMetrics.h"
 #include "measure/read/NumberText.h"
+#include "measure/read/TextEncoding.h"
 #include "ReportToolRun.h"
 #include "session/Session.h"
 
@@ -120,6 +121,8 @@ TEST_F(Batch, JsonFollowsTheSchema) {
   const std::string validator = test::SchemaValidator();
   if (validator.empty()) GTEST_SKIP() << "python3-jsonschema is not installed";
   const std::string broken = dir.Write("two columns.txt", "* Freq(Hz) SPL(dB)\n20 80\n30 81\n40 82\n");
+  const std::string notUtf8 = (dir.Path() / "\xFF.txt").string();
+  std::filesystem::copy_file(files[0], notUtf8);
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -130,6 +133,7 @@ TEST_F(Batch, JsonFollowsTheSchema) {
       {"missing file", {(dir.Path() / "missing.txt").string()}},
       {"target", {"--target", "tilt:-1", "--smooth", "1/6", "--band", "100-1000", "--band", "7-8", "--band-table", "3", files[0]}},
       {"target without a level", {"--target", "flat", "--align", "at:5", files[0]}},
+      {"a name that is not UTF-8", {notUtf8}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -139,6 +143,39 @@ TEST_F(Batch, JsonFollowsTheSchema) {
     const std::string out = dir.Write("out.json", run.out);
     EXPECT_EQ(test::RunShell(validator + " '" + out + "' '" KELVARAN_REPORT_SCHEMA "'"), 0) << run.out;
   }
+}
+
+// Header text used to be read as Windows-1252 even when it was UTF-8, and a
+// file name that is not UTF-8 could not be told from another.
+TEST_F(Batch, TextOutsideAsciiIsWrittenAsWhatItIs) {
+  std::string text = test::GeneratedExport(1);
+  auto replace = [&text](const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+  };
+  replace("* Measurement: Generated 1", "* Measurement: MRS \xE2\x88\x86");  // U+2206 in UTF-8
+  replace("* Source: Synthetic", "* Source: Caf\xE9");                       // Windows-1252
+  const std::string good = dir.Write("good.txt", text);
+  const std::string bad = (dir.Path() / "m\xE9.txt").string();
+  std::ofstream(bad, std::ios::binary) << text;
+  const std::string replaced = (dir.Path() / "m\xEF\xBF\xBD.txt").string();
+
+  const auto json = RunReportTool({"--format", "json", bad, good});
+  EXPECT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_NE(json.out.find("\"path\":\"" + replaced + "\",\"path_bytes\":\""), std::string::npos) << json.out;
+  std::string hex;
+  for (unsigned char c : bad) hex += "0123456789abcdef"[c >> 4], hex += "0123456789abcdef"[c & 15];
+  EXPECT_NE(json.out.find("\"path_bytes\":\"" + hex + "\""), std::string::npos);
+  EXPECT_EQ(json.out.find("path_bytes"), json.out.rfind("path_bytes"));  // the good name has none
+  EXPECT_NE(json.out.find("\"name\":\"MRS \xE2\x88\x86\""), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("\"source\":\"Caf\xC3\xA9"), std::string::npos) << json.out;
+
+  const auto csv = RunReportTool({"--format", "csv", bad});
+  EXPECT_TRUE(IsValidUtf8(csv.out));
+  const auto rows = ReadCsv(csv.out);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0], replaced);
+  const auto name = std::find(rows[0].begin(), rows[0].end(), "name") - rows[0].begin();
+  EXPECT_EQ(rows[1][static_cast<std::size_t>(name)], "MRS \xE2\x88\x86");
 }
 
 TEST_F(Batch, JsonCarriesTheFullPrecisionFigures) {

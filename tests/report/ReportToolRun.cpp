@@ -5,6 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
 #include "TestSupport.h"
 
 extern char** environ;
@@ -43,13 +47,22 @@ ToolRun RunReportTool(const std::vector<std::string>& args,
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + argText[0]);
 
+  // A tool that hangs fails its test instead of stopping the whole suite.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
+  bool killed = false;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (!killed && std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      killed = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   ToolRun run;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   run.out = ReadBytes(outPath);
   run.err = ReadBytes(errPath);
+  if (killed) run.err += "\n(the test stopped kelvaran-report: it had not ended after two minutes)\n";
   return run;
 }
 

@@ -39,6 +39,20 @@ std::optional<std::string> CanonicalLine(std::string_view line, const DataLayout
   return out;
 }
 
+// A mark that starts a data line inside the text is the file's own mark
+// moved there: Save puts the report in front of a file that began with one.
+// Read as the file's first line was, the saved file gives the same points.
+std::size_t DropMarksBeforeData(TextList& lines) {
+  std::size_t dropped = 0;
+  for (auto& line : lines) {
+    if (line.starts_with(Utf8Bom) && line.find('*') == std::string::npos) {
+      line.erase(0, Utf8Bom.size());
+      ++dropped;
+    }
+  }
+  return dropped;
+}
+
 }  // namespace
 
 LenientText NormaliseForImport(std::string_view fileBytes, char decimalSeparator) {
@@ -64,6 +78,10 @@ LenientText NormaliseForImport(std::string_view fileBytes, char decimalSeparator
   }
 
   TextList lines = SplitTextLines(text);
+  if (const std::size_t marks = DropMarksBeforeData(lines)) {
+    result.notes.push_back("Removed " + Count(marks, "UTF-8 byte-order mark", "UTF-8 byte-order marks") +
+                           " at the start of a data line");
+  }
   const LayoutSurvey survey = SurveyDataLines(lines, decimalSeparator);
   const bool strictLayout = survey.best == StrictLayout(decimalSeparator);
   if (encoding == TextEncoding::Utf8WithBom && !lines.empty()) {

@@ -27,6 +27,38 @@ int ToWindows1252(char16_t c) {
   return -1;
 }
 
+// The length of the UTF-8 sequence at `i`, its character in `c`; 0 when the
+// bytes there are not one.
+std::size_t Utf8Sequence(std::string_view utf8, std::size_t i, char32_t& c) {
+  const std::uint8_t lead = Byte(utf8, i);
+  std::size_t length = 0;
+  if (lead < 0x80) {
+    c = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    c = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    c = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    c = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + length > utf8.size()) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const std::uint8_t next = Byte(utf8, i + k);
+    if ((next & 0xC0) != 0x80) return 0;
+    c = (c << 6) | (next & 0x3F);
+  }
+  // Overlong forms and surrogates are not UTF-8.
+  static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+  return length;
+}
+
 }  // namespace
 
 TextEncoding DetectEncoding(std::string_view bytes) {
@@ -89,33 +121,9 @@ std::optional<SingleByteText> Utf8ToWindows1252(std::string_view utf8) {
   out.bytes.reserve(utf8.size());
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const std::uint8_t lead = Byte(utf8, i);
-    std::size_t length = 0;
     char32_t c = 0;
-    if (lead < 0x80) {
-      length = 1;
-      c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      length = 2;
-      c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      length = 3;
-      c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      length = 4;
-      c = lead & 0x07;
-    } else {
-      return std::nullopt;
-    }
-    if (i + length > utf8.size()) return std::nullopt;
-    for (std::size_t k = 1; k < length; ++k) {
-      const std::uint8_t next = Byte(utf8, i + k);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    // Overlong forms and surrogates are not UTF-8.
-    static constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < Smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+    const std::size_t length = Utf8Sequence(utf8, i, c);
+    if (length == 0) return std::nullopt;
     const int mapped = c <= 0xFFFF ? ToWindows1252(static_cast<char16_t>(c)) : -1;
     if (mapped < 0) {
       out.bytes += '?';
@@ -126,6 +134,36 @@ std::optional<SingleByteText> Utf8ToWindows1252(std::string_view utf8) {
     i += length;
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  char32_t c = 0;
+  for (std::size_t i = 0, length = 0; i < bytes.size(); i += length) {
+    length = Utf8Sequence(bytes, i, c);
+    if (length == 0) return false;
+  }
+  return true;
+}
+
+std::string ReplaceInvalidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  char32_t c = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = Utf8Sequence(bytes, i, c);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      out.append(bytes.substr(i, length));
+      i += length;
+    }
+  }
+  return out;
+}
+
+std::string HeaderTextToUtf8(std::string_view bytes) {
+  return IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {

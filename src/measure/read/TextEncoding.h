@@ -38,4 +38,12 @@ std::optional<SingleByteText> Utf8ToWindows1252(std::string_view utf8);
 // keep their C1 code points.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+bool IsValidUtf8(std::string_view bytes);
+// The bytes with each one that is not part of valid UTF-8 as U+FFFD.
+std::string ReplaceInvalidUtf8(std::string_view bytes);
+// Header text as the output's UTF-8: REW writes UTF-8 today and Windows-1252
+// in older versions, and a text that is valid UTF-8 is hardly ever meant as
+// Windows-1252.
+std::string HeaderTextToUtf8(std::string_view bytes);
+
 }  // namespace kelvaran

@@ -40,17 +40,27 @@ TextList SplitTextLines(std::string_view bytes) {
   return lines;
 }
 
+std::size_t CountTextLines(std::string_view bytes) {
+  std::size_t count = 0;
+  ForEachLine(bytes, [&count](std::size_t, std::size_t) { ++count; });
+  return count;
+}
+
+void RefuseTooManyLines(const std::string& path, std::string_view bytes) {
+  if (CountTextLines(bytes) > MaxTextFileLines) ThrowTooManyLines(path);
+}
+
 TextList FileTextLines(const std::string& path, std::string_view bytes) {
-  // Counted while split: one pass over the text.
+  // Counted first, so a refused file costs no line, and an accepted one no regrowth.
+  const std::size_t count = CountTextLines(bytes);
+  if (count > MaxTextFileLines) ThrowTooManyLines(path);
   TextList lines;
-  ForEachLine(bytes, [&](std::size_t start, std::size_t length) {
-    if (lines.size() == MaxTextFileLines) ThrowTooManyLines(path);
-    lines.emplace_back(bytes.substr(start, length));
-  });
+  lines.reserve(count);
+  ForEachLine(bytes, [&](std::size_t start, std::size_t length) { lines.emplace_back(bytes.substr(start, length)); });
   return lines;
 }
 
-TextList ReadTextFileLines(const std::string& path) { return FileTextLines(path, ReadFileBytes(path)); }
+TextList ReadTextFileLines(const std::string& path) { return FileTextLines(path, ReadFileBytes(path, FileSource::Any)); }
 
 void ThrowFileError(const char* what, const std::string& path, int err) {
   throw FileError(std::string(what) + " \"" + path + "\". " + std::strerror(err));

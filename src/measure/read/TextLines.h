@@ -30,4 +30,10 @@ TextList ReadTextFileLines(const std::string& path);
 // CapacityError naming the file when they are more than MaxTextFileLines.
 TextList FileTextLines(const std::string& path, std::string_view bytes);
 
+// How many lines the bytes make, counted without making them.
+std::size_t CountTextLines(std::string_view bytes);
+// The CapacityError of FileTextLines, before any line takes memory: every
+// reader (the strict one, the lenient one, the diagnosis) checks this first.
+void RefuseTooManyLines(const std::string& path, std::string_view bytes);
+
 }  // namespace kelvaran

@@ -19,6 +19,14 @@ struct TextCut {
 // one (padding: no text is lost).
 std::optional<TextCut> FindTextCut(std::string_view bytes);
 
+// Where the text as read was cut short: in the bytes, or for UTF-16, which
+// the lenient reader converts first, in the converted text (the offset then
+// counted in the file's bytes).
+std::optional<TextCut> FindReadTextCut(std::string_view bytes, bool lenient);
+
+// What the figures of such a file leave out, naming where it was cut; no full stop.
+std::string TextCutWarning(const TextCut& cut);
+
 // Why Save refuses such a file, naming where it was cut; no full stop.
 std::string TextCutMessage(const std::string& path, const TextCut& cut);
 
