@@ -38,7 +38,8 @@ std::map<std::string, std::vector<double>> VendorCurves(const fs::path& file) {
     relabelled += std::to_string(i * 10);
     relabelled += "\"\t\t";
   }
-  relabelled += std::string("\n") + bytes.substr(bytes.find('\n', bytes.find('\n') + 1) + 1);
+  relabelled += '\n';
+  relabelled.append(bytes, bytes.find('\n', bytes.find('\n') + 1) + 1);
   const auto curves = ReadScannerExport(relabelled);
   std::map<std::string, std::vector<double>> out;
   for (std::size_t i = 0; i < names.size(); ++i) out[names[i]] = curves[i].db;
