@@ -32,24 +32,6 @@ constexpr std::array<std::string_view, 12> TargetColumns = {
     "target_within_3db_pct", "target_error_slope_db_per_octave",
 };
 
-// A field goes in double quotes, its quotes doubled, when it holds a comma, a
-// quote or a line end; otherwise as it is. Paths and messages are bytes from
-// the system: what is not UTF-8 becomes U+FFFD, so the file stays UTF-8.
-void AppendField(std::string& row, std::string_view bytes) {
-  const std::string text = IsValidUtf8(bytes) ? std::string() : ReplaceInvalidUtf8(bytes);
-  const std::string_view field = text.empty() ? bytes : std::string_view(text);
-  if (!row.empty()) row += ',';
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    row += field;
-    return;
-  }
-  row += '"';
-  for (char c : field) {
-    if (c == '"') row += '"';
-    row += c;
-  }
-  row += '"';
-}
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string text;
@@ -59,9 +41,9 @@ std::string Joined(const std::vector<std::string>& items) {
 
 std::string Row(const FileReport& file, const BandReport* band) {
   std::string row;
-  auto field = [&row](std::string_view text) { AppendField(row, text); };
-  auto number = [&row](const std::optional<double>& v) { AppendField(row, ShortestText(v)); };
-  auto text = [&row](const std::optional<std::string>& v) { AppendField(row, v ? *v : std::string()); };
+  auto field = [&row](std::string_view text) { AppendCsvField(row, text); };
+  auto number = [&row](const std::optional<double>& v) { AppendCsvField(row, ShortestText(v)); };
+  auto text = [&row](const std::optional<std::string>& v) { AppendCsvField(row, v ? *v : std::string()); };
 
   field(file.path);
   field(RowStatus(file, band));
@@ -92,16 +74,16 @@ std::string Row(const FileReport& file, const BandReport* band) {
 // The target columns of a row, each led by its comma.
 std::string TargetFields(const BandReport* band) {
   const std::optional<TargetFigures>& t = band ? band->target : std::nullopt;
-  std::string fields = ",";  // AppendField leads with a comma once the row is not empty
-  AppendField(fields, t ? t->name : "");
-  AppendField(fields, t ? t->alignment : "");
-  AppendField(fields, t && t->smoothing ? *t->smoothing : "");
+  std::string fields = ",";  // AppendCsvField leads with a comma once the row is not empty
+  AppendCsvField(fields, t ? t->name : "");
+  AppendCsvField(fields, t ? t->alignment : "");
+  AppendCsvField(fields, t && t->smoothing ? *t->smoothing : "");
   const std::optional<TargetDeviation>& d = t ? t->deviation : std::nullopt;
   for (auto get : {&TargetDeviation::offsetDb, &TargetDeviation::rmsErrorDb, &TargetDeviation::meanAbsErrorDb,
                    &TargetDeviation::maxAboveDb, &TargetDeviation::maxBelowDb, &TargetDeviation::within1DbPct,
                    &TargetDeviation::within2DbPct, &TargetDeviation::within3DbPct,
                    &TargetDeviation::errorSlopeDbPerOctave})
-    AppendField(fields, ShortestText(d ? std::optional<double>((*d).*get) : std::nullopt));
+    AppendCsvField(fields, ShortestText(d ? std::optional<double>((*d).*get) : std::nullopt));
   return fields.substr(1);
 }
 
@@ -111,11 +93,11 @@ class CsvWriter final : public FormatWriter {
 
   std::string Begin() override {
     std::string row;
-    for (auto name : LeadColumns) AppendField(row, name);
-    for (const Figure& figure : Figures) AppendField(row, figure.CsvKey);
-    for (auto name : TrailColumns) AppendField(row, name);
+    for (auto name : LeadColumns) AppendCsvField(row, name);
+    for (const Figure& figure : Figures) AppendCsvField(row, figure.CsvKey);
+    for (auto name : TrailColumns) AppendCsvField(row, name);
     if (target_) {
-      for (auto name : TargetColumns) AppendField(row, name);
+      for (auto name : TargetColumns) AppendCsvField(row, name);
     }
     return row + "\r\n";
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/FigureText.h"
 #include "formats/FormatWriters.h"
 #include "measure/read/NumberText.h"
 #include "formats/FileReport.h"
@@ -20,20 +21,6 @@ constexpr std::string_view TargetHeading =
     "| Max error below (dB) | Within 1 dB (%) | Within 2 dB (%) | Within 3 dB (%) | Error slope (dB/octave) |";
 constexpr int TargetColumnCount = 10;
 
-// A cell keeps to its line and its column: line ends become spaces and a
-// bar is escaped, as is a backslash that would otherwise escape it.
-std::string Cell(std::string_view text) {
-  std::string cell;
-  for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      cell += ' ';
-      continue;
-    }
-    if (c == '|' || c == '\\') cell += '\\';
-    cell += c;
-  }
-  return cell;
-}
 
 // The target cells of a row, each closed by its bar; the smoothing and the
 // error, if any, go in the name's cell.
@@ -42,7 +29,7 @@ std::string TargetCells(const BandReport* band, char sep) {
   std::string cells;
   auto cell = [&cells](std::string_view text) {
     cells += ' ';
-    cells += Cell(text);
+    cells += MarkdownCell(text);
     cells += " |";
   };
   std::string name = t ? t->name : "";
@@ -98,7 +85,7 @@ class MarkdownWriter final : public FormatWriter {
     // Appended piece by piece: GCC 12 misreads "literal" + string temporaries here (-Wrestrict).
     auto cell = [&row](std::string_view text) {
       row += row.empty() ? "| " : " ";
-      row += Cell(text);
+      row += MarkdownCell(text);
       row += " |";
     };
     cell(file.path);

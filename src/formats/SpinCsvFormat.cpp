@@ -13,21 +13,6 @@ namespace kelvaran {
 
 namespace {
 
-// A field goes in double quotes, its quotes doubled, when it holds a comma,
-// a quote or a line end.
-void AppendField(std::string& row, std::string_view field) {
-  if (!row.empty()) row += ',';
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    row += field;
-    return;
-  }
-  row += '"';
-  for (char c : field) {
-    if (c == '"') row += '"';
-    row += c;
-  }
-  row += '"';
-}
 
 // The score's parts by their JSON names, in the schema's order.
 std::vector<std::pair<std::string_view, std::optional<double>>> ScoreFields(const PreferenceScore& s) {
@@ -58,11 +43,11 @@ class SpinCsvWriter final : public SpinFormatWriter {
 
   std::string Begin() override {
     std::string row;
-    if (settings_.setColumn) AppendField(row, "set");
-    AppendField(row, "early_reflections");
-    AppendField(row, "frequency_hz");
-    for (const auto& named : NamedCurves(SpinCurves{})) AppendField(row, std::string(named.key) + "_db");
-    for (const auto& [name, value] : ScoreFields(PreferenceScore{})) AppendField(row, name);
+    if (settings_.setColumn) AppendCsvField(row, "set");
+    AppendCsvField(row, "early_reflections");
+    AppendCsvField(row, "frequency_hz");
+    for (const auto& named : NamedCurves(SpinCurves{})) AppendCsvField(row, std::string(named.key) + "_db");
+    for (const auto& [name, value] : ScoreFields(PreferenceScore{})) AppendCsvField(row, name);
     return row + "\r\n";
   }
 
@@ -76,8 +61,8 @@ class SpinCsvWriter final : public SpinFormatWriter {
       score += ShortestText(value);
     }
     std::string lead;
-    if (settings_.setColumn) AppendField(lead, report.path);
-    AppendField(lead, ConventionName(report.convention));
+    if (settings_.setColumn) AppendCsvField(lead, report.path);
+    AppendCsvField(lead, ConventionName(report.convention));
     std::string rows;
     rows.reserve(a.freqHz.size() * (lead.size() + score.size() + 16 * (curves.size() + 1)));
     for (std::size_t i = 0; i < a.freqHz.size(); ++i) {

@@ -1,5 +1,6 @@
 // kelvaran-report --spin as Markdown: the score table, a row per set.
 
+#include "formats/FigureText.h"
 #include "formats/SpinFormatWriters.h"
 
 namespace kelvaran {
@@ -11,27 +12,13 @@ constexpr std::string_view Heading =
     "| NBD on axis (dB) | NBD in-room (dB) | SM in-room r² | SM slope-normalised | LFX (Hz) | LFQ (dB) | Note |\n"
     "| --- | --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: | --- |\n";
 
-// A cell keeps to its line and column: line ends become spaces, bars and
-// backslashes are escaped.
-std::string Cell(std::string_view text) {
-  std::string cell;
-  for (char c : text) {
-    if (c == '\r' || c == '\n') {
-      cell += ' ';
-      continue;
-    }
-    if (c == '|' || c == '\\') cell += '\\';
-    cell += c;
-  }
-  return cell;
-}
 
 class SpinMarkdownWriter final : public SpinFormatWriter {
  public:
   std::string Begin() override { return std::string(Heading); }
 
   std::string Set(const SpinReport& r) override {
-    std::string row = "| " + Cell(r.path) + " | " + std::string(ConventionName(r.convention)) + " |";
+    std::string row = "| " + MarkdownCell(r.path) + " | " + std::string(ConventionName(r.convention)) + " |";
     const PreferenceScore s = r.analysis ? r.analysis->score : PreferenceScore{};
     for (const auto& [value, decimals] :
          {std::pair{s.score, 2}, {s.scoreWithSub, 2}, {s.scoreSlopeNormalized, 2}, {s.scoreWithSubSlopeNormalized, 2},
@@ -43,7 +30,7 @@ class SpinMarkdownWriter final : public SpinFormatWriter {
     std::string note = r.error ? *r.error : std::string();
     if (r.analysis && !r.analysis->warnings.empty())
       note = std::to_string(r.analysis->warnings.size()) + (r.analysis->warnings.size() == 1 ? " warning" : " warnings");
-    return row + " " + Cell(note) + " |\n";
+    return row + " " + MarkdownCell(note) + " |\n";
   }
 };
 
