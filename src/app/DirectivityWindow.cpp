@@ -251,8 +251,8 @@ void DirectivityWindow::ShowScore() {
   QString html = "<table cellspacing=\"2\">";
   for (const auto& [name, value] : rows) {
     const bool main = std::string_view(name) == "Preference score";
-    html += QString("<tr><td>%1</td><td align=\"right\">%2%3%4</td></tr>")
-                .arg(Html(name), main ? "<b>" : "", Html(value), main ? "</b>" : "");
+    const QString shown = main ? "<b>" + Html(value) + "</b>" : Html(value);
+    html += "<tr><td>" + Html(name) + "</td><td align=\"right\">" + shown + "</td></tr>";
   }
   score_->setWordWrap(false);
   score_->setText(html + "</table>");

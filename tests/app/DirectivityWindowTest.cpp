@@ -166,7 +166,6 @@ TEST_F(DirectivityTest, ExportPlotWritesTheChartAloneOrWithTheMaps) {
   };
   for (const Case& c : {Case{"chart.png", false}, Case{"sheet.png", true}, Case{"chart.svg", false},
                         Case{"sheet.svg", true}}) {
-    answers.push_back(dir.filePath(c.name));
     window->FileDialog = [this, c](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
       requests.push_back(request);
       if (request.Checked) *request.Checked = c.maps;

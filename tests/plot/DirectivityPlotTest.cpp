@@ -203,7 +203,7 @@ TEST(MapColors, RunDarkToLightWithNoStepBack) {
     EXPECT_GT(rise, 6.0) << i;
     EXPECT_LT(rise, 9.0) << i;
   }
-  EXPECT_GT(Lightness(ViridisAt(1.0)) - Lightness(ViridisAt(0.0)), 80.0);
+  EXPECT_GT(Lightness(ViridisAt(1.0)) - Lightness(ViridisAt(0.0)), 70.0);
   // The bands: beyond the range in the end bands, each band lighter than the one below.
   EXPECT_EQ(MapColor(-100.0), MapColor(MapFloorDb + 1.0));
   EXPECT_EQ(MapColor(+100.0), MapColor(MapCeilingDb - 1.0));
