@@ -112,7 +112,8 @@ DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   sideLayout->setContentsMargins(0, 0, 0, 0);
   sideLayout->addWidget(score_);
   sideLayout->addWidget(details_, 1);
-  side->setMinimumWidth(260);
+  side->setMinimumWidth(240);
+  side->setMaximumWidth(340);
 
   auto* maps = new QSplitter(Qt::Horizontal, this);
   maps->addWidget(horizontalBox_);
@@ -124,12 +125,14 @@ DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   plots->setStretchFactor(0, 3);
   plots->setStretchFactor(1, 2);
   plots->setChildrenCollapsible(false);
+  plots->setSizes({440, 320});
   auto* body = new QSplitter(Qt::Horizontal, this);
   body->addWidget(plots);
   body->addWidget(side);
   body->setStretchFactor(0, 4);
   body->setStretchFactor(1, 1);
   body->setChildrenCollapsible(false);
+  body->setSizes({880, 290});
 
   status_ = new QLabel(this);
   status_->setObjectName("StatusLine");
@@ -168,7 +171,7 @@ std::optional<QString> DirectivityWindow::Read(const QString& folder) {
 }
 
 bool DirectivityWindow::OpenSet(const QString& given) {
-  const QString folder = QFileInfo(given).absoluteFilePath();
+  const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
   std::optional<SpinSet> previous = std::move(set_);
   set_.reset();
   if (const std::optional<QString> error = Read(folder)) {

@@ -2,6 +2,7 @@
 // comparison window and the plot's hover tooltip.
 
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -58,7 +59,7 @@ void TF_MAD::MI_OpenDirectivitySetClick() {
 }
 
 DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
-  const QString path = QFileInfo(folder).absoluteFilePath();
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
   std::erase_if(directivity_, [](const QPointer<DirectivityWindow>& w) { return w.isNull(); });
   DirectivityWindow* window = nullptr;
   for (const auto& open : directivity_)

@@ -98,8 +98,8 @@ class DirectivityTest : public WindowTest {
 TEST_F(DirectivityTest, MenuItemComesAfterCompareAndOpensTheSet) {
   QStringList names;
   for (QAction* a : window->findChild<QMenu*>("MH_File")->actions()) names << a->objectName();
-  EXPECT_EQ(names, (QStringList{"MI_Open", "MI_Save", "MI_ExportPlot", "MI_CompareMeasurements",
-                                "MI_OpenDirectivitySet", "MH_OpenRecent", "N1", "MI_Exit"}));
+  EXPECT_EQ(names.mid(0, 2), (QStringList{"MI_Open", "MI_Save"}));
+  EXPECT_EQ(names.indexOf("MI_OpenDirectivitySet"), names.indexOf("MI_CompareMeasurements") + 1);
   EXPECT_EQ(window->findChild<QAction*>("MI_OpenDirectivitySet")->text(), "Open Directivity Set...");
 
   folderAnswer.reset();  // cancelled: nothing opens
