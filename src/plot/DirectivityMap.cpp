@@ -184,9 +184,9 @@ void PaintDirectivityMap(Canvas& canvas, const DirectivityMapInput& in, int widt
       canvas.TextOut(a.Left - 4 - Measure(canvas, text), y - th / 2, text);
     }
     const int dbStep = (L.Key.Bottom - L.Key.Top) * 6.0 / (MapCeilingDb - MapFloorDb) >= th + 2 ? 6 : 12;
-    for (int db = static_cast<int>(MapCeilingDb); db >= MapFloorDb; db -= dbStep) {
+    for (int db = 0; db >= MapFloorDb; db -= dbStep) {  // at the bands' centres
       const double y = std::round(L.KeyY(db));
-      canvas.TextOut(L.Key.Right + 4, y - th / 2, SignedText(db) + (db == MapFloorDb ? " dB" : ""));
+      canvas.TextOut(L.Key.Right + 4, y - th / 2, SignedText(db) + (db - dbStep < MapFloorDb ? " dB" : ""));
     }
     canvas.EndGroup();
   }

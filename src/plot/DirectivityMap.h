@@ -13,10 +13,11 @@
 
 namespace kelvaran {
 
-// The colour scale: 3 dB bands from MapFloorDb to MapCeilingDb, levels
-// beyond them in the end bands.
-inline constexpr double MapFloorDb = -30.0;
-inline constexpr double MapCeilingDb = 6.0;
+// The colour scale: 3 dB bands centred on +3, 0, -3 ... -30 dB, so that a
+// curve equal to on axis sits in the middle of its band; levels beyond them
+// in the end bands.
+inline constexpr double MapFloorDb = -31.5;
+inline constexpr double MapCeilingDb = 4.5;
 inline constexpr double MapBandDb = 3.0;
 inline constexpr int MapBands = 12;
 
