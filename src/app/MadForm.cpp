@@ -105,6 +105,11 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
 
   FileDialog = RunFileDialog;
+  FolderDialog = [](QWidget* owner, const QString& title, const QString& directory) -> std::optional<QString> {
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, directory);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+  };
   ErrorBox = [](QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
     box.exec();
@@ -210,6 +215,7 @@ void TF_MAD::BuildMenus() {
   addItem(file, "MI_Save", "Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick);
   addItem(file, "MI_ExportPlot", "Export Plot...", &TF_MAD::MI_ExportPlotClick);
   addItem(file, "MI_CompareMeasurements", "Compare Measurements...", &TF_MAD::MI_CompareMeasurementsClick);
+  addItem(file, "MI_OpenDirectivitySet", "Open Directivity Set...", &TF_MAD::MI_OpenDirectivitySetClick);
   MH_OpenRecent = file->addMenu("Open Recent");
   MH_OpenRecent->setObjectName("MH_OpenRecent");
   connect(MH_OpenRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
