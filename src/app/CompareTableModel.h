@@ -37,7 +37,14 @@ class CompareTableModel : public QAbstractTableModel {
 
   explicit CompareTableModel(QObject* parent = nullptr);
 
+  // The columns without a target; a target adds TargetColumnCount after them.
   static int ColumnCount();
+  static int FirstTargetColumn() { return ColumnCount(); }
+  static int TargetColumnCount();
+  static constexpr int TargetRmsColumnOffset = 0;  // RMS error comes first: what one sorts by
+  // Shows or takes away the target's columns.
+  void SetTargetColumns(bool shown);
+  bool TargetColumns() const { return targetColumns_; }
 
   const std::vector<CompareRow>& Rows() const { return rows_; }
   int RowOf(quint64 id) const;  // -1 when gone
@@ -60,6 +67,7 @@ class CompareTableModel : public QAbstractTableModel {
 
  private:
   std::vector<CompareRow> rows_;
+  bool targetColumns_ = false;
 };
 
 // Numbers by value, names without case; empty cells last whichever way.
