@@ -86,7 +86,7 @@ void CompareTableModel::SetTargetColumns(bool shown) {
     AllChanged();  // the figures may have changed
     return;
   }
-  const int first = FirstTargetColumn();
+  const int first = FirstTargetColumn;
   const int last = first + TargetColumnCount() - 1;
   if (shown) {
     beginInsertColumns({}, first, last);
@@ -146,10 +146,10 @@ QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation,
   if (section == NameColumn) return "Name";
   if (section == PointsColumn) return "Points";
   if (section == WindowColumn) return "Window";
-  const int k = section - FirstFigureColumn;
-  if (k >= 0 && k < static_cast<int>(Figures.size())) return QString::fromUtf8(Figures[k].Header.data(), static_cast<qsizetype>(Figures[k].Header.size()));
-  const int t = section - FirstTargetColumn();
+  const int t = section - FirstTargetColumn;
   if (targetColumns_ && t >= 0 && t < TargetColumnCount()) return TargetColumnList[static_cast<std::size_t>(t)].header;
+  const int k = section - FiguresStart();
+  if (k >= 0 && k < static_cast<int>(Figures.size())) return QString::fromUtf8(Figures[k].Header.data(), static_cast<qsizetype>(Figures[k].Header.size()));
   return {};
 }
 
@@ -187,7 +187,7 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
     if (role == SortRole && band && !band->error) return static_cast<double>(band->points);
     return {};
   }
-  if (const int t = column - FirstTargetColumn(); targetColumns_ && t >= 0 && t < TargetColumnCount()) {
+  if (const int t = column - FirstTargetColumn; targetColumns_ && t >= 0 && t < TargetColumnCount()) {
     const TargetFigures* target = file ? TargetOf(*file) : nullptr;
     if (!target || !target->deviation) return {};
     const double v = (*target->deviation).*TargetColumnList[static_cast<std::size_t>(t)].figure;
@@ -195,7 +195,7 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
     if (role == SortRole) return v;
     return {};
   }
-  const int k = column - FirstFigureColumn;
+  const int k = column - FiguresStart();
   if (!file || k < 0 || k >= static_cast<int>(Figures.size())) return {};
   const std::optional<double> v = FigureOf(*file, Figures[k]);
   if (!v) return {};

@@ -37,10 +37,13 @@ class CompareTableModel : public QAbstractTableModel {
 
   explicit CompareTableModel(QObject* parent = nullptr);
 
-  // The columns without a target; a target adds TargetColumnCount after them.
+  // The columns without a target. A target puts TargetColumnCount columns
+  // right after the window, where they are seen without scrolling, and the
+  // figures move along.
   static int ColumnCount();
-  static int FirstTargetColumn() { return ColumnCount(); }
+  static constexpr int FirstTargetColumn = FirstFigureColumn;
   static int TargetColumnCount();
+  int FiguresStart() const { return FirstFigureColumn + (targetColumns_ ? TargetColumnCount() : 0); }
   static constexpr int TargetRmsColumnOffset = 0;  // RMS error comes first: what one sorts by
   // Shows or takes away the target's columns.
   void SetTargetColumns(bool shown);

@@ -285,10 +285,11 @@ void CompareWindow::SetTarget(const std::optional<TargetChoice>& target) {
   }
   model_->SetTargetColumns(target_.has_value());
   if (target_) {
-    const int first = CompareTableModel::FirstTargetColumn();
+    const int first = CompareTableModel::FirstTargetColumn;
     for (int c = first; c < first + CompareTableModel::TargetColumnCount(); ++c) {
       const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-      table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 24));
+      // Room for the sort arrow: these are the columns one sorts by.
+      table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 40));
     }
   }
   emit RowsUpdated();

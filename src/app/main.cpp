@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kelvaran: %s\n\n%s", message.c_str(), kelvaran::WindowUsage().c_str());
     return 2;
   };
+  if (command.Target.empty() && (!command.Align.empty() || !command.TargetInterpolation.empty()))
+    return usageError("--align and --target-interpolation need --target");
+  if (command.Smooth.empty() && !command.SmoothDomain.empty()) return usageError("--smooth-domain needs --smooth");
   if (!command.Target.empty()) {
     kelvaran::Interpolation interpolation = kelvaran::Interpolation::LogFrequency;
     if (command.TargetInterpolation == "linear") interpolation = kelvaran::Interpolation::LinearFrequency;

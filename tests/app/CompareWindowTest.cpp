@@ -302,7 +302,7 @@ TEST_F(CompareTest, ATargetAddsItsColumnsWhichSortByRmsErrorAsTheReportToolFigur
   TargetChoice target;
   target.target = LoadTarget("tilt:-1", Interpolation::LogFrequency);
   window->SetTarget(target);
-  const int rms = CompareTableModel::FirstTargetColumn();
+  const int rms = CompareTableModel::FirstTargetColumn;
   ASSERT_EQ(window->Table()->model()->columnCount(), plainColumns + CompareTableModel::TargetColumnCount());
   EXPECT_EQ(window->Table()->model()->headerData(rms, Qt::Horizontal).toString(), "Target RMS error (dB)");
   window->Table()->sortByColumn(rms, Qt::AscendingOrder);

@@ -16,7 +16,13 @@
 #include <QSpinBox>
 #include <cmath>
 
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
 #include "AppFixture.h"
+#include "app/CompareTableModel.h"
+#include "app/CompareWindow.h"
 #include "app/TargetDialog.h"
 #include "batch/WindowTarget.h"
 
@@ -202,6 +208,30 @@ TEST_F(ViewChoicesTest, TheTargetDialogMakesTheChoicesTheReportToolMakes) {
   };
   window->findChild<QAction*>("MI_Target")->trigger();
   EXPECT_TRUE(window->CurrentTarget());
+}
+
+TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
+  window->SetTarget(Tilt(-1));
+  window->SetDisplaySmoothing(ParseSmoothing("1/6"));
+  const QStringList paths = {WriteFile("p1.txt", MeasurementText(LogFreqs(200))),
+                             WriteFile("p2.txt", MeasurementText(LogFreqs(200)))};
+  CompareWindow* compare = window->OpenInComparison(paths);
+  for (int i = 0; i < 1000 && compare->Busy(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(compare->Busy());
+  EXPECT_EQ(compare->Table()->model()->columnCount(),
+            CompareTableModel::ColumnCount() + CompareTableModel::TargetColumnCount());
+  EXPECT_EQ(compare->Plot().Note, "Smoothing: 1/6 octave, power average");
+  window->SetTarget(std::nullopt);  // and keeps following it
+  EXPECT_EQ(compare->Table()->model()->columnCount(), CompareTableModel::ColumnCount());
+
+  compare->Table()->selectAll();
+  compare->AverageDialog = [](QWidget*, int, int) { return std::optional<AverageRequest>(AverageRequest{}); };
+  const QString average = dir.filePath("average.txt");
+  compare->SaveDialog = [&](QWidget*, const FileDialogRequest&) { return std::optional<QString>(average); };
+  compare->findChild<QPushButton*>("AverageButton")->click();
+  EXPECT_EQ(State().MeasurementFileName, average.toStdString());
+  EXPECT_EQ(State().Status, StatusOk);
+  EXPECT_EQ(State().PointCount, 200);
 }
 
 }  // namespace
