@@ -249,6 +249,7 @@ void CompareWindow::RemoveSelected() {
     const QString path = model_->Rows()[static_cast<std::size_t>(row)].Path;
     model_->Remove(row);
     watcher_.removePath(path);
+    smoothed_.erase(id);
   }
   if (!ids.empty()) {
     RebuildPlot();
