@@ -13,6 +13,13 @@ struct WindowCommandLine {
   bool Compare = false;  // --compare: the files go to the comparison window
   std::vector<std::string> DirectivitySets;  // --directivity FOLDER, each in its window
   std::vector<std::string> Files;
+  // --target, --align, --target-interpolation, --smooth, --smooth-domain:
+  // the View menu's choices at start-up, as kelvaran-report takes them.
+  std::string Target;
+  std::string Align;
+  std::string TargetInterpolation;
+  std::string Smooth;
+  std::string SmoothDomain;
   std::string Error;  // a usage error, or empty
 };
 

@@ -47,7 +47,9 @@ QString CompareWindow::TableText() const {
 }
 
 std::string CompareWindow::CsvText() const {
-  const std::unique_ptr<FormatWriter> writer = MakeFormatWriter(OutputFormat::Csv, {});
+  FormatSettings settings;
+  settings.target = target_.has_value();  // as kelvaran-report --target writes it
+  const std::unique_ptr<FormatWriter> writer = MakeFormatWriter(OutputFormat::Csv, settings);
   std::string text = writer->Begin();
   const QAbstractItemModel* view = table_->model();
   for (int r = 0; r < view->rowCount(); ++r) {

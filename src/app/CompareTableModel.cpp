@@ -24,6 +24,28 @@ std::optional<double> FigureOf(const ComparedFile& f, const Figure& figure) {
   return figure.Read(window, f.Report.fieldMetrics);
 }
 
+// The target's figures, in the order of their columns.
+struct TargetColumn {
+  const char* header;
+  double TargetDeviation::*figure;
+};
+constexpr std::array<TargetColumn, 9> TargetColumnList = {{
+    {"Target RMS error (dB)", &TargetDeviation::rmsErrorDb},
+    {"Target offset (dB)", &TargetDeviation::offsetDb},
+    {"Target mean abs error (dB)", &TargetDeviation::meanAbsErrorDb},
+    {"Target max above (dB)", &TargetDeviation::maxAboveDb},
+    {"Target max below (dB)", &TargetDeviation::maxBelowDb},
+    {"Within 1 dB (%)", &TargetDeviation::within1DbPct},
+    {"Within 2 dB (%)", &TargetDeviation::within2DbPct},
+    {"Within 3 dB (%)", &TargetDeviation::within3DbPct},
+    {"Error slope (dB/octave)", &TargetDeviation::errorSlopeDbPerOctave},
+}};
+
+const TargetFigures* TargetOf(const ComparedFile& f) {
+  const BandReport* band = WindowBand(f);
+  return band && band->target ? &*band->target : nullptr;
+}
+
 QString Number(double v, char sep) { return QString::fromStdString(FormatReportNumber(v, sep)); }
 
 QString WindowText(const CompareRow& row) {
@@ -45,6 +67,8 @@ QString ToolTip(const CompareRow& row) {
     if (const auto error = RowError(*row.File)) lines << QString::fromStdString(*error);
     if (r.hint) lines << "Hint: " + QString::fromStdString(*r.hint);
     for (const std::string& warning : r.warnings) lines << "Note: " + QString::fromStdString(warning);
+    if (const TargetFigures* t = TargetOf(*row.File); t && t->error)
+      lines << "Target: " + QString::fromStdString(*t->error);
   }
   return lines.join('\n');
 }
@@ -54,6 +78,26 @@ QString ToolTip(const CompareRow& row) {
 CompareTableModel::CompareTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int CompareTableModel::ColumnCount() { return FirstFigureColumn + static_cast<int>(Figures.size()); }
+
+int CompareTableModel::TargetColumnCount() { return static_cast<int>(TargetColumnList.size()); }
+
+void CompareTableModel::SetTargetColumns(bool shown) {
+  if (shown == targetColumns_) {
+    AllChanged();  // the figures may have changed
+    return;
+  }
+  const int first = FirstTargetColumn;
+  const int last = first + TargetColumnCount() - 1;
+  if (shown) {
+    beginInsertColumns({}, first, last);
+    targetColumns_ = true;
+    endInsertColumns();
+  } else {
+    beginRemoveColumns({}, first, last);
+    targetColumns_ = false;
+    endRemoveColumns();
+  }
+}
 
 int CompareTableModel::RowOf(quint64 id) const {
   for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -82,25 +126,29 @@ void CompareTableModel::Remove(int row) {
 }
 
 void CompareTableModel::RowChanged(int row) {
-  emit dataChanged(index(row, 0), index(row, ColumnCount() - 1));
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void CompareTableModel::AllChanged() {
-  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount() - 1));
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int CompareTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-int CompareTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount(); }
+int CompareTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ColumnCount() + (targetColumns_ ? TargetColumnCount() : 0);
+}
 
 QVariant CompareTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   if (section == NameColumn) return "Name";
   if (section == PointsColumn) return "Points";
   if (section == WindowColumn) return "Window";
-  const int k = section - FirstFigureColumn;
+  const int t = section - FirstTargetColumn;
+  if (targetColumns_ && t >= 0 && t < TargetColumnCount()) return TargetColumnList[static_cast<std::size_t>(t)].header;
+  const int k = section - FiguresStart();
   if (k >= 0 && k < static_cast<int>(Figures.size())) return QString::fromUtf8(Figures[k].Header.data(), static_cast<qsizetype>(Figures[k].Header.size()));
   return {};
 }
@@ -139,7 +187,15 @@ QVariant CompareTableModel::data(const QModelIndex& index, int role) const {
     if (role == SortRole && band && !band->error) return static_cast<double>(band->points);
     return {};
   }
-  const int k = column - FirstFigureColumn;
+  if (const int t = column - FirstTargetColumn; targetColumns_ && t >= 0 && t < TargetColumnCount()) {
+    const TargetFigures* target = file ? TargetOf(*file) : nullptr;
+    if (!target || !target->deviation) return {};
+    const double v = (*target->deviation).*TargetColumnList[static_cast<std::size_t>(t)].figure;
+    if (role == Qt::DisplayRole) return Number(v, file->Report.decimalSeparator);
+    if (role == SortRole) return v;
+    return {};
+  }
+  const int k = column - FiguresStart();
   if (!file || k < 0 || k >= static_cast<int>(Figures.size())) return {};
   const std::optional<double> v = FigureOf(*file, Figures[k]);
   if (!v) return {};

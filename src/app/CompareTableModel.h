@@ -37,7 +37,17 @@ class CompareTableModel : public QAbstractTableModel {
 
   explicit CompareTableModel(QObject* parent = nullptr);
 
+  // The columns without a target. A target puts TargetColumnCount columns
+  // right after the window, where they are seen without scrolling, and the
+  // figures move along.
   static int ColumnCount();
+  static constexpr int FirstTargetColumn = FirstFigureColumn;
+  static int TargetColumnCount();
+  int FiguresStart() const { return FirstFigureColumn + (targetColumns_ ? TargetColumnCount() : 0); }
+  static constexpr int TargetRmsColumnOffset = 0;  // RMS error comes first: what one sorts by
+  // Shows or takes away the target's columns.
+  void SetTargetColumns(bool shown);
+  bool TargetColumns() const { return targetColumns_; }
 
   const std::vector<CompareRow>& Rows() const { return rows_; }
   int RowOf(quint64 id) const;  // -1 when gone
@@ -60,6 +70,7 @@ class CompareTableModel : public QAbstractTableModel {
 
  private:
   std::vector<CompareRow> rows_;
+  bool targetColumns_ = false;
 };
 
 // Numbers by value, names without case; empty cells last whichever way.

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+#include <set>
 
 #include "app/CompareTableModel.h"
 #include "plot/ComparisonPlot.h"
@@ -63,6 +64,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle("Compare Measurements");
   setAcceptDrops(true);
   OpenFilesDialog = RunOpenFilesDialog;
+  AverageDialog = RunAverageDialog;
   SaveDialog = RunSaveDialog;
   ErrorBox = [](QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
@@ -110,6 +112,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(button("AddButton", "Add Files...", &CompareWindow::AddFilesClick));
   buttons->addWidget(button("RemoveButton", "Remove", &CompareWindow::RemoveSelected));
+  buttons->addWidget(button("AverageButton", "Average Selected...", &CompareWindow::AverageSelectedClick));
   buttons->addStretch();
   buttons->addWidget(button("CopyButton", "Copy Table", &CompareWindow::CopyTableClick));
   buttons->addWidget(button("SaveCsvButton", "Save CSV...", &CompareWindow::SaveCsvClick));
@@ -157,6 +160,8 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(low_, &QSpinBox::valueChanged, this, [this] { SetWindow(low_->value(), high_->value()); });
   connect(high_, &QSpinBox::valueChanged, this, [this] { SetWindow(low_->value(), high_->value()); });
   connect(align_, &QCheckBox::toggled, this, [this](bool on) { SetAlignLevels(on); });
+  // The selected rows' curves stand out and head the legend.
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RebuildPlot(); });
   connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &CompareWindow::FileChanged);
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &CompareWindow::DirectoryChanged);
   reloadTimer_.setSingleShot(true);
@@ -206,22 +211,26 @@ void CompareWindow::StartLoad(int row) {
   });
   const quint64 id = model_->Rows()[static_cast<std::size_t>(row)].Id;
   const std::string path = QFile::encodeName(model_->Rows()[static_cast<std::size_t>(row)].Path).toStdString();
+  const quint64 targetSerial = targetSerial_;
   ++pending_;
   // The job holds only values: the window may close before it ends.
   auto* done = new QFutureWatcher<ComparedFile>(this);
-  connect(done, &QFutureWatcher<ComparedFile>::finished, this, [this, done, id, serial, low, high] {
+  connect(done, &QFutureWatcher<ComparedFile>::finished, this, [this, done, id, serial, low, high, targetSerial] {
     --pending_;
-    Loaded(id, serial, low, high, done->result());
+    Loaded(id, serial, low, high, targetSerial, done->result());
     done->deleteLater();
   });
-  done->setFuture(QtConcurrent::run([path, low, high] { return LoadComparedFile(path, low, high); }));
+  done->setFuture(QtConcurrent::run([path, low, high, target = target_] {
+    return LoadComparedFile(path, low, high, target ? &*target : nullptr);
+  }));
 }
 
-void CompareWindow::Loaded(quint64 id, quint64 serial, int low, int high, ComparedFile file) {
+void CompareWindow::Loaded(quint64 id, quint64 serial, int low, int high, quint64 targetSerial, ComparedFile file) {
   const int row = model_->RowOf(id);
   if (row < 0 || model_->Rows()[static_cast<std::size_t>(row)].LoadSerial != serial) return;  // removed or stale
-  // The window may have moved while the file was read.
-  if (low != low_->value() || high != high_->value()) ApplyWindow(file, low_->value(), high_->value());
+  // The window or the target may have changed while the file was read.
+  if (low != low_->value() || high != high_->value() || targetSerial != targetSerial_)
+    ApplyWindow(file, low_->value(), high_->value(), target_ ? &*target_ : nullptr, targetSerial != targetSerial_);
   model_->Change(row, [&file](CompareRow& r) {
     r.Loading = false;
     r.File = std::move(file);
@@ -240,6 +249,7 @@ void CompareWindow::RemoveSelected() {
     const QString path = model_->Rows()[static_cast<std::size_t>(row)].Path;
     model_->Remove(row);
     watcher_.removePath(path);
+    smoothed_.erase(id);
   }
   if (!ids.empty()) {
     RebuildPlot();
@@ -257,10 +267,51 @@ void CompareWindow::SetWindow(int low, int high) {
   high = high_->value();
   for (int row = 0; row < model_->rowCount(); ++row) {
     if (!model_->Rows()[static_cast<std::size_t>(row)].File) continue;
-    model_->Change(row, [low, high](CompareRow& r) { ApplyWindow(*r.File, low, high); });
+    model_->Change(row, [this, low, high](CompareRow& r) { ApplyWindow(*r.File, low, high, target_ ? &*target_ : nullptr); });
   }
   RebuildPlot();
   emit RowsUpdated();
+}
+
+void CompareWindow::SetTarget(const std::optional<TargetChoice>& target) {
+  target_ = target;
+  ++targetSerial_;
+  const int low = low_->value();
+  const int high = high_->value();
+  for (int row = 0; row < model_->rowCount(); ++row) {
+    if (!model_->Rows()[static_cast<std::size_t>(row)].File) continue;
+    model_->Change(row, [this, low, high](CompareRow& r) {
+      ApplyWindow(*r.File, low, high, target_ ? &*target_ : nullptr, true);
+    });
+  }
+  model_->SetTargetColumns(target_.has_value());
+  if (target_) {
+    const int first = CompareTableModel::FirstTargetColumn;
+    for (int c = first; c < first + CompareTableModel::TargetColumnCount(); ++c) {
+      const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      // Room for the sort arrow: these are the columns one sorts by.
+      table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 40));
+    }
+  }
+  emit RowsUpdated();
+}
+
+void CompareWindow::SetSmoothing(const std::optional<SmoothingChoice>& smoothing) {
+  smoothing_ = smoothing;
+  smoothed_.clear();
+  RebuildPlot();
+}
+
+std::span<const double> CompareWindow::ShownLevels(const CompareRow& row) {
+  const Analysis& measured = *row.File->Measured();
+  if (!smoothing_) return measured.Points().Spl;
+  auto& cached = smoothed_[row.Id];
+  if (cached.first != row.LoadSerial || cached.second.empty()) {
+    const Response curve{measured.Points().Freq, measured.Points().Spl, std::nullopt};
+    // A curve the smoothing cannot take is drawn as measured.
+    cached = {row.LoadSerial, CurveProblem(curve) ? curve.db : Smooth(curve, *smoothing_).db};
+  }
+  return cached.second;
 }
 
 void CompareWindow::SetAlignLevels(bool align) {
@@ -272,19 +323,24 @@ void CompareWindow::SetAlignLevels(bool align) {
 }
 
 void CompareWindow::RebuildPlot() {
+  std::set<int> selected;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+    selected.insert(proxy_->mapToSource(index).row());
   std::vector<ComparedCurve> curves;
-  for (const CompareRow& row : model_->Rows()) {
+  for (std::size_t i = 0; i < model_->Rows().size(); ++i) {
+    const CompareRow& row = model_->Rows()[i];
     const Analysis* measured = row.File ? row.File->Measured() : nullptr;
     if (!measured || measured->Points().Size() < 2) continue;
     const BandReport* band = WindowBand(*row.File);
     std::optional<double> mean;
     if (band && band->results) mean = band->results->Flatness.MeanSpl;
-    curves.push_back({QFileInfo(row.Path).fileName().toLatin1().toStdString(), measured->Points().Freq, measured->Points().Spl,
-                      ComparisonColor(row.ColorSlot), mean});
+    curves.push_back({QFileInfo(row.Path).fileName().toLatin1().toStdString(), measured->Points().Freq, ShownLevels(row),
+                      ComparisonColor(row.ColorSlot), mean, selected.count(static_cast<int>(i)) > 0});
   }
   std::optional<FrequencyBand> band;
   if (low_->value() < high_->value()) band = FrequencyBand{double(low_->value()), double(high_->value())};
   plot_ = ComparisonPlotInput(curves, band, align_->isChecked());
+  if (smoothing_) plot_.Note = "Smoothing: " + SmoothingName(*smoothing_);
   plotBox_->update();
 }
 

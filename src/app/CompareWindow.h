@@ -10,8 +10,13 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "app/ComparedFile.h"
+#include "batch/AverageExport.h"
+#include "batch/TargetChoice.h"
+#include "measure/compute/Smoothing.h"
 #include "app/MadForm.h"
 #include "plot/PlotInput.h"
 
@@ -23,11 +28,18 @@ class QTableView;
 
 namespace kelvaran {
 
+struct CompareRow;
 class CompareSortProxy;
 class CompareTableModel;
 class PaintBox;
 
 using FilesDialogSeam = std::function<QStringList(QWidget* owner, const FileDialogRequest&)>;
+// Average Selected's choices: the method and the level alignment, offered
+// with the common window as the alignment band; nothing when cancelled.
+using AverageDialogSeam = std::function<std::optional<AverageRequest>(QWidget* owner, int low, int high)>;
+
+// The real Average Selected dialog.
+std::optional<AverageRequest> RunAverageDialog(QWidget* owner, int low, int high);
 
 class CompareWindow : public QWidget {
   Q_OBJECT
@@ -39,6 +51,9 @@ class CompareWindow : public QWidget {
   FilesDialogSeam OpenFilesDialog;  // several files at once
   FileDialogSeam SaveDialog;
   MessageSeam ErrorBox;
+  AverageDialogSeam AverageDialog;
+  // Where Average Selected sends the file it wrote: the main window.
+  std::function<void(const QString& path)> OpenMeasurement;
 
   // Adds rows for files not yet listed and reads them off the GUI thread; a
   // file already listed is read again.
@@ -49,6 +64,14 @@ class CompareWindow : public QWidget {
   // The common window, whole Hz, for every row; as the spin boxes set it.
   void SetWindow(int low, int high);
   void SetAlignLevels(bool align);
+  // The main window's target, which the comparison follows: each row is
+  // compared with it over the common window, in columns after the figures.
+  void SetTarget(const std::optional<TargetChoice>& target);
+  // The main window's display smoothing, for the plot alone.
+  void SetSmoothing(const std::optional<SmoothingChoice>& smoothing);
+  // Averages the selected rows' measurements into a REW text export, asked
+  // for with AverageDialog and SaveDialog, then opens it with OpenMeasurement.
+  void AverageSelectedClick();
   // Reads a listed file again, as a change on disk does.
   void Reload(const QString& path);
 
@@ -84,7 +107,10 @@ class CompareWindow : public QWidget {
   // The save dialog, opening in the folder of the listed files.
   std::optional<QString> AskSavePath(const QString& title, const QString& name, const QString& filter);
   void StartLoad(int row);
-  void Loaded(quint64 id, quint64 serial, int low, int high, ComparedFile file);
+  void Loaded(quint64 id, quint64 serial, int low, int high, quint64 targetSerial, ComparedFile file);
+  // The row's levels as the plot draws them: smoothed when asked, kept
+  // until the row or the smoothing changes.
+  std::span<const double> ShownLevels(const CompareRow& row);
   void Watch(const QString& path);
   void FileChanged(const QString& path);
   void DirectoryChanged(const QString& dir);
@@ -99,6 +125,10 @@ class CompareWindow : public QWidget {
   QSpinBox* high_ = nullptr;
   QCheckBox* align_ = nullptr;
   PlotInput plot_;
+  std::optional<TargetChoice> target_;
+  quint64 targetSerial_ = 0;  // counts target changes, so that late loads catch up
+  std::optional<SmoothingChoice> smoothing_;
+  std::map<quint64, std::pair<quint64, std::vector<double>>> smoothed_;  // row id -> (load serial, levels)
   quint64 nextId_ = 1;
   quint64 nextSerial_ = 1;
   std::size_t nextColor_ = 0;

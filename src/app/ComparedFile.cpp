@@ -6,12 +6,14 @@
 
 namespace kelvaran {
 
-ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::int32_t high) {
+ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::int32_t high,
+                              const TargetChoice* target) {
   ReportOptions options;
   options.format = OutputFormat::Csv;
   options.windows = {WindowRequest{WindowRule::Band, low, high}};
   options.lenient = true;
   options.keepAnalysis = true;
+  if (target) options.target = *target;
   ComparedFile file;
   file.Report = AnalyseFile(path, options);
   const Analysis* a = file.Measured();
@@ -19,13 +21,13 @@ ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::in
   return file;
 }
 
-void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high) {
+void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high, const TargetChoice* target, bool force) {
   FileReport& r = file.Report;
   const Analysis* a = file.Measured();
   if (r.status != FileStatus::Ok || r.bands.size() != 1 || !a || !a->Ready()) return;
-  if (r.bands.front().lowHz == low && r.bands.front().highHz == high) return;
+  if (!force && r.bands.front().lowHz == low && r.bands.front().highHz == high) return;
   try {
-    r.bands.front() = ReportWindow(*a, ComputeWindow(*a, WindowRequest{WindowRule::Band, low, high}), 0);
+    r.bands.front() = ReportWindow(*a, ComputeWindow(*a, WindowRequest{WindowRule::Band, low, high}), 0, target);
   } catch (const std::bad_alloc&) {
     BandReport failed;
     failed.rule = WindowRule::Band;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/TargetChoice.h"
 #include "formats/FileReport.h"
 
 namespace kelvaran {
@@ -25,10 +26,14 @@ struct ComparedFile {
 
 // Reads and analyses the file at `path` (local encoding). Never throws:
 // failures end up in Report's error fields.
-ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::int32_t high);
+// With a target, the window is compared with it too (--target).
+ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::int32_t high,
+                              const TargetChoice* target = nullptr);
 
-// The same figures for another window, from the analysis already held.
-void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high);
+// The same figures for another window or target, from the analysis already
+// held; computed again only when the window changed or `force` is set.
+void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high, const TargetChoice* target = nullptr,
+                 bool force = false);
 
 // The one band of the common window, when the file got that far.
 const BandReport* WindowBand(const ComparedFile& file);

@@ -226,6 +226,8 @@ void TF_MAD::BuildMenus() {
   addItem(edit, "MI_Copy", "Copy Stat Results to Clipboard", &TF_MAD::MI_CopyClick);
   QMenu* view = addMenu("MH_View", "View");
   addItem(view, "MI_FieldMetrics", "Field Metrics...", &TF_MAD::MI_FieldMetricsClick);
+  addItem(view, "MI_Target", "Target...", &TF_MAD::MI_TargetClick);
+  BuildSmoothingMenu(view);
   QMenu* help = addMenu("MH_Help", "Help");
   addItem(help, "MI_About", "About...", &TF_MAD::MI_AboutClick);
   addItem(help, "MI_ViewManual", "View Manual...", &TF_MAD::MI_ViewManualClick);
@@ -309,6 +311,10 @@ void TF_MAD::FormResize() {
 
 void TF_MAD::ComposeStatsShown() {
   statsShown_ = session_.StatsLines();
+  if (targetView_ && session_.HasResults()) {
+    statsShown_.emplace_back();
+    statsShown_.insert(statsShown_.end(), targetView_->lines.begin(), targetView_->lines.end());
+  }
   std::vector<std::string> notes;
   if (session_.Hint() && session_.Status() != StatusReset) {
     notes.push_back("Hint: " + SentenceText(*session_.Hint()));
@@ -336,6 +342,7 @@ void TF_MAD::MI_FieldMetricsClick() {
 
 void TF_MAD::Present(const CommandResult& result) {
   if (fieldMetrics_) fieldMetrics_->Refresh();
+  RefreshTarget();
   ComposeStatsShown();
   statsModel_->Refresh();  // the measurement lines change only on Open
   // A window of too few points appends the error log below the report: bring it into view.
@@ -375,6 +382,7 @@ void TF_MAD::MI_OpenClick() {
 void TF_MAD::ImportMeasurement(const QString& fileName) {
   const CommandResult result = session_.Open(LocalPath(fileName));
   if (!result.Error) AddRecentFile(fileName);
+  RefreshSmoothing();
   measurementModel_->Refresh();
   LB_Measurement->scrollToTop();  // a new file starts at its first line
   LB_Stats->scrollToTop();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "batch/WindowTarget.h"
+#include "measure/compute/Smoothing.h"
 #include "plot/PlotInput.h"
 #include "session/Session.h"
 
@@ -110,6 +112,20 @@ class TF_MAD : public QMainWindow {
   // The plot's tooltip at a point of the plot box: what lies under it; empty
   // without a plot.
   QString PlotToolTipAt(QPoint plotPos) const;
+  // View > Target...: the curve the measurement is compared with. The plot
+  // draws it, the stats list shows the deviation below the report (never
+  // copied or saved), and the comparison window follows it.
+  void MI_TargetClick();
+  void SetTarget(std::optional<TargetChoice> target);
+  const std::optional<TargetChoice>& CurrentTarget() const { return target_; }
+  // The target dialog: nothing when cancelled, else the choice (None is an
+  // empty one). The real dialog by default.
+  std::function<std::optional<std::optional<TargetChoice>>(QWidget* owner, const std::optional<TargetChoice>& now)>
+      ChooseTarget;
+  // View > Smoothing: how both plots draw the measured curves; none draws
+  // them as measured. The statistics stay as they are.
+  void SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing);
+  const std::optional<SmoothingChoice>& DisplaySmoothing() const { return smoothing_; }
   void PMI_SetLowFreqLimitClick();
   void PMI_SetHighFreqLimitClick();
 
@@ -143,6 +159,12 @@ class TF_MAD : public QMainWindow {
   // open gave no report, or what the header says about the figures. Copy and
   // Save take the session's lines alone.
   void ComposeStatsShown();
+  // The target's figures and curve, again after a new measurement or window.
+  void RefreshTarget();
+  // The smoothed curve, again after a new measurement or smoothing.
+  void RefreshSmoothing();
+  void BuildSmoothingMenu(QMenu* view);
+  void CheckSmoothingMenu();
   void AddRecentFile(const QString& path);
   void FillRecentMenu();
   bool PlotHoverEvent(QEvent* event);
@@ -154,6 +176,11 @@ class TF_MAD : public QMainWindow {
   std::vector<QPointer<DirectivityWindow>> directivity_;  // one per set, gone when closed
   QString directivityDir_;                         // where the folder chooser starts
   QMenu* MH_OpenRecent = nullptr;
+  QMenu* MH_Smoothing = nullptr;
+  std::optional<TargetChoice> target_;
+  std::optional<WindowTargetView> targetView_;
+  std::optional<SmoothingChoice> smoothing_;
+  std::vector<double> smoothedLevels_;
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

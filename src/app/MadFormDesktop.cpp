@@ -42,7 +42,16 @@ QStringList DroppedFiles(const QMimeData* mime) {
 void TF_MAD::MI_CompareMeasurementsClick() { OpenInComparison({}); }
 
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
-  if (!compare_) compare_ = new CompareWindow(this);
+  if (!compare_) {
+    compare_ = new CompareWindow(this);
+    compare_->SetTarget(target_);
+    compare_->SetSmoothing(smoothing_);
+    compare_->OpenMeasurement = [this](const QString& path) {
+      ImportMeasurement(path);
+      raise();
+      activateWindow();
+    };
+  }
   compare_->AddFiles(paths);
   compare_->show();
   compare_->raise();

@@ -28,6 +28,43 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The View menu's choices, checked before any window shows.
+  std::optional<kelvaran::TargetChoice> target;
+  std::optional<kelvaran::SmoothingChoice> smoothing;
+  auto usageError = [](const std::string& message) {
+    std::fprintf(stderr, "kelvaran: %s\n\n%s", message.c_str(), kelvaran::WindowUsage().c_str());
+    return 2;
+  };
+  if (command.Target.empty() && (!command.Align.empty() || !command.TargetInterpolation.empty()))
+    return usageError("--align and --target-interpolation need --target");
+  if (command.Smooth.empty() && !command.SmoothDomain.empty()) return usageError("--smooth-domain needs --smooth");
+  if (!command.Target.empty()) {
+    kelvaran::Interpolation interpolation = kelvaran::Interpolation::LogFrequency;
+    if (command.TargetInterpolation == "linear") interpolation = kelvaran::Interpolation::LinearFrequency;
+    else if (!command.TargetInterpolation.empty() && command.TargetInterpolation != "log")
+      return usageError("--target-interpolation takes log or linear");
+    target.emplace();
+    try {
+      target->target = kelvaran::LoadTarget(command.Target, interpolation);
+    } catch (const std::runtime_error& e) {
+      return usageError(std::string("--target: ") + e.what());
+    }
+    if (!command.Align.empty()) {
+      const auto alignment = kelvaran::ParseTargetAlignment(command.Align);
+      if (!alignment) return usageError("--align takes mean[:LO-HI], at:F or none");
+      target->alignment = *alignment;
+    }
+  }
+  if (!command.Smooth.empty()) {
+    smoothing = kelvaran::ParseSmoothing(command.Smooth);
+    if (!smoothing) return usageError("--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb");
+    if (!command.SmoothDomain.empty()) {
+      const auto domain = kelvaran::ParseSmoothingDomain(command.SmoothDomain);
+      if (!domain) return usageError("--smooth-domain takes power, amplitude or db");
+      if (smoothing->kind != kelvaran::SmoothingKind::Psychoacoustic) smoothing->domain = *domain;
+    }
+  }
+
   // The main window's layout is in device pixels; only the About box follows
   // the screen's resolution (it scales itself).
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
@@ -45,6 +82,8 @@ int main(int argc, char** argv) {
   kelvaran::TAboutBox AboutBox(&F_MAD);
   AboutBox.hide();
   F_MAD.ShowAbout = [&AboutBox] { AboutBox.exec(); };
+  F_MAD.SetTarget(target);
+  F_MAD.SetDisplaySmoothing(smoothing);
   F_MAD.show();
   if (command.Compare || command.Files.size() > 1) {
     QStringList files;

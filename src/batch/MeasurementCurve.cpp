@@ -50,6 +50,13 @@ MeasurementCurve MeasurementCurveReader::Read(const std::string& path, std::stri
   return curve;
 }
 
+Response ResponseOf(const Analysis& a) {
+  const Curve& points = a.Points();
+  Response c{points.Freq, points.Spl, std::nullopt};
+  if (!ReadTwoColumns(a)) c.phase = points.Phase;
+  return c;
+}
+
 CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::optional<char> decimalSeparator) {
   CurveReading reading;
   std::string bytes;
@@ -69,9 +76,7 @@ CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::op
     reading.error = path + ": no measurement line could be read";
     return reading;
   }
-  Curve& points = a.Parsed.Points;
-  Response c{std::move(points.Freq), std::move(points.Spl), std::nullopt};
-  if (!ReadTwoColumns(a)) c.phase = std::move(points.Phase);
+  Response c = ResponseOf(a);
   if (const auto problem = CurveProblem(c)) {
     reading.error = path + ": " + *problem;
     return reading;

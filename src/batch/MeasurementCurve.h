@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/Analysis.h"
 #include "measure/compute/Response.h"
 
 namespace kelvaran {
@@ -29,6 +30,10 @@ class MeasurementCurveReader {
   bool lenient_;
   char separator_;
 };
+
+// The points of an analysis as a curve; phase only when the file has that
+// column (the lenient reader fills a missing one with 0). Not checked.
+Response ResponseOf(const Analysis& a);
 
 struct CurveReading {
   std::optional<Response> curve;  // phase only when the file has that column

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Version.h"
+#include "batch/AverageExport.h"
 #include "batch/Inputs.h"
 #include "batch/MeasurementCurve.h"
 #include "batch/Output.h"
@@ -41,34 +42,11 @@ std::string SmoothingLine(const std::optional<SmoothingChoice>& smoothing, const
   return "Smoothing: " + (smoothing ? SmoothingName(*smoothing) + when : std::string("None"));
 }
 
-std::string OffsetsText(const std::vector<double>& offsets) {
-  std::string text;
-  for (double o : offsets) text += (text.empty() ? "" : ", ") + std::string(o > 0 ? "+" : "") + ShortNumber(o, 3);
-  return text + " dB";
-}
-
 // The average and its header lines; notes for the user go to `notes`.
 std::string AverageExport(const CurveOptions& o, const std::vector<std::string>& paths, const std::vector<Response>& curves,
                           char separator, std::vector<std::string>& notes) {
-  const AverageResult r = AverageCurves(curves, *o.average, o.alignment);
-  std::string inputs;
-  for (const auto& p : paths) inputs += (inputs.empty() ? "" : ", ") + p;
-  std::vector<std::string> header = {
-      "Average of " + std::to_string(paths.size()) + " measurements, by kelvaran-report " + Version,
-      "Source: " + inputs,
-      "Method: " + AverageMethodName(*o.average),
-      "Level alignment: " + LevelAlignmentName(o.alignment) +
-          (o.alignment.kind == LevelAlignment::Kind::None ? "" : " (offsets " + OffsetsText(r.offsetsDb) + ")"),
-      SmoothingLine(o.smoothing, ", applied to each input before averaging"),
-      "Frequency range common to all: " + HzText(r.curve.freq.front()) + "-" + HzText(r.curve.freq.back()) + " Hz",
-  };
-  if (*o.average != AverageMethod::Vector) header.push_back("Phase: 0, not averaged");
-  for (std::size_t k : r.regridded) {
-    notes.push_back(paths[k] + " lies on other frequencies than " + paths.front() +
-                    " and was interpolated onto them (straight in log frequency)");
-    header.push_back("Note: " + notes.back());
-  }
-  return CurveExportText(r.curve, header, separator);
+  const AverageRequest request{*o.average, o.alignment, o.smoothing, std::string("kelvaran-report ") + Version};
+  return AverageExportText(request, paths, curves, separator, notes);
 }
 
 std::string SmoothedExport(const CurveOptions& o, const std::string& path, const Response& curve, char separator) {

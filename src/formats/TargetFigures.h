@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "measure/compute/Target.h"
 
@@ -15,5 +16,10 @@ struct TargetFigures {
   std::optional<TargetDeviation> deviation;  // set exactly when error is not
   std::optional<std::string> error;  // full stop included
 };
+
+// The block the text format writes after a report, one line each, without
+// line ends: the figures at the report's five significant digits, or why
+// there are none. The window shows the same lines below its report.
+std::vector<std::string> TargetBlockLines(const TargetFigures& t, char sep);
 
 }  // namespace kelvaran

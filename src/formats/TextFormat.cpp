@@ -10,21 +10,34 @@ namespace kelvaran {
 
 namespace {
 
-// The --target block after a report: the figures at the report's five
-// significant digits, or why there are none.
 std::string TargetBlock(const TargetFigures& t, char sep) {
-  std::string out = "Target: " + t.name + (t.smoothing ? ", measurement smoothed " + *t.smoothing : "") + "\n";
-  out += "     Alignment: " + t.alignment + "\n";
-  if (!t.deviation) return out + "     " + t.error.value_or("") + "\n";
+  std::string out;
+  for (const std::string& line : TargetBlockLines(t, sep)) out += line + "\n";
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> TargetBlockLines(const TargetFigures& t, char sep) {
+  std::vector<std::string> out = {"Target: " + t.name + (t.smoothing ? ", measurement smoothed " + *t.smoothing : ""),
+                                  "     Alignment: " + t.alignment};
+  if (!t.deviation) {
+    out.push_back("     " + t.error.value_or(""));
+    return out;
+  }
   const TargetDeviation& d = *t.deviation;
   auto n = [sep](double v) { return FormatReportNumber(v, sep); };
-  out += "     Offset = " + n(d.offsetDb) + " dB\n";
-  out += "     RMS Error = " + n(d.rmsErrorDb) + " dB\n";
-  out += "     Mean Abs Error = " + n(d.meanAbsErrorDb) + " dB\n";
-  out += "     Max Error Above / Below = +" + n(d.maxAboveDb) + " / -" + n(d.maxBelowDb) + " dB\n";
-  out += "     Within 1 / 2 / 3 dB = " + n(d.within1DbPct) + " / " + n(d.within2DbPct) + " / " + n(d.within3DbPct) + " %\n";
-  return out + "     Error Slope = " + n(d.errorSlopeDbPerOctave) + " dB/octave\n";
+  out.push_back("     Offset = " + n(d.offsetDb) + " dB");
+  out.push_back("     RMS Error = " + n(d.rmsErrorDb) + " dB");
+  out.push_back("     Mean Abs Error = " + n(d.meanAbsErrorDb) + " dB");
+  out.push_back("     Max Error Above / Below = +" + n(d.maxAboveDb) + " / -" + n(d.maxBelowDb) + " dB");
+  out.push_back("     Within 1 / 2 / 3 dB = " + n(d.within1DbPct) + " / " + n(d.within2DbPct) + " / " + n(d.within3DbPct) +
+                " %");
+  out.push_back("     Error Slope = " + n(d.errorSlopeDbPerOctave) + " dB/octave");
+  return out;
 }
+
+namespace {
 
 class TextWriter final : public FormatWriter {
  public:

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/PlotColors.h"
+
 namespace kelvaran {
 
 Rgb ComparisonColor(std::size_t slot) {
@@ -30,6 +32,9 @@ PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::option
   PlotInput input;
   input.Placement = CurvePlacement::ByFrequency;
   input.Legend = true;
+  input.LegendAt = LegendPlace::Beside;
+  input.LevelText = alignLevels ? LevelLabels::FromMean : LevelLabels::Absolute;
+  input.LevelCaption = alignLevels ? "dB re window mean" : "dB SPL";
   constexpr double inf = std::numeric_limits<double>::infinity();
   double firstHz = inf, lastHz = -inf, maxLevel = -inf, minLevel = inf;
   double meanSum = 0.0;
@@ -37,7 +42,8 @@ PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::option
   for (const ComparedCurve& c : curves) {
     if (alignLevels && !c.WindowMean) continue;
     const double shift = alignLevels ? *c.WindowMean : 0.0;
-    PlotCurve curve{c.Name, {}, {{c.Color, 1}}, {}};
+    PlotCurve curve{c.Name, {}, {{c.Color, 1}}, {}, c.Highlighted};
+    if (c.Highlighted) curve.Passes = {{plotcolor::White, 5}, {c.Color, 3}};
     const std::size_t n = std::min(c.Freq.size(), c.Level.size());
     curve.Points.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -59,6 +65,8 @@ PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::option
     }
     input.Curves.push_back(std::move(curve));
   }
+  // The picked curves on top of the rest.
+  std::stable_partition(input.Curves.begin(), input.Curves.end(), [](const PlotCurve& c) { return !c.Highlighted; });
   if (firstHz < lastHz) input.Frequencies = FrequencyRange{firstHz, lastHz};
   if (minLevel <= maxLevel) {
     const double room = std::max((maxLevel - minLevel) * 0.05, 0.5);

@@ -120,6 +120,13 @@ std::optional<double> StepFor(const Paint& p, int th) {
   return LevelStep(p.in.Levels->Max, p.in.Levels->Min, p.H, th);
 }
 
+// The level the rows are stepped from: the mean, or for absolute labels the
+// multiple of the step nearest it, so that the labels are round.
+double LevelOrigin(const Paint& p, double step) {
+  if (p.in.LevelText == LevelLabels::FromMean) return *p.in.MeanLevel;
+  return std::isfinite(*p.in.MeanLevel) ? std::round(*p.in.MeanLevel / step) * step : *p.in.MeanLevel;
+}
+
 // Frequency grid, decades darker; level grid, kept out of the label strip.
 void PaintGrid(Paint& p, int th1) {
   using namespace plotcolor;
@@ -132,7 +139,7 @@ void PaintGrid(Paint& p, int th1) {
   p.canvas.SetPenColor(MidGrey);
   p.canvas.SetPenWidth(1);
   if (const std::optional<double> g1 = StepFor(p, th1)) {
-    for (const LevelRow& row : LevelRows(p.levels, *p.in.MeanLevel, *g1, 0, p.H - th1 - 4)) {
+    for (const LevelRow& row : LevelRows(p.levels, LevelOrigin(p, *g1), *g1, 0, p.H - th1 - 4)) {
       p.canvas.MoveTo(0, row.Y);
       p.canvas.LineTo(p.W, row.Y);
     }
@@ -182,13 +189,39 @@ void PaintLevelLabels(Paint& p, int th2) {
   const int lw = TextWidthOf(p.canvas, "-99 dB") + 7;
   if (!g2) return;
   const int h = th2 / 2;
-  for (const LevelRow& row : LevelRows(p.levels, *p.in.MeanLevel, *g2, h, p.H - th2 - 4)) {
-    const std::string text = LevelLabelText(row.Level, *p.in.MeanLevel);
+  // Below the axis caption, when there is one.
+  const int skip = p.in.LevelCaption ? th2 + 2 + h : h;
+  const double origin = LevelOrigin(p, *g2);
+  for (const LevelRow& row : LevelRows(p.levels, origin, *g2, skip, p.H - th2 - 4)) {
+    const std::string text = p.in.LevelText == LevelLabels::Absolute ? AbsoluteLevelText(row.Level)
+                                                                      : LevelLabelText(row.Level, *p.in.MeanLevel);
     const int tw = TextWidthOf(p.canvas, text);
     const int y = row.Y;
     p.canvas.FillRect(0, y - h, lw, y + h);
     p.canvas.TextOut(lw - tw - 3, y - h, text);
     p.canvas.Polyline(Frame(0, y - h, lw, y + h));
+  }
+}
+
+// A framed text with its top-left corner at (left, top).
+void PaintBoxedText(Paint& p, int left, int top, int th2, const std::string& text) {
+  const int right = left + TextWidthOf(p.canvas, text) + 6;
+  p.canvas.FillRect(left, top, right, top + th2);
+  p.canvas.TextOut(left + 3, top, text);
+  p.canvas.Polyline(Frame(left, top, right, top + th2));
+}
+
+// The level axis's caption at the top left, the note at the top right.
+void PaintCaptions(Paint& p, int th2) {
+  if (p.in.LevelCaption && !p.in.LevelCaption->empty()) {
+    p.canvas.BeginGroup("level caption");
+    PaintBoxedText(p, 0, 0, th2, *p.in.LevelCaption);
+    p.canvas.EndGroup();
+  }
+  if (p.in.Note && !p.in.Note->empty()) {
+    p.canvas.BeginGroup("note");
+    PaintBoxedText(p, p.W - TextWidthOf(p.canvas, *p.in.Note) - 6 - 2, 2, th2, *p.in.Note);
+    p.canvas.EndGroup();
   }
 }
 
@@ -212,13 +245,16 @@ void PaintTitle(Paint& p, int th2) {
 void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int height) {
   using namespace plotcolor;
   if (width <= 0 || height <= 0) return;
-  const int W = std::min(width, MaxPlotSide);
+  const int fullW = std::min(width, MaxPlotSide);
   const int H = std::min(height, MaxPlotSide);
 
   // The whole box, so the widget's own colour never shows.
   canvas.SetBrushColor(White);
-  canvas.FillRect(0, 0, W, H);
+  canvas.FillRect(0, 0, fullW, H);
   canvas.SetFontColor(Black);
+  // A legend beside the plot takes its strip off the plot area.
+  const bool beside = in.Legend && in.LegendAt == LegendPlace::Beside;
+  const int W = fullW - (beside ? LegendBesideWidth(canvas, in.Curves, fullW) : 0);
 
   constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   Paint p{canvas, in, W, H,
@@ -237,11 +273,16 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
   PaintFrequencyLabels(p, th2);
   PaintLevelLabels(p, th2);
   canvas.EndGroup();
+  PaintCaptions(p, th2);
   PaintTitle(p, th2);
 
   if (in.Legend) {
     canvas.BeginGroup("legend");
-    PaintPlotLegend(canvas, in.Curves, W, H);
+    if (beside) {
+      if (W < fullW) PaintLegendBeside(canvas, in.Curves, W, fullW, H);
+    } else {
+      PaintPlotLegend(canvas, in.Curves, W, H);
+    }
     canvas.EndGroup();
   }
 }

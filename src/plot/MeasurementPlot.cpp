@@ -45,6 +45,28 @@ PlotInput PlotInputFor(const Curve& points, std::span<const double> reference, c
   return input;
 }
 
+PlotInput PlotInputFor(const Curve& points, std::span<const double> reference, const WindowResults& figures,
+                       const PlotChoices& choices) {
+  using namespace plotcolor;
+  PlotInput input = PlotInputFor(points, reference, figures);
+  const std::span<const double> freq = points.Frequencies();
+  if (!choices.Shown.empty()) {
+    input.Curves.front().Points = CurveOf("", "", freq, choices.Shown, {}).Points;
+    input.Note = choices.ShownNote;
+  }
+  if (!choices.Target.empty()) {
+    input.Curves.push_back(CurveOf("Target", "target", freq, choices.Target, {{White, 5}, {LightGreen, 3}, {Green, 1}}));
+    if (input.Levels) {
+      for (double v : choices.Target) {
+        if (!std::isfinite(v)) continue;
+        input.Levels->Max = std::max(input.Levels->Max, v);
+        input.Levels->Min = std::min(input.Levels->Min, v);
+      }
+    }
+  }
+  return input;
+}
+
 std::string PlotTitleFor(const std::string& path, std::int32_t low, std::int32_t high) {
   const auto slash = path.find_last_of('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -148,4 +148,12 @@ std::string LevelLabelText(double level, double mean) {
   return text;
 }
 
+std::string AbsoluteLevelText(double level) {
+  double k = RoundHalfEven(level);
+  if (k == 0.0) k = 0.0;  // never "-0"
+  char text[400];
+  std::snprintf(text, sizeof text, "%.0f", k);
+  return text;
+}
+
 }  // namespace kelvaran

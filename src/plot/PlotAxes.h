@@ -141,5 +141,7 @@ std::vector<LevelRow> LevelRows(const LevelAxis& axis, double mean, double step,
 
 // "+10 dB", "0 dB", "-5 dB": the level's offset from the mean in whole dB.
 std::string LevelLabelText(double level, double mean);
+// "86", "-3": the level itself in whole dB, for an axis captioned with its unit.
+std::string AbsoluteLevelText(double level);
 
 }  // namespace kelvaran

@@ -15,5 +15,7 @@ inline constexpr Rgb Red{255, 0, 0};
 inline constexpr Rgb LightBlue{176, 176, 255};
 inline constexpr Rgb Blue{0, 0, 255};
 inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb LightGreen{160, 224, 160};  // the target's margin
+inline constexpr Rgb Green{0, 128, 0};
 
 }  // namespace kelvaran::plotcolor

@@ -27,6 +27,19 @@ struct PlotCurve {
   std::vector<CurvePoint> Points;
   std::vector<PenPass> Passes;
   std::string Group;  // the named part it is drawn in (Canvas::BeginGroup); empty: none
+  bool Highlighted = false;  // picked by the user: listed first in a legend beside the plot
+};
+
+// Where the legend goes when there is one.
+enum class LegendPlace {
+  TopRight,  // a box over the curves, at the top right
+  Beside,    // a list right of the plot area, which narrows to make room
+};
+
+// What the level labels say.
+enum class LevelLabels {
+  FromMean,  // "+6 dB": the offset from MeanLevel
+  Absolute,  // "86": the level itself, on whole multiples of the step
 };
 
 // Where a curve's points go across the box, W wide.
@@ -69,6 +82,14 @@ struct PlotInput {
   std::optional<FrequencyBand> StatsBand;
   // A box at the top right naming each curve beside a sample of its pen.
   bool Legend = false;
+  LegendPlace LegendAt = LegendPlace::TopRight;
+  LevelLabels LevelText = LevelLabels::FromMean;
+  // A framed word at the top left naming the level axis ("dB SPL"); the
+  // level labels then start below it. None: no caption, as the main window.
+  std::optional<std::string> LevelCaption;
+  // A framed note at the top right of the plot area, such as the smoothing
+  // drawn. None: nothing.
+  std::optional<std::string> Note;
   // A line in a framed box at the top centre, on top of everything; the
   // text is Latin-1, as every label.
   std::optional<std::string> Title;

@@ -32,7 +32,79 @@ std::string Fitted(Canvas& canvas, const std::string& name, int room) {
   return name.substr(0, lo) + "...";
 }
 
+void DrawSample(Canvas& canvas, const PlotCurve& curve, int left, double mid) {
+  const std::array<Point, 2> sample = {Point{left + 0.0, mid}, Point{left + Sample + 0.0, mid}};
+  for (const PenPass& pass : curve.Passes) {
+    canvas.SetPenColor(pass.Color);
+    canvas.SetPenWidth(pass.Width);
+    canvas.Polyline(sample);
+  }
+}
+
+void DrawFrame(Canvas& canvas, int left, int top, int right, int bottom) {
+  using namespace plotcolor;
+  canvas.SetPenColor(MidGrey);
+  canvas.SetPenWidth(1);
+  const std::array<Point, 5> frame = {Point{left + 0.0, top + 0.0}, Point{right - 1.0, top + 0.0},
+                                      Point{right - 1.0, bottom - 1.0}, Point{left + 0.0, bottom - 1.0},
+                                      Point{left + 0.0, top + 0.0}};
+  canvas.Polyline(frame);
+}
+
+constexpr int BesideGap = 4;  // between the plot area and the list
+
+std::string ShownCount(std::size_t shown, std::size_t n) {
+  std::string text = std::to_string(shown);
+  text += " of ";
+  text += std::to_string(n);
+  text += " shown";
+  return text;
+}
+
 }  // namespace
+
+int LegendBesideWidth(Canvas& canvas, const std::vector<PlotCurve>& curves, int width) {
+  if (curves.empty() || width <= 0) return 0;
+  int text = Measure(canvas, ShownCount(curves.size(), curves.size()));
+  for (const PlotCurve& curve : curves) text = std::max(text, Measure(canvas, curve.Name));
+  const int least = 2 * Padding + Sample + Gap + Measure(canvas, "...") + Measure(canvas, "m") * 4;
+  const int wanted = BesideGap + 2 * Padding + Sample + Gap + text;
+  const int most = width / 4;
+  if (most < BesideGap + least) return 0;
+  return std::min(wanted, most);
+}
+
+void PaintLegendBeside(Canvas& canvas, const std::vector<PlotCurve>& curves, int left, int width, int height) {
+  using namespace plotcolor;
+  const int th = std::clamp(canvas.TextHeight("Hj"), 1, MaxPlotSide);
+  const int rowHeight = th + 2;
+  const int fit = (height - 2 * Padding) / rowHeight;
+  const int boxLeft = left + BesideGap;
+  if (curves.empty() || fit < 1 || boxLeft >= width) return;
+
+  std::vector<std::size_t> order;
+  order.reserve(curves.size());
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    if (curves[i].Highlighted) order.push_back(i);
+  for (std::size_t i = 0; i < curves.size(); ++i)
+    if (!curves[i].Highlighted) order.push_back(i);
+  const std::size_t n = order.size();
+  const std::size_t shown = n <= static_cast<std::size_t>(fit) ? n : static_cast<std::size_t>(fit - 1);
+
+  canvas.SetBrushColor(White);
+  canvas.FillRect(boxLeft, 0, width, height);
+  canvas.SetFontColor(Black);
+  const int textLeft = boxLeft + Padding + Sample + Gap;
+  const int nameRoom = std::max(width - Padding - textLeft, Measure(canvas, "...") + 1);
+  for (std::size_t row = 0; row < shown; ++row) {
+    const PlotCurve& curve = curves[order[row]];
+    const int y = Padding + static_cast<int>(row) * rowHeight;
+    DrawSample(canvas, curve, boxLeft + Padding, y + rowHeight / 2);
+    canvas.TextOut(textLeft, y + 1, Fitted(canvas, curve.Name, nameRoom));
+  }
+  if (shown < n) canvas.TextOut(textLeft, Padding + static_cast<int>(shown) * rowHeight + 1, ShownCount(shown, n));
+  DrawFrame(canvas, boxLeft, 0, width, height);
+}
 
 void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int width, int height) {
   using namespace plotcolor;

@@ -14,4 +14,15 @@ namespace kelvaran {
 // in a "+N more" row. A box too small for one row gets no legend.
 void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int width, int height);
 
+// The legend beside the plot: the width of the list right of the plot area
+// in a box `width` wide, gap included; 0 when the box is too narrow for it.
+// At most a quarter of the box, so that the curves keep most of it.
+int LegendBesideWidth(Canvas& canvas, const std::vector<PlotCurve>& curves, int width);
+
+// Paints that list from column `left` to `width`: highlighted curves first,
+// then the rest in order, as many rows as the height holds; when some are
+// left out, the last row says how many are shown ("19 of 500 shown"). Names
+// too wide are cut with "...".
+void PaintLegendBeside(Canvas& canvas, const std::vector<PlotCurve>& curves, int left, int width, int height);
+
 }  // namespace kelvaran

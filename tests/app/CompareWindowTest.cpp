@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "batch/FileAnalysis.h"
+#include "batch/MeasurementCurve.h"
 #include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
 #include "formats/FormatWriter.h"
@@ -91,12 +92,16 @@ class CompareTest : public ::testing::Test {
     return cells;
   }
 
-  std::string ReportToolCsv(const QStringList& paths, int low, int high) const {
+  std::string ReportToolCsv(const QStringList& paths, int low, int high,
+                            const std::optional<TargetChoice>& target = std::nullopt) const {
     ReportOptions options;
     options.format = OutputFormat::Csv;
     options.windows = {WindowRequest{WindowRule::Band, low, high}};
     options.lenient = true;
-    auto writer = MakeFormatWriter(OutputFormat::Csv, {});
+    options.target = target;
+    FormatSettings settings;
+    settings.target = target.has_value();
+    auto writer = MakeFormatWriter(OutputFormat::Csv, settings);
     std::string text = writer->Begin();
     for (const QString& path : paths) text += writer->File(AnalyseFile(QFile::encodeName(path).toStdString(), options));
     return text + writer->End();
@@ -273,6 +278,113 @@ TEST_F(CompareTest, FiftyFilesLoadTogether) {
   EXPECT_EQ(window->Plot().Curves.size(), 50u);
   EXPECT_EQ(Cell(49, MeanColumn), "109");
   window->grab();  // paints, legend and all
+}
+
+// n points a third of an octave apart from 20 Hz, tilted by `slope` dB per
+// octave through `level` at 1 kHz, with the same ripple as Export.
+std::string Tilted(int n, double level, double slope) {
+  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
+  for (int i = 0; i < n; ++i) {
+    const double f = 20.0 * std::pow(2.0, i / 3.0);
+    char line[96];
+    std::snprintf(line, sizeof line, "%.4f\t%.3f\t0.0\n", f, level + slope * std::log2(f / 1000.0) + (i % 3) - 1.0);
+    text += line;
+  }
+  return text;
+}
+
+TEST_F(CompareTest, ATargetAddsItsColumnsWhichSortByRmsErrorAsTheReportToolFigures) {
+  const QStringList paths = {Write("flat.txt", Tilted(31, 80.0, 0.0)), Write("minus1.txt", Tilted(31, 70.0, -1.0)),
+                             Write("minus3.txt", Tilted(31, 90.0, -3.0)), Write("bad.txt", "x\n")};
+  Add(paths);
+  const int plainColumns = window->Table()->model()->columnCount();
+  EXPECT_EQ(plainColumns, CompareTableModel::ColumnCount());
+  TargetChoice target;
+  target.target = LoadTarget("tilt:-1", Interpolation::LogFrequency);
+  window->SetTarget(target);
+  const int rms = CompareTableModel::FirstTargetColumn;
+  ASSERT_EQ(window->Table()->model()->columnCount(), plainColumns + CompareTableModel::TargetColumnCount());
+  EXPECT_EQ(window->Table()->model()->headerData(rms, Qt::Horizontal).toString(), "Target RMS error (dB)");
+  window->Table()->sortByColumn(rms, Qt::AscendingOrder);
+  EXPECT_EQ(Column(CompareTableModel::NameColumn), (QStringList{"minus1.txt", "flat.txt", "minus3.txt", "bad.txt"}));
+  EXPECT_EQ(Cell(3, rms), "");
+  // The figures and the CSV are kelvaran-report --target's.
+  window->Table()->sortByColumn(-1, Qt::AscendingOrder);
+  EXPECT_EQ(window->CsvText(), ReportToolCsv(paths, 40, 10000, target));
+  window->SetWindow(100, 5000);  // they follow the window
+  EXPECT_EQ(window->CsvText(), ReportToolCsv(paths, 100, 5000, target));
+  // A file added now is compared too.
+  const QString late = Write("late.txt", Tilted(31, 60.0, -1.0));
+  Add({late});
+  EXPECT_FALSE(Cell(4, rms).isEmpty());
+
+  window->SetTarget(std::nullopt);
+  EXPECT_EQ(window->Table()->model()->columnCount(), plainColumns);
+  EXPECT_EQ(window->CsvText(), ReportToolCsv(paths + QStringList{late}, 100, 5000));
+}
+
+TEST_F(CompareTest, SelectionAndSmoothingChangeThePlotNotTheTable) {
+  Add({Write("a.txt", Export(31, 80.0)), Write("b.txt", Export(31, 70.0)), Write("c.txt", Export(31, 60.0))});
+  const QString table = window->TableText();
+  const PlotInput plain = window->Plot();
+  EXPECT_EQ(plain.LevelCaption, "dB SPL");
+  window->Table()->selectRow(0);
+  ASSERT_EQ(window->Plot().Curves.size(), 3u);
+  EXPECT_EQ(window->Plot().Curves.back().Name, "a.txt");  // on top
+  EXPECT_TRUE(window->Plot().Curves.back().Highlighted);
+  EXPECT_FALSE(window->Plot().Curves.front().Highlighted);
+  window->SetSmoothing(ParseSmoothing("1/3"));
+  EXPECT_EQ(window->Plot().Note, "Smoothing: 1/3 octave, power average");
+  EXPECT_NE(window->Plot().Curves[0].Points[10].Level, plain.Curves[0].Points[10].Level);
+  window->SetSmoothing(std::nullopt);
+  EXPECT_FALSE(window->Plot().Note);
+  EXPECT_EQ(window->TableText(), table);
+}
+
+TEST_F(CompareTest, AverageSelectedWritesAnExportThatReopensWithTheSamePoints) {
+  const QStringList paths = {Write("a.txt", Export(31, 80.0)), Write("b.txt", Export(31, 70.0)),
+                             Write("c.txt", Export(31, 10.0))};
+  Add(paths);
+  std::vector<QString> opened;
+  window->OpenMeasurement = [&](const QString& path) { opened.push_back(path); };
+  std::optional<AverageRequest> request = AverageRequest{AverageMethod::Db, {}, {}, {}};
+  window->AverageDialog = [&](QWidget*, int, int) { return request; };
+  auto* button = window->findChild<QPushButton*>("AverageButton");
+
+  window->Table()->selectRow(0);  // one row is no average
+  saveAs = dir.filePath("avg.txt");
+  button->click();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].contains("two or more"));
+  EXPECT_FALSE(QFile::exists(*saveAs));
+
+  window->Table()->selectionModel()->select(window->Table()->model()->index(1, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  button->click();
+  ASSERT_EQ(errors.size(), 1u) << errors.back().toStdString();
+  ASSERT_EQ(opened, (std::vector<QString>{*saveAs}));
+  EXPECT_EQ(saveRequests.back().FileName, "average.txt");
+  const CurveReading reread = ReadMeasurementCurve(QFile::encodeName(*saveAs).toStdString(), false, '.');
+  ASSERT_TRUE(reread.curve) << reread.error;
+  const CurveReading a = ReadMeasurementCurve(QFile::encodeName(paths[0]).toStdString(), false, '.');
+  ASSERT_EQ(reread.curve->freq.size(), 31u);
+  for (std::size_t i = 0; i < 31; ++i) {
+    EXPECT_NEAR(reread.curve->freq[i], a.curve->freq[i], 1e-6);
+    EXPECT_NEAR(reread.curve->db[i], a.curve->db[i] - 5.0, 5e-4);  // the mean of 80 and 70 dB, ripple kept
+  }
+  // Written by the report tool's writer: its header names the inputs and the method.
+  const std::string bytes = [&] {
+    QFile f(*saveAs);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+  }();
+  EXPECT_NE(bytes.find("* Method: " + AverageMethodName(AverageMethod::Db)), std::string::npos);
+  EXPECT_NE(bytes.find("b.txt"), std::string::npos);
+  EXPECT_EQ(bytes.find("c.txt"), std::string::npos);
+
+  request.reset();  // cancelled: nothing more written or opened
+  button->click();
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 }  // namespace

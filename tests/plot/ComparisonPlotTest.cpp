@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "plot/FrequencyPlot.h"
 #include "plot/MeasurementPlot.h"
 #include "plot/PlotAxes.h"
+#include "plot/PlotLegend.h"
 #include "PlotFixtures.h"
 #include "plot/PlotReadout.h"
 #include "RecordingCanvas.h"
@@ -88,10 +90,13 @@ TEST(ComparisonPlot, CurvesShareOneLogAxisEachInItsColourWithALegend) {
   EXPECT_NE(ComparisonColor(0), ComparisonColor(1));
 
   // Both curves on one axis, each point at its frequency's column, whatever
-  // its index: from column 0 to W + 1.
-  const FrequencyAxis axis(20.0, 20000.0, W);
+  // its index: from column 0 to PW + 1, PW the plot area left of the legend.
+  RecordingCanvas measure;
+  const int plotW = W - LegendBesideWidth(measure, input.Curves, W);
+  ASSERT_LT(plotW, W);
+  const FrequencyAxis axis(20.0, 20000.0, plotW);
   EXPECT_DOUBLE_EQ(curves[0]->points.front().x, 0.0);
-  EXPECT_NEAR(curves[1]->points.back().x, W + 1.0, 1e-9);
+  EXPECT_NEAR(curves[1]->points.back().x, plotW + 1.0, 1e-9);
   for (std::size_t c = 0; c < 2; ++c) {
     ASSERT_EQ(curves[c]->points.size(), series[c].freq.size());
     for (std::size_t i = 0; i < series[c].freq.size(); ++i)
@@ -127,7 +132,8 @@ TEST(ComparisonPlot, ALegendTooLongForTheBoxEndsInACountAndCutsLongNames) {
     series.push_back(MakeSeries(name, 20.0, 20000.0, 10, 80.0, 80.0));
   }
   series[0].name = std::string(500, 'n');
-  const PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, false);
+  PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, false);
+  input.LegendAt = LegendPlace::TopRight;  // the box over the curves, as other plots may still ask
   // 14-pixel text, 16-pixel rows: a 200-pixel box holds 10 rows.
   const std::vector<CanvasOp> ops = Paint(input, W, 200);
   EXPECT_TRUE(HasText(ops, "+41 more"));
@@ -139,6 +145,100 @@ TEST(ComparisonPlot, ALegendTooLongForTheBoxEndsInACountAndCutsLongNames) {
   for (const CanvasOp& op : ops)
     for (const Point& p : op.points) EXPECT_TRUE(p.x >= -PixelLimit && p.y <= 200);
   EXPECT_FALSE(HasText(Paint(input, W, 30), "m0"));
+}
+
+// The polylines of the curves themselves: not label frames or legend samples.
+std::vector<const CanvasOp*> CurveLines(const std::vector<CanvasOp>& ops) {
+  std::vector<const CanvasOp*> lines;
+  for (const CanvasOp* op : OpsOf(ops, CanvasOp::Kind::Polyline))
+    if (op->points.size() > 5) lines.push_back(op);
+  return lines;
+}
+
+std::vector<Series> Numbered(int n, int points) {
+  std::vector<Series> series;
+  for (int i = 0; i < n; ++i) {
+    std::string name = "m";
+    name += std::to_string(i);
+    series.push_back(MakeSeries(name, 20.0, 20000.0, points, 80.0 + i % 7, 80.0 + i % 7));
+  }
+  return series;
+}
+
+TEST(ComparisonPlot, TheLegendIsAListBesideTheCurvesNeverOverThem) {
+  // A woofer whose top octave runs into the top right corner, where a box
+  // over the curves would sit.
+  std::vector<Series> series = {MakeSeries("woofer.txt", 20.0, 20000.0, 60, 70.0, 71.0),
+                                MakeSeries("tweeter.txt", 20.0, 20000.0, 60, 60.0, 61.0)};
+  for (std::size_t i = 45; i < 60; ++i) series[0].level[i] = 95.0;
+  const std::vector<CanvasOp> ops = Paint(ComparisonPlotInput(Curves(series), std::nullopt, false));
+  double curvesRight = 0.0;
+  for (const CanvasOp* line : CurveLines(ops))
+    for (const Point& p : line->points) curvesRight = std::max(curvesRight, p.x);
+  ASSERT_GT(curvesRight, W / 2.0);
+  ASSERT_LT(curvesRight, W - 40.0);  // the plot area narrowed for the list
+  for (const std::string name : {"woofer.txt", "tweeter.txt"}) {
+    const auto text = std::find_if(ops.begin(), ops.end(), [&](const CanvasOp& op) { return op.text == name; });
+    ASSERT_NE(text, ops.end()) << name;
+    EXPECT_GT(text->points[0].x, curvesRight) << name;
+  }
+  // The frequency grid stops where the list begins.
+  for (const CanvasOp* line : OpsOf(ops, CanvasOp::Kind::Line)) EXPECT_LE(line->points[1].x, curvesRight + 1.0);
+}
+
+TEST(ComparisonPlot, FiveHundredNamesListTheSelectedFirstWithACount) {
+  std::vector<Series> series = Numbered(500, 10);
+  std::vector<ComparedCurve> curves = Curves(series);
+  curves[250].Highlighted = true;
+  curves[499].Highlighted = true;
+  const PlotInput input = ComparisonPlotInput(curves, std::nullopt, false);
+  const std::vector<CanvasOp> ops = Paint(input);
+  // 14-pixel text in 16-pixel rows: 300 - 8 pixels hold 18 rows, the last the count.
+  for (const char* shown : {"m250", "m499", "m0", "m14"}) EXPECT_TRUE(HasText(ops, shown)) << shown;
+  EXPECT_FALSE(HasText(ops, "m15"));
+  EXPECT_TRUE(HasText(ops, "17 of 500 shown"));
+  for (const CanvasOp& op : ops) EXPECT_EQ(op.text.find("more"), std::string::npos) << op.text;
+  // The selected curves are drawn last, wider, over the rest.
+  const std::vector<const CanvasOp*> lines = CurveLines(ops);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[lines.size() - 1]->color, ComparisonColor(499));
+  EXPECT_EQ(lines[lines.size() - 1]->penWidth, 3);
+  EXPECT_EQ(lines[lines.size() - 3]->color, ComparisonColor(250));
+  EXPECT_EQ(lines.front()->penWidth, 1);
+}
+
+TEST(ComparisonPlot, TheLevelAxisIsDbSplWithTheLevelsUnlessAligned) {
+  const std::vector<Series> series = {MakeSeries("a", 20.0, 20000.0, 30, 70.0, 71.0),
+                                      MakeSeries("b", 20.0, 20000.0, 30, 90.0, 91.0)};
+  struct Case {
+    bool aligned;
+    const char* caption;
+    const char* label;  // one label the axis must show, if any
+  };
+  for (const Case& c : {Case{false, "dB SPL", nullptr}, Case{true, "dB re window mean", "0 dB"}}) {
+    SCOPED_TRACE(c.caption);
+    const PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, c.aligned);
+    const std::vector<CanvasOp> ops = Paint(input);
+    EXPECT_TRUE(HasText(ops, c.caption));
+    if (c.label) {
+      EXPECT_TRUE(HasText(ops, c.label));
+    }
+    EXPECT_FALSE(HasText(ops, c.aligned ? "dB SPL" : "dB re window mean"));
+    // Each label sits on the row of the level it names (absolute) or of
+    // the mean plus its offset (aligned); text cells are 14 pixels high.
+    const LevelAxis axis(input.Levels->Max, input.Levels->Min, H);
+    int labels = 0;
+    for (const CanvasOp* text : OpsOf(ops, CanvasOp::Kind::Text)) {
+      char* end = nullptr;
+      const double value = std::strtod(text->text.c_str(), &end);
+      // Level labels only: at the left edge, above the frequency labels.
+      if (end == text->text.c_str() || text->points[0].x > 60 || text->points[0].y >= H - 14) continue;
+      const double level = c.aligned ? *input.MeanLevel + value : value;
+      EXPECT_EQ(text->points[0].y + 7, axis.Row(level)) << text->text;
+      ++labels;
+    }
+    EXPECT_GE(labels, 1);
+  }
 }
 
 TEST(ComparisonPlot, AlignedCurvesAreDrawnLessTheirWindowMean) {

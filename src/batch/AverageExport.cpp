@@ -1,0 +1,43 @@
+#include "batch/AverageExport.h"
+
+#include "measure/compute/CurveText.h"
+#include "measure/render/CurveExport.h"
+
+namespace kelvaran {
+
+namespace {
+
+std::string OffsetsText(const std::vector<double>& offsets) {
+  std::string text;
+  for (double o : offsets) text += (text.empty() ? "" : ", ") + std::string(o > 0 ? "+" : "") + ShortNumber(o, 3);
+  return text + " dB";
+}
+
+}  // namespace
+
+std::string AverageExportText(const AverageRequest& request, const std::vector<std::string>& paths,
+                              const std::vector<Response>& curves, char separator, std::vector<std::string>& notes) {
+  const AverageResult r = AverageCurves(curves, request.method, request.alignment);
+  std::string inputs;
+  for (const auto& p : paths) inputs += (inputs.empty() ? "" : ", ") + p;
+  const std::string smoothing =
+      request.smoothing ? SmoothingName(*request.smoothing) + ", applied to each input before averaging" : "None";
+  std::vector<std::string> header = {
+      "Average of " + std::to_string(paths.size()) + " measurements, by " + request.madeBy,
+      "Source: " + inputs,
+      "Method: " + AverageMethodName(request.method),
+      "Level alignment: " + LevelAlignmentName(request.alignment) +
+          (request.alignment.kind == LevelAlignment::Kind::None ? "" : " (offsets " + OffsetsText(r.offsetsDb) + ")"),
+      "Smoothing: " + smoothing,
+      "Frequency range common to all: " + HzText(r.curve.freq.front()) + "-" + HzText(r.curve.freq.back()) + " Hz",
+  };
+  if (request.method != AverageMethod::Vector) header.push_back("Phase: 0, not averaged");
+  for (std::size_t k : r.regridded) {
+    notes.push_back(paths[k] + " lies on other frequencies than " + paths.front() +
+                    " and was interpolated onto them (straight in log frequency)");
+    header.push_back("Note: " + notes.back());
+  }
+  return CurveExportText(r.curve, header, separator);
+}
+
+}  // namespace kelvaran

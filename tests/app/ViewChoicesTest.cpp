@@ -1,0 +1,238 @@
+// View > Target... and View > Smoothing in the main window: where they sit,
+// what they add to the plot and the stats list, and what they leave alone
+// (the report, Copy, Save and today's plot).
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSpinBox>
+#include <cmath>
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "AppFixture.h"
+#include "app/CompareTableModel.h"
+#include "app/CompareWindow.h"
+#include "app/TargetDialog.h"
+#include "batch/WindowTarget.h"
+
+namespace kelvaran::testing {
+namespace {
+
+std::vector<double> LogFreqs(int count) {
+  std::vector<double> f;
+  for (int i = 0; i < count; ++i) f.push_back(20.0 * std::pow(1000.0, static_cast<double>(i) / (count - 1)));
+  return f;
+}
+
+QImage PlotImage(TF_MAD& window) {
+  QImage image(844, 244, QImage::Format_RGB32);
+  QPainter painter(&image);
+  window.PB_FRPaint(painter, image.width(), image.height());
+  return image;
+}
+
+TargetChoice Tilt(double slope) {
+  TargetChoice choice;
+  choice.target = LoadTarget("tilt:" + std::to_string(slope), Interpolation::LogFrequency);
+  return choice;
+}
+
+class ViewChoicesTest : public WindowTest {
+ protected:
+  // What Copy and Save hand out for the open file.
+  std::pair<std::string, std::string> CopyAndSave(const QString& path) {
+    window->MI_CopyClick();
+    const std::string copied = QApplication::clipboard()->text().toStdString();
+    const QString saved = dir.filePath("saved-" + QString::number(saves++) + ".txt");
+    answers.push_back(saved);
+    window->MI_SaveClick();
+    (void)path;
+    return {copied, ReadBytes(saved)};
+  }
+  QStringList Shown() {
+    QStringList lines;
+    const QAbstractItemModel* stats = List("LB_Stats")->model();
+    for (int r = 0; r < stats->rowCount(); ++r) lines << stats->index(r, 0).data().toString();
+    return lines;
+  }
+  int saves = 0;
+};
+
+TEST_F(ViewChoicesTest, TargetAndSmoothingSitInTheViewMenuBetweenEditAndHelp) {
+  QStringList menus;
+  for (QAction* a : window->menuBar()->actions()) menus << a->menu()->objectName();
+  EXPECT_EQ(menus, (QStringList{"MH_File", "MH_Edit", "MH_View", "MH_Help"}));
+  auto* view = window->findChild<QMenu*>("MH_View");
+  QStringList items;
+  for (QAction* a : view->actions()) items << a->text();
+  EXPECT_EQ(items, (QStringList{"Field Metrics...", "Target...", "Smoothing"}));
+  QStringList smoothing;
+  for (QAction* a : window->findChild<QMenu*>("MH_Smoothing")->actions())
+    if (!a->isSeparator()) smoothing << a->text() + (a->isChecked() ? "*" : "");
+  EXPECT_EQ(smoothing, (QStringList{"None (as Measured)*", "1/1 Octave", "1/2 Octave", "1/3 Octave", "1/6 Octave",
+                                    "1/12 Octave", "1/24 Octave", "1/48 Octave", "Variable", "Psychoacoustic", "ERB",
+                                    "Power Average*", "Amplitude Average", "dB Average"}));
+}
+
+TEST_F(ViewChoicesTest, ATargetAddsDisplayLinesAndAPlotCurveButCopyAndSaveStayByteForByte) {
+  const QString path = WriteFile("m.txt", MeasurementText(LogFreqs(200)));
+  Open(path);
+  ASSERT_EQ(State().Status, StatusOk);
+  const QStringList before = Shown();
+  const QImage plainPlot = PlotImage(*window);
+  const auto [copied, saved] = CopyAndSave(path);
+  ASSERT_FALSE(saved.empty());
+  WriteFile("m.txt", MeasurementText(LogFreqs(200)));  // Save put the report in: back as it was
+  Open(path);
+
+  window->SetTarget(Tilt(-1));
+  const QStringList with = Shown();
+  ASSERT_EQ(with.mid(0, 20), before.mid(0, 20));
+  ASSERT_EQ(with.size(), 20 + 1 + 8);  // the report, a blank line, the target block
+  EXPECT_EQ(with[20], "");
+  EXPECT_EQ(with[21], "Target: tilt:-1.000000");
+  // The figures are the report tool's own, from the same core code.
+  const auto view = CompareSessionWithTarget(window->Session(), *window->CurrentTarget());
+  ASSERT_TRUE(view && view->figures.deviation);
+  for (std::size_t i = 0; i < view->lines.size(); ++i) EXPECT_EQ(with[21 + static_cast<int>(i)].toStdString(), view->lines[i]);
+  EXPECT_NE(PlotImage(*window), plainPlot);
+  EXPECT_EQ(window->CurrentPlot().Curves.back().Name, "Target");
+
+  const auto [copiedWith, savedWith] = CopyAndSave(path);
+  EXPECT_EQ(copiedWith, copied);
+  EXPECT_EQ(savedWith, saved);
+
+  // It follows the window's limits: a narrower window, other figures.
+  const QString rmsBefore = with.filter("RMS Error").value(0);
+  const int line = State().FirstDataLine + 100;  // a point near 1 kHz, as a right-click picks it
+  List("LB_Measurement")->SelectLine(line);
+  window->PMI_SetHighFreqLimitClick();
+  ASSERT_LT(State().HighFreqLimit, 10000);
+  EXPECT_NE(Shown().filter("RMS Error").value(0), rmsBefore);
+
+  Open(path);  // back to 40 .. 10000 Hz
+  window->SetTarget(std::nullopt);  // None takes it away, and today's plot comes back
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(PlotImage(*window), plainPlot);
+}
+
+TEST_F(ViewChoicesTest, TheTargetFollowsAFileOpen) {
+  window->SetTarget(Tilt(-1));
+  EXPECT_FALSE(Shown().join("\n").contains("Target:"));  // nothing to compare yet
+  Open(WriteFile("a.txt", MeasurementText(LogFreqs(200))));
+  EXPECT_TRUE(Shown().join("\n").contains("Target: tilt"));
+  Open(WriteFile("bad.txt", "nothing here\n"));
+  EXPECT_FALSE(Shown().join("\n").contains("Target:"));  // an error log gets no target block
+}
+
+TEST_F(ViewChoicesTest, SmoothingChangesThePlotButNeverTheReport) {
+  Open(WriteFile("m.txt", MeasurementText(LogFreqs(300))));
+  ASSERT_EQ(State().Status, StatusOk);
+  const QStringList report = Shown();
+  const QImage plainPlot = PlotImage(*window);
+  window->findChild<QAction*>("MI_Smooth1_3")->trigger();
+  ASSERT_TRUE(window->DisplaySmoothing());
+  EXPECT_EQ(SmoothingName(*window->DisplaySmoothing()), "1/3 octave, power average");
+  EXPECT_EQ(window->CurrentPlot().Note, "Smoothing: 1/3 octave, power average");
+  EXPECT_NE(PlotImage(*window), plainPlot);
+  EXPECT_EQ(Shown(), report);
+  window->findChild<QAction*>("MI_SmoothDb")->trigger();
+  EXPECT_EQ(window->DisplaySmoothing()->domain, SmoothingDomain::Db);
+  window->findChild<QAction*>("MI_SmoothPsy")->trigger();  // always the cubic mean
+  EXPECT_EQ(window->DisplaySmoothing()->domain, SmoothingDomain::Cubic);
+  window->findChild<QAction*>("MI_SmoothNone")->trigger();
+  EXPECT_FALSE(window->DisplaySmoothing());
+  EXPECT_EQ(PlotImage(*window), plainPlot);
+  EXPECT_EQ(Shown(), report);
+}
+
+TEST_F(ViewChoicesTest, TheTargetDialogMakesTheChoicesTheReportToolMakes) {
+  TargetDialog dialog;
+  std::vector<QString> boxes;
+  dialog.ErrorBox = [&](QWidget*, const QString& text) { boxes.push_back(text); };
+  auto* kind = dialog.findChild<QComboBox*>("KindCombo");
+  auto* align = dialog.findChild<QComboBox*>("AlignCombo");
+  struct Case {
+    int kind;
+    std::string name;  // what --target would call it
+  };
+  const QString curve = WriteFile("house.txt", "* my curve\n20, 6\n1000\t0\n20000 -4\n");
+  for (const Case& c : {Case{1, "flat"}, Case{2, "tilt:-1@1000"}, Case{3, "room:200-20@1,1000@0.5"},
+                        Case{4, curve.toStdString()}}) {
+    SCOPED_TRACE(c.name);
+    kind->setCurrentIndex(c.kind);
+    if (c.kind == 4) dialog.findChild<QLineEdit*>("FileEdit")->setText(curve);
+    const std::optional<TargetChoice> choice = dialog.Choice();
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->target.name, LoadTarget(c.name, Interpolation::LogFrequency).name);
+    EXPECT_EQ(AlignmentName(choice->alignment), "mean error 0 over 100-10000 Hz");
+  }
+  align->setCurrentIndex(1);
+  dialog.findChild<QSpinBox*>("AlignAtSpin")->setValue(500);
+  EXPECT_EQ(AlignmentName(dialog.Choice()->alignment), "equal at 500 Hz");
+  align->setCurrentIndex(2);
+  EXPECT_EQ(dialog.Choice()->alignment.kind, TargetAlignment::Kind::None);
+
+  // A malformed house curve: its line in the box, and the dialog stays open.
+  dialog.findChild<QLineEdit*>("FileEdit")->setText(WriteFile("bad.txt", "20 6\n10 0\n"));
+  dialog.show();
+  dialog.accept();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].contains("line 2")) << boxes[0].toStdString();
+  EXPECT_TRUE(dialog.isVisible());
+  kind->setCurrentIndex(0);  // None
+  EXPECT_FALSE(dialog.Choice());
+  dialog.accept();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_FALSE(dialog.Accepted());
+
+  // The menu item goes through the same seam and a cancel changes nothing.
+  window->ChooseTarget = [](QWidget*, const std::optional<TargetChoice>&) {
+    return std::optional<std::optional<TargetChoice>>(Tilt(-2));
+  };
+  window->findChild<QAction*>("MI_Target")->trigger();
+  ASSERT_TRUE(window->CurrentTarget());
+  window->ChooseTarget = [](QWidget*, const std::optional<TargetChoice>&) {
+    return std::optional<std::optional<TargetChoice>>();
+  };
+  window->findChild<QAction*>("MI_Target")->trigger();
+  EXPECT_TRUE(window->CurrentTarget());
+}
+
+TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
+  window->SetTarget(Tilt(-1));
+  window->SetDisplaySmoothing(ParseSmoothing("1/6"));
+  const QStringList paths = {WriteFile("p1.txt", MeasurementText(LogFreqs(200))),
+                             WriteFile("p2.txt", MeasurementText(LogFreqs(200)))};
+  CompareWindow* compare = window->OpenInComparison(paths);
+  for (int i = 0; i < 1000 && compare->Busy(); ++i) QTest::qWait(10);
+  ASSERT_FALSE(compare->Busy());
+  EXPECT_EQ(compare->Table()->model()->columnCount(),
+            CompareTableModel::ColumnCount() + CompareTableModel::TargetColumnCount());
+  EXPECT_EQ(compare->Plot().Note, "Smoothing: 1/6 octave, power average");
+  window->SetTarget(std::nullopt);  // and keeps following it
+  EXPECT_EQ(compare->Table()->model()->columnCount(), CompareTableModel::ColumnCount());
+
+  compare->Table()->selectAll();
+  compare->AverageDialog = [](QWidget*, int, int) { return std::optional<AverageRequest>(AverageRequest{}); };
+  const QString average = dir.filePath("average.txt");
+  compare->SaveDialog = [&](QWidget*, const FileDialogRequest&) { return std::optional<QString>(average); };
+  compare->findChild<QPushButton*>("AverageButton")->click();
+  EXPECT_EQ(State().MeasurementFileName, average.toStdString());
+  EXPECT_EQ(State().Status, StatusOk);
+  EXPECT_EQ(State().PointCount, 200);
+}
+
+}  // namespace
+}  // namespace kelvaran::testing

@@ -1,0 +1,78 @@
+// The main window's plot with a target and a display smoothing: drawn only
+// when chosen, and without them exactly the plot of today.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PlotFixtures.h"
+#include "RecordingCanvas.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+#include "plot/PlotAxes.h"
+#include "plot/PlotColors.h"
+
+namespace kelvaran {
+namespace {
+
+std::vector<CanvasOp> Paint(const PlotInput& input) {
+  RecordingCanvas canvas;
+  PaintFrequencyResponse(canvas, input, 999, 300);
+  return canvas.ops;
+}
+
+bool Same(const std::vector<CanvasOp>& a, const std::vector<CanvasOp>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const CanvasOp& x, const CanvasOp& y) {
+    return x.kind == y.kind && x.color == y.color && x.penWidth == y.penWidth && x.points == y.points &&
+           x.text == y.text;
+  });
+}
+
+std::vector<const CanvasOp*> InColor(const std::vector<CanvasOp>& ops, Rgb color) {
+  std::vector<const CanvasOp*> found;
+  for (const CanvasOp& op : ops)
+    if (op.kind == CanvasOp::Kind::Polyline && op.color == color && op.points.size() > 5) found.push_back(&op);
+  return found;
+}
+
+TEST(PlotChoices, NothingChosenDrawsTodaysPlot) {
+  const auto m = plotfixtures::HandSetMeasurement();
+  EXPECT_TRUE(Same(Paint(PlotInputFor(m.Points, m.Reference, m.Figures, PlotChoices{})), Paint(plotfixtures::InputOf(m))));
+  EXPECT_TRUE(InColor(Paint(plotfixtures::InputOf(m)), plotcolor::Green).empty());
+}
+
+TEST(PlotChoices, TheTargetIsDrawnOnTopAndTheScaleHoldsIt) {
+  const auto m = plotfixtures::HandSetMeasurement();
+  PlotChoices choices;
+  // A tilt from +5 dB above the scale's top to below its bottom.
+  for (std::size_t i = 0; i < m.Points.Freq.size(); ++i) choices.Target.push_back(100.3 - 45.0 * i / 999.0);
+  const PlotInput input = PlotInputFor(m.Points, m.Reference, m.Figures, choices);
+  ASSERT_TRUE(input.Levels);
+  EXPECT_EQ(input.Levels->Max, 100.3);
+  EXPECT_EQ(input.Levels->Min, 55.3);
+  EXPECT_EQ(input.MeanLevel, 80.0);  // the figures stay the figures
+  const std::vector<CanvasOp> ops = Paint(input);
+  const auto target = InColor(ops, plotcolor::Green);
+  ASSERT_EQ(target.size(), 1u);
+  ASSERT_EQ(target[0]->points.size(), m.Points.Freq.size());
+  const LevelAxis axis(100.3, 55.3, 300);
+  EXPECT_DOUBLE_EQ(target[0]->points.front().y, axis.Y(100.3));
+  EXPECT_DOUBLE_EQ(target[0]->points.back().y, axis.Y(55.3));
+  EXPECT_EQ(input.Curves.back().Name, "Target");  // over the measured and smoothed curves
+}
+
+TEST(PlotChoices, ADisplaySmoothingReplacesTheMeasuredCurveAndSaysSo) {
+  const auto m = plotfixtures::HandSetMeasurement();
+  PlotChoices choices;
+  choices.Shown.assign(m.Points.Freq.size(), 77.0);
+  choices.ShownNote = "Smoothing: 1/3 octave, power average";
+  const PlotInput input = PlotInputFor(m.Points, m.Reference, m.Figures, choices);
+  ASSERT_EQ(input.Curves.size(), 2u);
+  for (const CurvePoint& p : input.Curves[0].Points) EXPECT_EQ(p.Level, 77.0);
+  EXPECT_EQ(input.Curves[1].Points[10].Level, m.Reference[10]);  // the report's reference stays
+  const std::vector<CanvasOp> ops = Paint(input);
+  EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const CanvasOp& op) { return op.text == "Smoothing: 1/3 octave, power average"; }));
+}
+
+}  // namespace
+}  // namespace kelvaran
