@@ -7,6 +7,7 @@
 
 #include "plot/PlotAxes.h"
 #include "plot/PlotColors.h"
+#include "plot/PaintStart.h"
 
 namespace kelvaran {
 
@@ -33,8 +34,6 @@ constexpr std::array<Rgb, 11> Stops = {{
 }};
 
 int Measure(Canvas& canvas, std::string_view text) { return std::clamp(canvas.TextWidth(text), 0, MaxPlotSide); }
-int LineHeight(Canvas& canvas) { return std::clamp(canvas.TextHeight("Hj"), 1, MaxPlotSide); }
-
 std::uint8_t Mix(std::uint8_t a, std::uint8_t b, double t) {
   return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
 }
@@ -111,13 +110,10 @@ DirectivityMapLayout LayoutDirectivityMap(Canvas& canvas, int width, int height)
 
 void PaintDirectivityMap(Canvas& canvas, const DirectivityMapInput& in, int width, int height) {
   using namespace plotcolor;
-  if (width <= 0 || height <= 0) return;
-  const int W = std::min(width, MaxPlotSide);
-  const int H = std::min(height, MaxPlotSide);
-  canvas.SetBrushColor(White);
-  canvas.FillRect(0, 0, W, H);
-  canvas.SetFontColor(Black);
-  canvas.SetPenWidth(1);
+  const auto area = StartPainting(canvas, width, height);
+  if (!area) return;
+  const int W = area->W;
+  const int H = area->H;
   const int th = LineHeight(canvas);
   const DirectivityMapLayout L = LayoutDirectivityMap(canvas, W, H);
   const PixelBox& a = L.Area;

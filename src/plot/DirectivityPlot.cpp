@@ -8,6 +8,7 @@
 
 #include "plot/PlotAxes.h"
 #include "plot/PlotColors.h"
+#include "plot/PaintStart.h"
 
 namespace kelvaran {
 
@@ -21,8 +22,6 @@ constexpr int Spacing = 14;  // between legend entries
 constexpr int MinArea = 40;  // the smallest chart worth drawing, either way
 
 int Measure(Canvas& canvas, std::string_view text) { return std::clamp(canvas.TextWidth(text), 0, MaxPlotSide); }
-int LineHeight(Canvas& canvas) { return std::clamp(canvas.TextHeight("Hj"), 1, MaxPlotSide); }
-
 // Scale values are whole multiples of 5 dB within a few hundred.
 std::string WholeText(double db) { return std::to_string(static_cast<int>(std::lround(db))); }
 
@@ -227,13 +226,10 @@ std::vector<std::vector<Point>> ClipPolyline(std::span<const Point> points, doub
 
 void PaintDirectivityChart(Canvas& canvas, const DirectivityChartInput& in, int width, int height) {
   using namespace plotcolor;
-  if (width <= 0 || height <= 0) return;
-  const int W = std::min(width, MaxPlotSide);
-  const int H = std::min(height, MaxPlotSide);
-  canvas.SetBrushColor(White);
-  canvas.FillRect(0, 0, W, H);
-  canvas.SetFontColor(Black);
-  canvas.SetPenWidth(1);
+  const auto area = StartPainting(canvas, width, height);
+  if (!area) return;
+  const int W = area->W;
+  const int H = area->H;
   const int th = LineHeight(canvas);
 
   const DirectivityChartLayout L = LayoutDirectivityChart(canvas, in, W, H);

@@ -153,12 +153,7 @@ void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int w
   }
   if (shown < n) canvas.TextOut(left + Padding + Sample + Gap, top + Padding + static_cast<int>(shown) * rowHeight + 1, more);
 
-  canvas.SetPenColor(MidGrey);
-  canvas.SetPenWidth(1);
-  const std::array<Point, 5> frame = {Point{left + 0.0, top + 0.0}, Point{right - 1.0, top + 0.0},
-                                      Point{right - 1.0, bottom - 1.0}, Point{left + 0.0, bottom - 1.0},
-                                      Point{left + 0.0, top + 0.0}};
-  canvas.Polyline(frame);
+  DrawFrame(canvas, left, top, right, bottom);
 }
 
 }  // namespace kelvaran
