@@ -52,6 +52,22 @@ std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const
   return question;
 }
 
+// The open ends without a report, for a reason the lenient reader may lift:
+// the error log, or an arithmetic fault that follows from misread lines.
+// A file refused for its size or a failed read is not read twice.
+bool GaveNoReport(const Analysis& a) {
+  if (a.Failure) return a.Failure->Kind == FaultKind::Arithmetic;
+  if (a.Parsed.Outcome != ParseOutcome::Points) return true;
+  if (a.Windows.empty()) return false;
+  const WindowReport& window = a.Windows.front();
+  return window.TooFewPoints() || (window.Failure && window.Failure->Kind == FaultKind::Arithmetic);
+}
+
+bool GaveReport(const Analysis& a) {
+  return !a.Failure && a.Parsed.Outcome == ParseOutcome::Points && !a.Windows.empty() &&
+         a.Windows.front().Results.has_value();
+}
+
 }  // namespace
 
 MeasurementSession::MeasurementSession() = default;
@@ -133,7 +149,15 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   lastDir_ = FolderOf(path);
   separator_ = Separator();
   opened_ = FingerprintOf(path, bytes);
-  return Adopt(path, Analyse(path, bytes, OpenOptions()));
+  Analysis strict = Analyse(path, bytes, OpenOptions());
+  if (lenientFallback_ && !lenient_ && GaveNoReport(strict)) {
+    AnalysisOptions options = OpenOptions();
+    options.Lenient = true;
+    Analysis lenient = Analyse(path, bytes, options);
+    // Without notes the lenient reading is the strict one: nothing to gain.
+    if (GaveReport(lenient) && !lenient.LenientNotes.empty()) return Adopt(path, std::move(lenient));
+  }
+  return Adopt(path, std::move(strict));
 }
 
 std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }

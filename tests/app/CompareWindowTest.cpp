@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTableView>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -273,6 +274,29 @@ TEST_F(CompareTest, FiftyFilesLoadTogether) {
   EXPECT_EQ(window->Plot().Curves.size(), 50u);
   EXPECT_EQ(Cell(49, MeanColumn), "109");
   window->grab();  // paints, legend and all
+}
+
+// An empty folder left the choice to Qt, which opened wherever any dialog
+// of the run was last: the plot export's folder.
+TEST_F(CompareTest, AddFilesOpensInTheFolderItLastAddedFromAlsoInTheNextRun) {
+  QSettings("Kelvaran", "Kelvaran").remove("CompareAddFolder");
+  std::vector<QString> folders;
+  const auto record = [&](CompareWindow& w) {
+    w.OpenFilesDialog = [&](QWidget*, const FileDialogRequest& r) {
+      folders.push_back(r.Directory);
+      return std::exchange(chosen, {});
+    };
+  };
+  record(*window);
+  window->AddFilesClick();  // nothing added yet
+  ASSERT_TRUE(QDir(dir.path()).mkdir("takes"));
+  chosen = {Write("takes/a.txt", Export(31, 80))};
+  window->AddFilesClick();
+  ASSERT_TRUE(WaitFor([this] { return !window->Busy(); }));
+  CompareWindow next;
+  record(next);
+  next.AddFilesClick();
+  EXPECT_EQ(folders, (std::vector<QString>{QDir::homePath(), QDir::homePath(), dir.filePath("takes")}));
 }
 
 }  // namespace

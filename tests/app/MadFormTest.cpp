@@ -91,30 +91,40 @@ TEST_F(WindowTest, WindowSettingsAndComponents) {
   EXPECT_NE(window->findChild<PaintBox*>("PB_FR"), nullptr);
 }
 
-TEST_F(WindowTest, MenusHaveTheirCaptionsAndNoShortcuts) {
+// The captions read as they always have; each menu and command has its
+// mnemonic, and the common commands the usual keys, shown in the menus.
+TEST_F(WindowTest, MenusHaveTheirCaptionsMnemonicsAndShortcuts) {
   struct Item {
     const char* name;
-    const char* caption;
+    const char* caption;  // with the mnemonic's '&'
+    const char* keys;
   };
   const Item items[] = {
-      {"MI_Open", "Open REW Measurement TXT File..."},
-      {"MI_Save", "Save Stat Results to Current REW Measurement TXT File..."},
-      {"MI_Exit", "Exit"},
-      {"MI_Copy", "Copy Stat Results to Clipboard"},
-      {"MI_About", "About..."},
-      {"MI_ViewManual", "View Manual..."},
-      {"PMI_SetLowFreqLimit", "Set Low Freq Limit"},
-      {"PMI_SetHighFreqLimit", "Set High Freq Limit"},
-      {"PMI_Cancel", "Cancel"},
+      {"MI_Open", "&Open REW Measurement TXT File...", "Ctrl+O"},
+      {"MI_Save", "&Save Stat Results to Current REW Measurement TXT File...", "Ctrl+S"},
+      {"MI_ExportPlot", "&Export Plot...", "Ctrl+E"},
+      {"MI_CompareMeasurements", "&Compare Measurements...", "Ctrl+M"},
+      {"MI_Exit", "E&xit", "Ctrl+Q"},
+      {"MI_Copy", "&Copy Stat Results to Clipboard", "Ctrl+C"},
+      {"MI_FieldMetrics", "&Field Metrics...", ""},
+      {"MI_About", "&About...", ""},
+      {"MI_ViewManual", "View &Manual...", "F1"},
+      {"PMI_SetLowFreqLimit", "Set Low Freq Limit", ""},
+      {"PMI_SetHighFreqLimit", "Set High Freq Limit", ""},
+      {"PMI_Cancel", "Cancel", ""},
   };
   for (const auto& item : items) {
     SCOPED_TRACE(item.name);
     auto* action = window->findChild<QAction*>(item.name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), item.caption);
-    EXPECT_TRUE(action->shortcut().isEmpty());
+    EXPECT_EQ(action->shortcut(), QKeySequence(item.keys));
     EXPECT_TRUE(action->isEnabled());
   }
+  QStringList menus;
+  for (QAction* a : window->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+  EXPECT_EQ(window->findChild<QMenu*>("MH_OpenRecent")->title(), "Open &Recent");
   EXPECT_EQ(window->menuBar()->objectName(), "MainMenu1");
   for (const char* menu : {"MH_File", "MH_Edit", "MH_Help", "PM_LBMeasurements"})
     EXPECT_NE(window->findChild<QMenu*>(menu), nullptr) << menu;
@@ -176,7 +186,8 @@ TEST_F(WindowTest, ImportErrorsGoToTheErrorBoxAndTheProgramGoesOn) {
 
 TEST_F(WindowTest, HintsShowBelowTheErrorLogAndInTheErrorBoxDetails) {
   std::string twoColumns = "* Freq(Hz) SPL(dB)\n";
-  for (int k = 0; k < 40; ++k) twoColumns += std::to_string(100 + 10 * k) + "\t80.5\n";
+  // Too few points for the lenient reader too: the strict outcome stays.
+  for (int k = 0; k < 9; ++k) twoColumns += std::to_string(100 + 10 * k) + "\t80.5\n";
   Open(WriteFile("two.txt", twoColumns));
   ASSERT_EQ(State().Status, StatusTooFewPoints);
   const QAbstractItemModel* stats = List("LB_Stats")->model();
