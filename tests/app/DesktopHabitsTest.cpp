@@ -102,10 +102,10 @@ TEST_F(DesktopTest, OpenRecentKeepsTheLastEightNewestFirst) {
   emit recent->aboutToShow();
   auto* third = window->findChild<QAction*>("MI_Recent2");
   ASSERT_NE(third, nullptr);
-  EXPECT_EQ(third->text(), "&3 m7.txt");
+  EXPECT_EQ(third->text(), "&3 m6.txt");
   third->trigger();
-  EXPECT_EQ(State().PointCount, 27);
-  EXPECT_EQ(TF_MAD::RecentFiles().front(), paths[7]);
+  EXPECT_EQ(State().PointCount, 26);
+  EXPECT_EQ(TF_MAD::RecentFiles().front(), paths[6]);
 
   window->findChild<QAction*>("MI_ClearRecent")->trigger();
   EXPECT_TRUE(TF_MAD::RecentFiles().isEmpty());

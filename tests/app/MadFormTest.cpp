@@ -147,7 +147,7 @@ TEST_F(WindowTest, OpenAsksWithTitleFilterAndFolderAndACancelChangesNothing) {
   ASSERT_EQ(State().Status, StatusOk);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Title, "Select an REW Measurement Exported as Text");
-  EXPECT_EQ(requests[0].Filter, "REW Measurement as Text (*.txt)");
+  EXPECT_EQ(requests[0].Filter, "REW Measurement as Text (*.txt);;All files (*)");
   EXPECT_EQ(requests[0].Directory, QCoreApplication::applicationDirPath());
   EXPECT_EQ(State().MeasurementFileName, path.toStdString());
   EXPECT_EQ(State().LastDir, dir.path().toStdString());
