@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -77,6 +78,12 @@ void TextListBox::setModel(QAbstractItemModel* model) {
 void TextListBox::changeEvent(QEvent* event) {
   QListView::changeEvent(event);
   if (event->type() == QEvent::FontChange) MeasureContent();
+}
+
+void TextListBox::updateGeometries() {
+  QListView::updateGeometries();
+  // The list's own step is a whole row's width: one click would jump to the end.
+  horizontalScrollBar()->setSingleStep(4 * QFontMetrics(font()).averageCharWidth());
 }
 
 void TextListBox::MeasureContent() {

@@ -64,6 +64,7 @@ class TextListBox : public QListView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void MeasureContent();

@@ -289,6 +289,7 @@ TEST_F(WindowTest, EveryListScrollsToTheEndOfItsLongestLineAtEveryWidth) {
       ASSERT_GT(longest, viewport);
       EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
       EXPECT_EQ(list->horizontalScrollBar()->maximum(), longest - viewport);
+      EXPECT_LT(list->horizontalScrollBar()->singleStep(), viewport / 4);  // an arrow moves a few characters
     }
   }
   // Lines that fit: no scroll bar, and rows as wide as the view.
