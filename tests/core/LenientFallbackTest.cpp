@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -131,6 +132,31 @@ TEST(LenientFallback, FilesNeitherReadingReportsOnKeepTheStrictOutcome) {
     EXPECT_EQ(strict->Hint(), window->Hint());
     EXPECT_TRUE(window->LenientNotes().empty());
   }
+}
+
+// The real exports: the window's reading is the strict one where that gives
+// a report, else the lenient one where that does, else the strict one.
+TEST(LenientFallback, RealExportsReadStrictlyThenLeniently) {
+  if (!test::HaveSamples()) GTEST_SKIP() << "no shared samples at " << test::SamplesDir();
+  int lenientlyRead = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(test::SamplesDir())) {
+    if (entry.path().extension() != ".txt") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string path = entry.path().string();
+    auto strict = WindowSession(false);
+    auto lenient = WindowSession(false);
+    lenient->SetLenient(true);
+    auto window = WindowSession();
+    for (auto* s : {strict.get(), lenient.get(), window.get()}) s->Open(path);
+    const bool strictReports = strict->HasResults();
+    const MeasurementSession& expected = strictReports || !lenient->HasResults() ? *strict : *lenient;
+    lenientlyRead += &expected == lenient.get();
+    EXPECT_EQ(window->Status(), expected.Status());
+    EXPECT_EQ(window->StatsLines(), expected.StatsLines());
+    EXPECT_EQ(window->LenientNotes(), expected.LenientNotes());
+    EXPECT_EQ(window->Hint(), expected.Hint());
+  }
+  EXPECT_GT(lenientlyRead, 0);  // the two-column and comma exports
 }
 
 }  // namespace
