@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <functional>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -128,6 +130,32 @@ TEST_F(WindowTest, MenusHaveTheirCaptionsMnemonicsAndShortcuts) {
   EXPECT_EQ(window->menuBar()->objectName(), "MainMenu1");
   for (const char* menu : {"MH_File", "MH_Edit", "MH_Help", "PM_LBMeasurements"})
     EXPECT_NE(window->findChild<QMenu*>(menu), nullptr) << menu;
+}
+
+// The manual's menu table lagged the menus: every item of the menu bar,
+// with its shortcut, must have its row.
+TEST_F(WindowTest, TheManualsMenuTableListsEveryItemWithItsShortcut) {
+  QFile manual(KELVARAN_MANUAL);
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << KELVARAN_MANUAL;
+  const QString html = QString::fromUtf8(manual.readAll());
+  const qsizetype start = html.indexOf("<th>Menu</th><th>Item</th><th>Shortcut</th>");
+  ASSERT_GE(start, 0);
+  QString table = html.mid(start, html.indexOf("</table>", start) - start);
+  table.remove(QRegularExpression("<[^>]*>")).remove('\n');
+  std::function<void(const QMenu*)> check = [&](const QMenu* menu) {
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator() || action->objectName().startsWith("MI_Recent") || action->objectName() == "MI_ClearRecent" ||
+          !action->isEnabled())
+        continue;  // the recent files themselves
+      const QString row = VisibleText(action) + action->shortcut().toString(QKeySequence::PortableText);
+      EXPECT_TRUE(table.contains(row)) << "no row for " << row.toStdString();
+      if (action->menu()) check(action->menu());
+    }
+  };
+  for (const QAction* menu : window->menuBar()->actions()) {
+    EXPECT_TRUE(table.contains(VisibleText(menu))) << VisibleText(menu).toStdString();
+    check(menu->menu());
+  }
 }
 
 TEST_F(WindowTest, FirstShowStartsEmptyInTheExecutablesFolder) {
