@@ -149,15 +149,21 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   lastDir_ = FolderOf(path);
   separator_ = Separator();
   opened_ = FingerprintOf(path, bytes);
-  Analysis strict = Analyse(path, bytes, OpenOptions());
-  if (lenientFallback_ && !lenient_ && GaveNoReport(strict)) {
+  Analysis analysis = Analyse(path, bytes, OpenOptions());
+  if (lenientFallback_ && !lenient_ && GaveNoReport(analysis)) {
+    // One reading's lines in memory at a time: the strict one is read again
+    // when the lenient one does no better.
+    analysis = Analysis{};
     AnalysisOptions options = OpenOptions();
     options.Lenient = true;
-    Analysis lenient = Analyse(path, bytes, options);
+    analysis = Analyse(path, bytes, options);
     // Without notes the lenient reading is the strict one: nothing to gain.
-    if (GaveReport(lenient) && !lenient.LenientNotes.empty()) return Adopt(path, std::move(lenient));
+    if (!GaveReport(analysis) || analysis.LenientNotes.empty()) {
+      analysis = Analysis{};
+      analysis = Analyse(path, bytes, OpenOptions());
+    }
   }
-  return Adopt(path, std::move(strict));
+  return Adopt(path, std::move(analysis));
 }
 
 std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }
