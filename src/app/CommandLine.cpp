@@ -10,7 +10,8 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
   // "-platform offscreen" as Qt writes its own options: one dash, whole words.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help(QStringList{"h", "help"}), version("version"), compare("compare");
-  parser.addOptions({help, version, compare});
+  const QCommandLineOption directivity("directivity", {}, "folder");
+  parser.addOptions({help, version, compare, directivity});
   // Qt's own options are Qt's business: known here only so they are not refused.
   for (const char* name : {"platform", "style", "display", "geometry", "qwindowgeometry"})
     parser.addOption(QCommandLineOption(name, {}, "value"));
@@ -25,6 +26,7 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
   line.Help = parser.isSet(help);
   line.Version = parser.isSet(version);
   line.Compare = parser.isSet(compare);
+  for (const QString& folder : parser.values(directivity)) line.DirectivitySets.push_back(folder.toLocal8Bit().toStdString());
   for (const QString& file : parser.positionalArguments()) line.Files.push_back(file.toLocal8Bit().toStdString());
   return line;
 }
@@ -32,6 +34,7 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
 std::string WindowUsage() {
   return "Usage: kelvaran [FILE]\n"
          "       kelvaran --compare FILE...\n"
+         "       kelvaran --directivity FOLDER\n"
          "\n"
          "Opens the Kelvaran window: the flatness and smoothness of a loudspeaker or room\n"
          "frequency response exported as text by REW.\n"
@@ -39,6 +42,9 @@ std::string WindowUsage() {
          "  FILE              open this measurement at start-up (several files open in\n"
          "                    the comparison window)\n"
          "  --compare FILE... open these measurements side by side\n"
+         "  --directivity FOLDER\n"
+         "                    open the directivity set in FOLDER (a loudspeaker measured\n"
+         "                    every 10 degrees; repeat for several)\n"
          "  --help            show this text\n"
          "  --version         show the version\n"
          "\n"

@@ -11,6 +11,7 @@ struct WindowCommandLine {
   bool Help = false;
   bool Version = false;
   bool Compare = false;  // --compare: the files go to the comparison window
+  std::vector<std::string> DirectivitySets;  // --directivity FOLDER, each in its window
   std::vector<std::string> Files;
   std::string Error;  // a usage error, or empty
 };

@@ -126,6 +126,11 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setAcceptDrops(true);
 
   FileDialog = RunFileDialog;
+  FolderDialog = [](QWidget* owner, const QString& title, const QString& directory) -> std::optional<QString> {
+    const QString folder = QFileDialog::getExistingDirectory(owner, title, directory);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+  };
   ErrorBox = [](QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
     box.exec();
@@ -233,6 +238,7 @@ void TF_MAD::BuildMenus() {
   addItem(file, "MI_Save", "&Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick, "Ctrl+S");
   addItem(file, "MI_ExportPlot", "&Export Plot...", &TF_MAD::MI_ExportPlotClick, "Ctrl+E");
   addItem(file, "MI_CompareMeasurements", "&Compare Measurements...", &TF_MAD::MI_CompareMeasurementsClick, "Ctrl+M");
+  addItem(file, "MI_OpenDirectivitySet", "Open &Directivity Set...", &TF_MAD::MI_OpenDirectivitySetClick);
   MH_OpenRecent = file->addMenu("Open &Recent");
   MH_OpenRecent->setObjectName("MH_OpenRecent");
   connect(MH_OpenRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });

@@ -3,6 +3,7 @@
 // commands to the session and shows its lines, report and plot.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@ class QPainter;
 namespace kelvaran {
 
 class CompareWindow;
+class DirectivityWindow;
 class FieldMetricsWindow;
 class LineListModel;
 class PaintBox;
@@ -75,6 +77,8 @@ class TF_MAD : public QMainWindow {
   // The desktop's HTML viewer; false when nothing took the file.
   std::function<bool(const QString& path)> OpenUrl;
   MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
+  // A folder chooser; none when cancelled.
+  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& directory)> FolderDialog;
   std::function<void()> ShowAbout;
   std::function<void()> Quit;
 
@@ -99,6 +103,10 @@ class TF_MAD : public QMainWindow {
   // The comparison window, made on first use, shown with these files added.
   CompareWindow* OpenInComparison(const QStringList& paths);
   CompareWindow* Comparison() const { return compare_; }
+  void MI_OpenDirectivitySetClick();
+  // A Directivity window showing the set in the folder (the one already
+  // showing it is raised); null, after the error box, when it is no set.
+  DirectivityWindow* OpenDirectivitySet(const QString& folder);
   // File > Open Recent: the last files opened, newest first, kept with QSettings.
   static constexpr int MaxRecentFiles = 8;
   static QStringList RecentFiles();
@@ -157,6 +165,8 @@ class TF_MAD : public QMainWindow {
   TextList statsShown_;
   FieldMetricsWindow* fieldMetrics_ = nullptr;  // made on first use
   CompareWindow* compare_ = nullptr;             // made on first use
+  std::vector<QPointer<DirectivityWindow>> directivity_;  // one per set, gone when closed
+  QString directivityDir_;                         // where the folder chooser starts
   QMenu* MH_OpenRecent = nullptr;
   bool FirstShowDone = false;
 

@@ -12,8 +12,10 @@
 #include <QSettings>
 #include <QToolTip>
 #include <algorithm>
+#include <memory>
 
 #include "app/CompareWindow.h"
+#include "app/DirectivityWindow.h"
 #include "app/MadForm.h"
 #include "plot/MeasurementPlot.h"
 #include "measure/read/NumberText.h"
@@ -50,6 +52,35 @@ CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   return compare_;
 }
 
+void TF_MAD::MI_OpenDirectivitySetClick() {
+  const QString start = directivityDir_.isEmpty() ? QFile::decodeName(session_.LastDir().c_str()) : directivityDir_;
+  const std::optional<QString> folder = FolderDialog(this, "Open Directivity Set (a Folder of Measurements)", start);
+  if (!folder) return;
+  directivityDir_ = QFileInfo(*folder).absolutePath();
+  OpenDirectivitySet(*folder);
+}
+
+DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
+  const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  std::erase_if(directivity_, [](const QPointer<DirectivityWindow>& w) { return w.isNull(); });
+  DirectivityWindow* window = nullptr;
+  for (const auto& open : directivity_)
+    if (open->Folder() == path) window = open;
+  if (!window) {
+    auto made = std::make_unique<DirectivityWindow>(this);
+    made->setAttribute(Qt::WA_DeleteOnClose);
+    made->SaveDialog = [this](QWidget* owner, const FileDialogRequest& request) { return FileDialog(owner, request); };
+    made->ErrorBox = [this](QWidget* owner, const QString& text) { ErrorBox(owner->isVisible() ? owner : this, text); };
+    if (!made->OpenSet(path)) return nullptr;
+    window = made.release();
+    directivity_.push_back(window);
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+  return window;
+}
+
 void TF_MAD::dragEnterEvent(QDragEnterEvent* event) {
   if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
@@ -58,8 +89,14 @@ void TF_MAD::dropEvent(QDropEvent* event) {
   const QStringList files = DroppedFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
-  if (files.size() == 1) ImportMeasurement(files.front());
-  else OpenInComparison(files);
+  // A folder is a directivity set; files go where they always went.
+  QStringList measurements;
+  for (const QString& path : files) {
+    if (QFileInfo(path).isDir()) OpenDirectivitySet(path);
+    else measurements << path;
+  }
+  if (measurements.size() == 1) ImportMeasurement(measurements.front());
+  else if (!measurements.isEmpty()) OpenInComparison(measurements);
 }
 
 QStringList TF_MAD::RecentFiles() {

@@ -55,5 +55,9 @@ int main(int argc, char** argv) {
     const QString first = QFileInfo(QFile::decodeName(command.Files.front().c_str())).absoluteFilePath();
     QTimer::singleShot(0, &F_MAD, [&F_MAD, first] { F_MAD.ImportMeasurement(first); });
   }
+  for (const std::string& folder : command.DirectivitySets) {
+    const QString path = QFileInfo(QFile::decodeName(folder.c_str())).absoluteFilePath();
+    QTimer::singleShot(0, &F_MAD, [&F_MAD, path] { F_MAD.OpenDirectivitySet(path); });
+  }
   return app.exec();
 }

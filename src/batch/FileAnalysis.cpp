@@ -142,22 +142,17 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
 }
 
 FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
-  try {
-    const std::string bytes = path == "-" ? ReadStandardInput() : ReadFileBytes(path);
-    return AnalyseBytes(path, bytes, options);
-  } catch (const Error& e) {
-    FileReport report;
-    report.path = path;
-    report.lenient = options.lenient;
-    report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
-    SetFailure(report, FaultOf(e));
-    return report;
-  } catch (const std::bad_alloc&) {
-    FileReport report;
-    report.path = path;
-    SetFailure(report, Fault{FaultKind::Capacity, "Out of memory"});
-    return report;
-  }
+  FileReport report;
+  const auto fault = CatchFault([&] {
+    report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
+  });
+  if (!fault) return report;
+  report = FileReport{};
+  report.path = path;
+  report.lenient = options.lenient;
+  report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+  SetFailure(report, *fault);
+  return report;
 }
 
 FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options) {

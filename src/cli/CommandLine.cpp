@@ -49,7 +49,10 @@ constexpr const char* Help =
     "  --plot-title             a title line with the file name and the limits\n"
     "  --spin                   each PATH is a directivity set (a folder of per-angle\n"
     "                           exports, or of a scanner's SPL Horizontal.txt and SPL\n"
-    "                           Vertical.txt): its curves and preference score\n"
+    "                           Vertical.txt): its curves and preference score;\n"
+    "                           with --plot OUT.png|OUT.svg its directivity chart\n"
+    "                           (900x560 by default; OUT-NAME.png for each set\n"
+    "                           when there are several)\n"
     "  --early-reflections C    --spin: standard (default), pooled or corrected\n"
     "  --angle-pattern P        --spin: file names such as \"* {plane}{angle}deg.txt\"\n"
     "  --output-dir DIR         --spin: each set into DIR/NAME.csv (.json, .md, .txt)\n"
@@ -187,7 +190,8 @@ std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::option
   if (!plot.file.empty() && !HasPlotExtension(plot.file, "png") && !HasPlotExtension(plot.file, "svg"))
     return "--plot needs a file name ending in .png or .svg, not \"" + plot.file + "\"";
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "a plot cannot be drawn from standard input (-)";
-  if (!plot.file.empty() && line.paths.size() > 1) return "--plot draws one file; give --plot-dir DIR for several";
+  if (!plot.file.empty() && line.paths.size() > 1 && !line.spin.wanted)
+    return "--plot draws one file; give --plot-dir DIR for several";
   return std::nullopt;
 }
 
@@ -202,8 +206,10 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
   const ReportOptions& a = line.analysis;
   const WindowRequest& w = a.windows.front();
   const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != 40 || w.High != 10000;
-  if (windowGiven || a.bandTable || a.metrics || line.plot.Wanted() || line.recursive)
-    return "--spin takes no --band, --low, --high, --band-table, --metrics, --plot or -r";
+  if (windowGiven || a.bandTable || a.metrics || line.recursive)
+    return "--spin takes no --band, --low, --high, --band-table, --metrics or -r";
+  if (!line.plot.dir.empty())
+    return "--spin draws its chart with --plot OUT.png|OUT.svg (OUT-NAME.png for each of several sets), not --plot-dir";
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "--spin reads folders, not standard input (-)";
   if (convention) {
     const auto named = ConventionNamed(*convention);

@@ -36,7 +36,7 @@ int TextWidth(std::string_view latin1) {
   return width;
 }
 
-using QtRenderer = bool (*)(const PlotInput*, int png, int width, int height, std::string* out, std::string* error);
+using QtRenderer = bool (*)(const Painting*, int png, int width, int height, std::string* out, std::string* error);
 
 #if defined(_WIN32)
 QtRenderer LoadQtRenderer() { return nullptr; }
@@ -55,33 +55,45 @@ QtRenderer LoadQtRenderer() {
   static std::once_flag once;
   std::call_once(once, [] {
     void* module = ::dlopen((OwnFolder() + "/kelvaran-plot-qt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module) renderer = reinterpret_cast<QtRenderer>(::dlsym(module, "kelvaran_render_plot"));
+    if (module) renderer = reinterpret_cast<QtRenderer>(::dlsym(module, "kelvaran_render_painting"));
   });
   return renderer;
 }
 #endif
 
-std::string ThroughQt(QtRenderer render, const PlotInput& input, bool png, int width, int height) {
+std::string ThroughQt(QtRenderer render, const Painting& painting, bool png, int width, int height) {
   std::string out, error;
-  if (!render(&input, png ? 1 : 0, width, height, &out, &error)) throw Error(error);
+  if (!render(&painting, png ? 1 : 0, width, height, &out, &error)) throw Error(error);
   return out;
+}
+
+Painting FrequencyResponse(const PlotInput& input) {
+  return [&input](Canvas& canvas, int width, int height) { PaintFrequencyResponse(canvas, input, width, height); };
 }
 
 }  // namespace
 
 
 std::string RenderPlotSvg(const PlotInput& input, int width, int height) {
-  if (const QtRenderer render = LoadQtRenderer()) return ThroughQt(render, input, false, width, height);
+  return RenderSvg(FrequencyResponse(input), width, height);
+}
+
+std::string RenderPlotPng(const PlotInput& input, int width, int height) {
+  return RenderPng(FrequencyResponse(input), width, height);
+}
+
+std::string RenderSvg(const Painting& painting, int width, int height) {
+  if (const QtRenderer render = LoadQtRenderer()) return ThroughQt(render, painting, false, width, height);
   SvgFont font;  // Arial, 11 pixels, as Qt measures it: ascent 10, descent 2
   font.Height = 12;
   font.Width = TextWidth;
   SvgCanvas canvas(width, height, font);
-  PaintFrequencyResponse(canvas, input, width, height);
+  painting(canvas, width, height);
   return canvas.Finish();
 }
 
-std::string RenderPlotPng(const PlotInput& input, int width, int height) {
-  if (const QtRenderer render = LoadQtRenderer()) return ThroughQt(render, input, true, width, height);
+std::string RenderPng(const Painting& painting, int width, int height) {
+  if (const QtRenderer render = LoadQtRenderer()) return ThroughQt(render, painting, true, width, height);
   throw Error("This build of kelvaran-report draws SVG plots only (kelvaran-plot-qt.so is not beside it); "
               "name the plot .svg");
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "plot/Painting.h"
 #include "plot/PlotInput.h"
 
 namespace kelvaran {
@@ -12,6 +13,9 @@ namespace kelvaran {
 std::string RenderPlotSvg(const PlotInput& input, int width, int height);
 // Throws an Error where this build has no raster canvas.
 std::string RenderPlotPng(const PlotInput& input, int width, int height);
+// The same for any picture, such as the directivity chart.
+std::string RenderSvg(const Painting& painting, int width, int height);
+std::string RenderPng(const Painting& painting, int width, int height);
 // The title in the plot's Latin-1, from a path in the system's encoding.
 std::string PlotTitleText(const std::string& systemText);
 

@@ -32,15 +32,17 @@ void StartQt() {
 
 }  // namespace
 
-// The plot's PNG (png != 0) or SVG bytes into *out; false with the message
-// in *error when it cannot be drawn.
-extern "C" __attribute__((visibility("default"))) bool kelvaran_render_plot(const kelvaran::PlotInput* input,
-                                                                             int png, int width, int height,
-                                                                             std::string* out, std::string* error) {
+// The picture's PNG (png != 0) or SVG bytes into *out; false with the
+// message in *error when it cannot be drawn. The painting is the caller's
+// code: this module lends it the canvas.
+extern "C" __attribute__((visibility("default"))) bool kelvaran_render_painting(const kelvaran::Painting* painting,
+                                                                                 int png, int width, int height,
+                                                                                 std::string* out,
+                                                                                 std::string* error) {
   try {
     StartQt();
     const QFont font = kelvaran::PlotFont();
-    *out = png ? kelvaran::PlotPng(*input, font, width, height) : kelvaran::PlotSvg(*input, font, width, height);
+    *out = png ? kelvaran::PlotPng(*painting, font, width, height) : kelvaran::PlotSvg(*painting, font, width, height);
     return true;
   } catch (const kelvaran::Error& e) {
     *error = e.what();

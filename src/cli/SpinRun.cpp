@@ -1,5 +1,6 @@
 #include "cli/SpinRun.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -8,10 +9,13 @@
 #include "batch/Output.h"
 #include "batch/SpinInputs.h"
 #include "cli/CommandLine.h"
+#include "cli/PlotRender.h"
 #include "files/FileSave.h"
 #include "formats/SpinFormats.h"
 #include "measure/read/DecimalSeparator.h"
+#include "measure/render/ErrorText.h"
 #include "platform/FileIo.h"
+#include "plot/DirectivityPlot.h"
 
 namespace kelvaran {
 
@@ -39,26 +43,21 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
     return report;
   }
   try {
-    report.analysis = AnalyseSpin(std::move(input.curves), line.spin.convention);
+    return SpinReportOf(path, AnalyseSpin(std::move(input.curves), line.spin.convention),
+                        line.analysis.format == OutputFormat::Text, report.decimalSeparator);
   } catch (const SpinSetError& e) {
     report.error = Sentence(e.what());
     report.errorKind = "set";
-    return report;
   } catch (const std::bad_alloc&) {
     report.error = "Out of memory.";
     report.errorKind = "set";
-    return report;
   }
-  if (line.analysis.format != OutputFormat::Text) return report;  // only the text shows them
-  report.onAxisMetrics = ComputeFieldMetrics(report.analysis->freqHz, report.analysis->curves.onAxis);
-  report.listeningWindowMetrics = ComputeFieldMetrics(report.analysis->freqHz, report.analysis->curves.listeningWindow);
   return report;
 }
 
-// "DIR/NAME.csv", NAME the set folder's own name; a second set of that name
-// gets "NAME (2)".
-std::string OutputPath(const std::string& dir, const std::string& setPath, const char* extension,
-                       std::map<std::string, int>& used) {
+// The set folder's own name, for the files made from it; a second set of
+// that name gets "NAME (2)".
+std::string SetName(const std::string& setPath, std::map<std::string, int>& used) {
   std::string name = setPath;
   while (name.size() > 1 && std::strchr(platform::FolderSeparators, name.back())) name.pop_back();
   const auto cut = name.find_last_of(platform::FolderSeparators);
@@ -66,7 +65,40 @@ std::string OutputPath(const std::string& dir, const std::string& setPath, const
   if (name.empty() || name == "." || name == "..") name = "set";
   const int n = ++used[name];
   if (n > 1) name += " (" + std::to_string(n) + ")";
-  return dir + platform::PreferredSeparator + name + "." + extension;
+  return name;
+}
+
+// "DIR/NAME.csv".
+std::string OutputPath(const std::string& dir, const std::string& setPath, const char* extension,
+                       std::map<std::string, int>& used) {
+  return dir + platform::PreferredSeparator + SetName(setPath, used) + "." + extension;
+}
+
+// --plot OUT.svg: OUT.svg for one set, OUT-NAME.svg for each of several.
+std::string ChartPath(const CommandLine& line, const std::string& setPath, std::map<std::string, int>& used) {
+  const std::string& out = line.plot.file;
+  if (line.paths.size() == 1) return out;
+  const auto dot = out.find_last_of('.');
+  return out.substr(0, dot) + "-" + SetName(setPath, used) + out.substr(dot);
+}
+
+// The set's chart as --plot names it; false, said on standard error, when
+// it cannot be written.
+bool DrawChart(const CommandLine& line, const std::string& out, const SpinReport& report) {
+  DirectivityChartInput chart = DirectivityChartFor(report.analysis->freqHz, report.analysis->curves);
+  if (line.plot.title) chart.Title = PlotTitleText(report.path);
+  const auto [width, height] = line.plot.size.value_or(std::pair(DefaultChartWidth, DefaultChartHeight));
+  const Painting painting = [&chart](Canvas& canvas, int w, int h) { PaintDirectivityChart(canvas, chart, w, h); };
+  try {
+    std::string extension = out.substr(out.size() >= 4 ? out.size() - 4 : 0);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool svg = extension == ".svg";
+    ReplaceFileContents(out, svg ? RenderSvg(painting, width, height) : RenderPng(painting, width, height));
+  } catch (const Error& e) {
+    WriteError("kelvaran-report: " + ErrorBoxText(e.what()) + ".\n");
+    return false;
+  }
+  return true;
 }
 
 bool WriteSetFile(const std::string& target, const SpinReport& report, OutputFormat format) {
@@ -87,7 +119,7 @@ int RunSpin(const CommandLine& line) {
   const bool toFiles = !line.spin.outputDir.empty();
   auto writer = MakeSpinFormatWriter(format, SpinFormatSettings{true});
   Output out(1);
-  std::map<std::string, int> used;
+  std::map<std::string, int> used, plotted;
   int exitCode = 0;
   if (!toFiles) out.Add(writer->Begin());
   for (const auto& path : line.paths) {
@@ -96,6 +128,10 @@ int RunSpin(const CommandLine& line) {
       exitCode = ExitSetFailed;
       out.Flush();
       WriteError("kelvaran-report: " + path + ": " + *report.error + "\n");
+    }
+    if (report.analysis && !line.plot.file.empty()) {
+      out.Flush();  // a message about the plot after the sets before it
+      if (!DrawChart(line, ChartPath(line, path, plotted), report)) exitCode = ExitOutputFailed;
     }
     if (toFiles) {
       if (report.analysis &&

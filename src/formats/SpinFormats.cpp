@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "formats/SpinFormatWriters.h"
+#include "formats/SpinReport.h"
 
 namespace kelvaran {
 
@@ -24,6 +25,33 @@ const char* SpinFormatExtension(OutputFormat format) {
     case OutputFormat::Text: break;
   }
   return "txt";
+}
+
+SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, bool withFieldMetrics, char decimalSeparator) {
+  SpinReport report;
+  report.path = std::move(path);
+  report.convention = analysis.convention;
+  report.decimalSeparator = decimalSeparator;
+  report.analysis = std::move(analysis);
+  if (withFieldMetrics) {
+    const SpinAnalysis& a = *report.analysis;
+    report.onAxisMetrics = ComputeFieldMetrics(a.freqHz, a.curves.onAxis);
+    report.listeningWindowMetrics = ComputeFieldMetrics(a.freqHz, a.curves.listeningWindow);
+  }
+  return report;
+}
+
+std::string AngleRunsText(const std::vector<int>& angles) {
+  if (angles.empty()) return "none";
+  std::string text;
+  for (std::size_t i = 0; i < angles.size();) {
+    std::size_t j = i;
+    while (j + 1 < angles.size() && angles[j + 1] == angles[j] + 10) ++j;
+    text += (text.empty() ? "" : ", ") + std::to_string(angles[i]);
+    if (j > i) text += ".." + std::to_string(angles[j]);
+    i = j + 1;
+  }
+  return text + " (" + std::to_string(angles.size()) + ")";
 }
 
 std::string FixedText(const std::optional<double>& value, int decimals, char decimalSeparator) {

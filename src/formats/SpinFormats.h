@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "formats/FormatWriter.h"
 #include "formats/SpinReport.h"
@@ -24,6 +25,9 @@ class SpinFormatWriter {
 };
 
 std::unique_ptr<SpinFormatWriter> MakeSpinFormatWriter(OutputFormat format, const SpinFormatSettings& settings);
+
+// Runs of 10-degree steps shortened: "-170..180 (36)" or "-30..30, 90 (8)".
+std::string AngleRunsText(const std::vector<int>& angles);
 
 // The file name extension of a format: "txt", "csv", "json", "md".
 const char* SpinFormatExtension(OutputFormat format);

@@ -22,4 +22,8 @@ struct SpinReport {
   char decimalSeparator = '.';  // text only; the machine-read formats use '.'
 };
 
+// The report of a set that gave its curves; the field metrics only when
+// asked, since the text format alone shows them.
+SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, bool withFieldMetrics, char decimalSeparator);
+
 }  // namespace kelvaran

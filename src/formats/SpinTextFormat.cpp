@@ -8,20 +8,6 @@ namespace kelvaran {
 
 namespace {
 
-// Runs of 10-degree steps shortened: "-170..180 (36)" or "-30..30, 90 (8)".
-std::string AnglesText(const std::vector<int>& angles) {
-  if (angles.empty()) return "none";
-  std::string text;
-  for (std::size_t i = 0; i < angles.size();) {
-    std::size_t j = i;
-    while (j + 1 < angles.size() && angles[j + 1] == angles[j] + 10) ++j;
-    text += (text.empty() ? "" : ", ") + std::to_string(angles[i]);
-    if (j > i) text += ".." + std::to_string(angles[j]);
-    i = j + 1;
-  }
-  return text + " (" + std::to_string(angles.size()) + ")";
-}
-
 std::vector<std::string> ScoreLines(const PreferenceScore& s, char sep) {
   return {
       "Preference score = " + FixedText(s.score, 2, sep) + ", with a subwoofer " + FixedText(s.scoreWithSub, 2, sep),
@@ -50,8 +36,8 @@ class SpinTextWriter final : public SpinFormatWriter {
     text += "Early reflections: " + std::string(ConventionName(r.convention)) + "\n";
     if (!r.analysis) return text + "Error: " + r.error.value_or("") + "\n";
     const SpinAnalysis& a = *r.analysis;
-    text += "Horizontal angles read: " + AnglesText(a.horizontalRead) + "\n";
-    text += "Vertical angles read: " + AnglesText(a.verticalRead) + "\n";
+    text += "Horizontal angles read: " + AngleRunsText(a.horizontalRead) + "\n";
+    text += "Vertical angles read: " + AngleRunsText(a.verticalRead) + "\n";
     for (const auto& warning : a.warnings) text += "Warning: " + warning + "\n";
     for (const auto& line : ScoreLines(a.score, r.decimalSeparator)) text += line + "\n";
     AddMetrics(text, "On Axis", r.onAxisMetrics, r.decimalSeparator);

@@ -14,15 +14,8 @@ namespace {
 // Runs a step; an error or exhausted memory becomes the analysis' failure.
 template <typename Step>
 bool Guarded(Analysis& a, Step&& step) {
-  try {
-    step();
-    return true;
-  } catch (const Error& e) {
-    a.Failure = FaultOf(e);
-  } catch (const std::bad_alloc&) {
-    a.Failure = Fault{FaultKind::Capacity, "Out of memory"};
-  }
-  return false;
+  a.Failure = CatchFault(std::forward<Step>(step));
+  return !a.Failure;
 }
 
 // Parse, smooth, then the windows asked for.
@@ -125,8 +118,9 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
   bool tooManyLines = false;
   const bool read = Guarded(a, [&] {
     // Counted before any line is made: a refusal costs no more than the read.
-    tooManyLines = CountTextLines(bytes) > MaxTextFileLines;
-    if (tooManyLines) RefuseTooManyLines(path, bytes);
+    const std::size_t count = CountTextLines(bytes);
+    tooManyLines = count > MaxTextFileLines;
+    if (tooManyLines) RefuseTooManyLines(path);
     if (options.Lenient) {
       LenientText text = NormaliseForImport(bytes, a.DecimalSeparator);
       a.LenientNotes = std::move(text.notes);
@@ -134,7 +128,7 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
       raw = std::move(text.raw);
     } else {
       // The shown lines and the raw ones are the same lines, as read.
-      displayed = FileTextLines(path, bytes);
+      displayed = SplitTextLines(bytes, count);
       raw = displayed;
     }
   });

@@ -4,6 +4,8 @@
 // Status (an empty file, too few points) are not errors. Messages carry no
 // closing full stop; how a message is shown is up to the front end.
 
+#include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +70,19 @@ inline Fault FaultOf(const Error& e) {
   if (dynamic_cast<const CapacityError*>(&e)) return {FaultKind::Capacity, e.what()};
   if (dynamic_cast<const ArithmeticFault*>(&e)) return {FaultKind::Arithmetic, e.what()};
   return {FaultKind::Import, e.what()};
+}
+
+// Runs a step; an Error, or memory running out, comes back as its fault.
+template <typename Step>
+std::optional<Fault> CatchFault(Step&& step) {
+  try {
+    step();
+  } catch (const Error& e) {
+    return FaultOf(e);
+  } catch (const std::bad_alloc&) {
+    return Fault{FaultKind::Capacity, "Out of memory"};
+  }
+  return std::nullopt;
 }
 
 // "file", "capacity", "arithmetic", "import": the batch formats' error_kind.

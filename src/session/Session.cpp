@@ -23,13 +23,9 @@ CommandResult Failed(const Fault& fault, bool repaint = false) { return {repaint
 // Runs a step that may raise an error and turns the error into a message.
 template <typename Step>
 CommandResult Guarded(Step&& step) {
-  try {
-    return step();
-  } catch (const Error& e) {
-    return Failed(FaultOf(e));
-  } catch (const std::bad_alloc&) {
-    return Failed(Fault{FaultKind::Capacity, "Out of memory"});
-  }
+  CommandResult result;
+  if (const auto fault = CatchFault([&] { result = step(); })) return Failed(*fault);
+  return result;
 }
 
 std::string FolderOf(const std::string& path) {

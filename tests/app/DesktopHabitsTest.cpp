@@ -74,7 +74,8 @@ TEST_F(DesktopTest, OneDroppedFileOpensSeveralGoToTheComparison) {
 
 TEST_F(DesktopTest, FileMenuHasCompareAndOpenRecentInPlace) {
   EXPECT_EQ(FileMenuNames(),
-            (QStringList{"MI_Open", "MI_Save", "MI_ExportPlot", "MI_CompareMeasurements", "MH_OpenRecent", "N1", "MI_Exit"}));
+            (QStringList{"MI_Open", "MI_Save", "MI_ExportPlot", "MI_CompareMeasurements", "MI_OpenDirectivitySet",
+                         "MH_OpenRecent", "N1", "MI_Exit"}));
   auto* compare = window->findChild<QAction*>("MI_CompareMeasurements");
   EXPECT_EQ(VisibleText(compare), "Compare Measurements...");
   compare->trigger();

@@ -178,12 +178,69 @@ TEST_F(SpinTool, UsageErrors) {
       {"--spin", "--band", "100-200", set},
       {"--spin", "--angle-pattern", "{angle}.txt", set},
       {"--spin", "-"},
+      {"--spin", "--plot-dir", "plots", set},
+      {"--spin", "--plot", "chart.gif", set},
+      {"--spin", "--plot-size", "900x560", set},
   };
   for (const auto& args : cases) {
     const auto run = RunReportTool(args);
     EXPECT_EQ(run.exitCode, 2) << args[1];
     EXPECT_EQ(run.out, "");
   }
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// --plot draws the chart beside the report, in either format; several sets
+// give a file each, named after the set.
+TEST_F(SpinTool, PlotDrawsTheChart) {
+  const fs::path svg = dir.Path() / "chart.svg";
+  const auto one = RunReportTool({"--spin", "--plot", svg.string(), "--plot-title", set});
+  ASSERT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_NE(one.out.find("Preference score"), std::string::npos) << "the report still goes out";
+  const std::string drawing = ReadFile(svg);
+  EXPECT_TRUE(drawing.starts_with("<svg") || drawing.starts_with("<?xml")) << drawing.substr(0, 80);
+  EXPECT_TRUE(drawing.ends_with("</svg>\n")) << "whole";
+  for (const char* part : {">On Axis<", ">Sound Power<", ">SPDI<", ">DI dB<", "id=\"legend", "id=\"index"})
+    EXPECT_NE(drawing.find(part), std::string::npos) << part;
+  EXPECT_NE(drawing.find("id=\"title"), std::string::npos) << "--plot-title";
+
+  const fs::path png = dir.Path() / "chart.png";
+  const auto image = RunReportTool({"--spin", "--plot", png.string(), "--plot-size", "640x400", set});
+  ASSERT_EQ(image.exitCode, 0) << image.err;
+  const std::string bytes = ReadFile(png);
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  const auto be32 = [&bytes](std::size_t at) {
+    return (unsigned(static_cast<unsigned char>(bytes[at])) << 24) | (unsigned(static_cast<unsigned char>(bytes[at + 1])) << 16) |
+           (unsigned(static_cast<unsigned char>(bytes[at + 2])) << 8) | unsigned(static_cast<unsigned char>(bytes[at + 3]));
+  };
+  EXPECT_EQ(be32(16), 640u);
+  EXPECT_EQ(be32(20), 400u);
+
+  fs::copy(set, dir.Path() / "other");
+  const auto two = RunReportTool({"--spin", "--format", "csv", "--plot", (dir.Path() / "both.svg").string(), set,
+                                  (dir.Path() / "other").string(), set});
+  ASSERT_EQ(two.exitCode, 0) << two.err;
+  for (const char* name : {"both-set.svg", "both-other.svg", "both-set (2).svg"})
+    EXPECT_TRUE(ReadFile(dir.Path() / name).ends_with("</svg>\n")) << name;
+}
+
+TEST_F(SpinTool, PlotFailuresSayWhyAndKeepTheReport) {
+  Write("empty", "readme.md", "");
+  const fs::path nowhere = dir.Path() / "no such folder" / "chart.svg";
+  const auto unwritable = RunReportTool({"--spin", "--format", "csv", "--plot", nowhere.string(), set});
+  EXPECT_EQ(unwritable.exitCode, 4);
+  EXPECT_NE(unwritable.err.find("chart.svg"), std::string::npos) << unwritable.err;
+  EXPECT_NE(unwritable.out.find("on_axis_db"), std::string::npos) << "the report is written all the same";
+
+  const fs::path chart = dir.Path() / "chart.svg";
+  const auto noSet = RunReportTool({"--spin", "--plot", chart.string(), (dir.Path() / "empty").string()});
+  EXPECT_EQ(noSet.exitCode, 3);
+  EXPECT_FALSE(fs::exists(chart)) << "no chart from a set that gave no curves";
 }
 
 }  // namespace

@@ -27,15 +27,11 @@ void ForEachLine(std::string_view bytes, LineVisitor line) {
   }
 }
 
-[[noreturn]] void ThrowTooManyLines(const std::string& path) {
-  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " + std::to_string(MaxTextFileLines) +
-                      " lines, the most Kelvaran reads; a measurement exported by REW has far fewer");
-}
-
 }  // namespace
 
-TextList SplitTextLines(std::string_view bytes) {
+TextList SplitTextLines(std::string_view bytes, std::size_t count) {
   TextList lines;
+  lines.reserve(count);
   ForEachLine(bytes, [&](std::size_t start, std::size_t length) { lines.emplace_back(bytes.substr(start, length)); });
   return lines;
 }
@@ -46,18 +42,16 @@ std::size_t CountTextLines(std::string_view bytes) {
   return count;
 }
 
-void RefuseTooManyLines(const std::string& path, std::string_view bytes) {
-  if (CountTextLines(bytes) > MaxTextFileLines) ThrowTooManyLines(path);
+void RefuseTooManyLines(const std::string& path) {
+  throw CapacityError("Cannot read file \"" + path + "\". It holds more than " + std::to_string(MaxTextFileLines) +
+                      " lines, the most Kelvaran reads; a measurement exported by REW has far fewer");
 }
 
 TextList FileTextLines(const std::string& path, std::string_view bytes) {
   // Counted first, so a refused file costs no line, and an accepted one no regrowth.
   const std::size_t count = CountTextLines(bytes);
-  if (count > MaxTextFileLines) ThrowTooManyLines(path);
-  TextList lines;
-  lines.reserve(count);
-  ForEachLine(bytes, [&](std::size_t start, std::size_t length) { lines.emplace_back(bytes.substr(start, length)); });
-  return lines;
+  if (count > MaxTextFileLines) RefuseTooManyLines(path);
+  return SplitTextLines(bytes, count);
 }
 
 TextList ReadTextFileLines(const std::string& path) { return FileTextLines(path, ReadFileBytes(path, FileSource::Any)); }

@@ -10,7 +10,8 @@
 
 namespace kelvaran {
 
-TextList SplitTextLines(std::string_view bytes);
+// `count`, when known, is how many there are (no regrowth).
+TextList SplitTextLines(std::string_view bytes, std::size_t count = 0);
 
 // The most bytes a file may hold. A REW export is a few megabytes at most
 // (about 80 kB log-spaced, 3 MB linear); the limit keeps an endless source
@@ -32,8 +33,8 @@ TextList FileTextLines(const std::string& path, std::string_view bytes);
 
 // How many lines the bytes make, counted without making them.
 std::size_t CountTextLines(std::string_view bytes);
-// The CapacityError of FileTextLines, before any line takes memory: every
-// reader (the strict one, the lenient one, the diagnosis) checks this first.
-void RefuseTooManyLines(const std::string& path, std::string_view bytes);
+// The CapacityError of FileTextLines for more than MaxTextFileLines lines,
+// raised before any line takes memory.
+[[noreturn]] void RefuseTooManyLines(const std::string& path);
 
 }  // namespace kelvaran

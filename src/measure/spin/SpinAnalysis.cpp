@@ -3,7 +3,10 @@
 namespace kelvaran {
 
 SpinAnalysis AnalyseSpin(std::vector<AngleCurve> curves, EarlyReflectionsConvention convention) {
-  const SpinSet set = SpinSet::Assemble(std::move(curves));
+  return AnalyseSpinSet(SpinSet::Assemble(std::move(curves)), convention);
+}
+
+SpinAnalysis AnalyseSpinSet(const SpinSet& set, EarlyReflectionsConvention convention) {
   SpinAnalysis a;
   a.convention = convention;
   a.freqHz = set.FreqHz();

@@ -22,5 +22,8 @@ struct SpinAnalysis {
 
 // Throws SpinSetError when the curves do not form a set.
 SpinAnalysis AnalyseSpin(std::vector<AngleCurve> curves, EarlyReflectionsConvention convention);
+// The same from a set already assembled: a window keeps the set and
+// recomputes when the convention changes, without reading it again.
+SpinAnalysis AnalyseSpinSet(const SpinSet& set, EarlyReflectionsConvention convention);
 
 }  // namespace kelvaran

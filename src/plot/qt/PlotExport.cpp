@@ -20,6 +20,10 @@ namespace {
 
 std::string Utf8(const QString& s) { return s.toStdString(); }
 
+Painting FrequencyResponse(const PlotInput& input) {
+  return [&input](Canvas& canvas, int width, int height) { PaintFrequencyResponse(canvas, input, width, height); };
+}
+
 }  // namespace
 
 QFont PlotFont() {
@@ -48,6 +52,10 @@ std::string PlotTitleText(const std::string& systemText) {
 }
 
 QImage PlotImage(const PlotInput& input, const QFont& font, int width, int height, qreal devicePixelRatio) {
+  return PlotImage(FrequencyResponse(input), font, width, height, devicePixelRatio);
+}
+
+QImage PlotImage(const Painting& painting, const QFont& font, int width, int height, qreal devicePixelRatio) {
   CheckPlotSize(width, height);
   const qreal ratio = std::isfinite(devicePixelRatio) && devicePixelRatio >= 1.0 ? devicePixelRatio : 1.0;
   QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
@@ -60,19 +68,27 @@ QImage PlotImage(const PlotInput& input, const QFont& font, int width, int heigh
   QPainter painter(&image);
   {
     QtCanvas canvas(painter, font);
-    PaintFrequencyResponse(canvas, input, width, height);
+    painting(canvas, width, height);
   }
   return image;
 }
 
 std::string PlotPng(const PlotInput& input, const QFont& font, int width, int height, qreal devicePixelRatio) {
-  const QImage image = PlotImage(input, font, width, height, devicePixelRatio);
+  return PlotPng(FrequencyResponse(input), font, width, height, devicePixelRatio);
+}
+
+std::string PlotPng(const Painting& painting, const QFont& font, int width, int height, qreal devicePixelRatio) {
+  const QImage image = PlotImage(painting, font, width, height, devicePixelRatio);
   // Qt's own PNG writer takes several times as long as the painting.
   return EncodePng(image.width(), image.height(), reinterpret_cast<const std::uint32_t*>(image.constBits()),
                    image.bytesPerLine() / 4);
 }
 
 std::string PlotSvg(const PlotInput& input, const QFont& font, int width, int height) {
+  return PlotSvg(FrequencyResponse(input), font, width, height);
+}
+
+std::string PlotSvg(const Painting& painting, const QFont& font, int width, int height) {
   CheckPlotSize(width, height);
   QImage device(1, 1, QImage::Format_RGB32);  // measures text as the PNG's canvas does
   const QFontMetrics metrics(font, &device);
@@ -85,18 +101,23 @@ std::string PlotSvg(const PlotInput& input, const QFont& font, int width, int he
     return metrics.horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
   };
   SvgCanvas canvas(width, height, svgFont);
-  PaintFrequencyResponse(canvas, input, width, height);
+  painting(canvas, width, height);
   return canvas.Finish();
 }
 
 void ExportPlot(const QString& path, const PlotInput& input, const QFont& font, int width, int height,
                 qreal devicePixelRatio) {
+  ExportPlot(path, FrequencyResponse(input), font, width, height, devicePixelRatio);
+}
+
+void ExportPlot(const QString& path, const Painting& painting, const QFont& font, int width, int height,
+                qreal devicePixelRatio) {
   const std::optional<PlotFormat> format = PlotFormatOf(path);
   if (!format) {
     throw Error("Cannot export the plot to \"" + Utf8(path) + "\": its name should end in .png or .svg");
   }
-  const std::string bytes = *format == PlotFormat::Png ? PlotPng(input, font, width, height, devicePixelRatio)
-                                                       : PlotSvg(input, font, width, height);
+  const std::string bytes = *format == PlotFormat::Png ? PlotPng(painting, font, width, height, devicePixelRatio)
+                                                       : PlotSvg(painting, font, width, height);
   ReplaceFileContents(QFile::encodeName(path).toStdString(), bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "plot/Painting.h"
 #include "plot/PlotInput.h"
 
 namespace kelvaran {
@@ -37,6 +38,14 @@ std::string PlotTitleText(const std::string& systemText);
 // on an image of devicePixelRatio times as many pixels. Throws Error when
 // the size is out of range or the image cannot be had.
 QImage PlotImage(const PlotInput& input, const QFont& font, int width, int height, qreal devicePixelRatio = 1.0);
+
+// The same for any picture; the PlotInput forms paint the frequency plot.
+QImage PlotImage(const Painting& painting, const QFont& font, int width, int height, qreal devicePixelRatio = 1.0);
+std::string PlotPng(const Painting& painting, const QFont& font, int width, int height,
+                    qreal devicePixelRatio = 1.0);
+std::string PlotSvg(const Painting& painting, const QFont& font, int width, int height);
+void ExportPlot(const QString& path, const Painting& painting, const QFont& font, int width, int height,
+                qreal devicePixelRatio = 1.0);
 
 // The encoded files.
 std::string PlotPng(const PlotInput& input, const QFont& font, int width, int height,

@@ -1,0 +1,337 @@
+#include "app/DirectivityWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QThread>
+#include <QVBoxLayout>
+#include <new>
+
+#include "app/PaintBox.h"
+#include "batch/SpinInputs.h"
+#include "formats/SpinFormatWriters.h"
+#include "formats/SpinFormats.h"
+#include "measure/read/DecimalSeparator.h"
+#include "measure/render/ErrorText.h"
+#include "plot/qt/PlotExport.h"
+#include "plot/qt/QtCanvas.h"
+
+namespace kelvaran {
+
+namespace {
+
+const char* const ExportFilter = "PNG image (*.png);;SVG drawing (*.svg)";
+
+std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
+
+QString Html(const std::string& text) { return QString::fromUtf8(text.c_str()).toHtmlEscaped(); }
+
+std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
+  const QString path = QFileDialog::getSaveFileName(owner, request.Title,
+                                                    QDir(request.Directory).filePath(request.FileName), request.Filter);
+  if (path.isEmpty()) return std::nullopt;
+  return path;
+}
+
+}  // namespace
+
+DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("DirectivityWindow");
+  setWindowTitle("Directivity");
+  SaveDialog = RunSaveDialog;
+  ErrorBox = [](QWidget* owner, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
+    box.exec();
+  };
+
+  auto paintBox = [this](const char* name, std::function<void(Canvas&, int, int)> paint) {
+    auto* box = new PaintBox(this);
+    box->setObjectName(name);
+    box->setFont(PixelFont("Arial", 11));
+    box->setAttribute(Qt::WA_OpaquePaintEvent);
+    box->setMinimumSize(240, 160);
+    box->OnPaint = [box, paint](QPainter& p) {
+      QtCanvas canvas(p, box->font());
+      paint(canvas, box->width(), box->height());
+    };
+    return box;
+  };
+  chartBox_ = paintBox("DirectivityChart", [this](Canvas& c, int w, int h) { PaintDirectivityChart(c, chart_, w, h); });
+  horizontalBox_ =
+      paintBox("HorizontalMap", [this](Canvas& c, int w, int h) { PaintDirectivityMap(c, horizontal_, w, h); });
+  verticalBox_ = paintBox("VerticalMap", [this](Canvas& c, int w, int h) { PaintDirectivityMap(c, vertical_, w, h); });
+
+  convention_ = new QComboBox(this);
+  convention_->setObjectName("ConventionBox");
+  convention_->addItem("standard", static_cast<int>(EarlyReflectionsConvention::Standard));
+  convention_->addItem("pooled", static_cast<int>(EarlyReflectionsConvention::Pooled));
+  convention_->addItem("corrected", static_cast<int>(EarlyReflectionsConvention::Corrected));
+  convention_->setItemData(0, "Rear wall H 180 and \u00b190; early reflections the average of the five bounces",
+                           Qt::ToolTipRole);
+  convention_->setItemData(1, "Rear wall H 180 and \u00b190; early reflections one average of all 26 angles",
+                           Qt::ToolTipRole);
+  convention_->setItemData(2, "Rear wall H \u00b190 to \u00b1170 and 180; early reflections the average of the "
+                              "five bounces",
+                           Qt::ToolTipRole);
+  connect(convention_, &QComboBox::currentIndexChanged, this, [this] {
+    SetConvention(static_cast<EarlyReflectionsConvention>(convention_->currentData().toInt()));
+  });
+
+  auto button = [this](const char* name, const char* caption, void (DirectivityWindow::*handler)()) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    connect(b, &QPushButton::clicked, this, handler);
+    return b;
+  };
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel("Early reflections:", this));
+  top->addWidget(convention_);
+  top->addStretch();
+  top->addWidget(button("CopyButton", "Copy", &DirectivityWindow::CopyClick));
+  top->addWidget(button("ExportPlotButton", "Export Plot...", &DirectivityWindow::ExportPlotClick));
+
+  score_ = new QLabel(this);
+  score_->setObjectName("ScorePanel");
+  score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  score_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  details_ = new QPlainTextEdit(this);
+  details_->setObjectName("SetDetails");
+  details_->setReadOnly(true);
+  auto* side = new QWidget(this);
+  auto* sideLayout = new QVBoxLayout(side);
+  sideLayout->setContentsMargins(0, 0, 0, 0);
+  sideLayout->addWidget(score_);
+  sideLayout->addWidget(details_, 1);
+  side->setMinimumWidth(240);
+  side->setMaximumWidth(340);
+
+  auto* maps = new QSplitter(Qt::Horizontal, this);
+  maps->addWidget(horizontalBox_);
+  maps->addWidget(verticalBox_);
+  maps->setChildrenCollapsible(false);
+  auto* plots = new QSplitter(Qt::Vertical, this);
+  plots->addWidget(chartBox_);
+  plots->addWidget(maps);
+  plots->setStretchFactor(0, 3);
+  plots->setStretchFactor(1, 2);
+  plots->setChildrenCollapsible(false);
+  plots->setSizes({440, 320});
+  auto* body = new QSplitter(Qt::Horizontal, this);
+  body->addWidget(plots);
+  body->addWidget(side);
+  body->setStretchFactor(0, 4);
+  body->setStretchFactor(1, 1);
+  body->setChildrenCollapsible(false);
+  body->setSizes({880, 290});
+
+  status_ = new QLabel(this);
+  status_->setObjectName("StatusLine");
+  status_->setWordWrap(true);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addWidget(body, 1);
+  layout->addWidget(status_);
+  resize(1200, 820);
+
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &DirectivityWindow::Changed);
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &DirectivityWindow::Changed);
+  reloadTimer_.setSingleShot(true);
+  reloadTimer_.setInterval(150);
+  connect(&reloadTimer_, &QTimer::timeout, this, &DirectivityWindow::Reload);
+  ShowScore();
+}
+
+DirectivityWindow::~DirectivityWindow() = default;
+
+std::optional<QString> DirectivityWindow::Read(const QString& folder) {
+  SpinInputOptions options;
+  options.jobs = std::max(1, QThread::idealThreadCount());
+  const std::string path = QFile::encodeName(folder).toStdString();
+  try {
+    SpinInput input = ReadSpinFolder(path, options);
+    if (input.error) return QString::fromLocal8Bit(Sentence(*input.error).c_str());
+    set_ = SpinSet::Assemble(std::move(input.curves));
+  } catch (const Error& e) {
+    return QString::fromLocal8Bit(Sentence(e.what()).c_str());
+  } catch (const std::bad_alloc&) {
+    return "Out of memory.";
+  }
+  return std::nullopt;
+}
+
+bool DirectivityWindow::OpenSet(const QString& given) {
+  const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
+  std::optional<SpinSet> previous = std::move(set_);
+  set_.reset();
+  if (const std::optional<QString> error = Read(folder)) {
+    set_ = std::move(previous);
+    ErrorBox(this, "Cannot open \"" + QDir::toNativeSeparators(folder) + "\" as a directivity set.\n\n" + *error);
+    return false;
+  }
+  folder_ = folder;
+  setWindowTitle("Directivity - " + QFileInfo(folder).fileName());
+  status_->clear();
+  Recompute();
+  Watch();
+  return true;
+}
+
+void DirectivityWindow::Reload() {
+  if (folder_.isEmpty()) return;
+  std::optional<SpinSet> previous = std::move(set_);
+  set_.reset();
+  if (const std::optional<QString> error = Read(folder_)) {
+    set_ = std::move(previous);
+    status_->setText("The set could not be read again, so it shows the last reading: " + *error);
+  } else {
+    status_->clear();
+    Recompute();
+  }
+  Watch();
+}
+
+void DirectivityWindow::SetConvention(EarlyReflectionsConvention convention) {
+  const int index = convention_->findData(static_cast<int>(convention));
+  if (convention_->currentIndex() != index) {
+    convention_->setCurrentIndex(index);  // calls back here
+    return;
+  }
+  if (set_) Recompute();
+}
+
+void DirectivityWindow::Recompute() {
+  if (!set_) return;
+  const auto convention = static_cast<EarlyReflectionsConvention>(convention_->currentData().toInt());
+  try {
+    analysis_ = AnalyseSpinSet(*set_, convention);
+    chart_ = DirectivityChartFor(analysis_->freqHz, analysis_->curves);
+    horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
+    vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
+  } catch (const std::bad_alloc&) {
+    ErrorBox(this, "Out of memory.");
+    return;
+  }
+  ShowScore();
+  chartBox_->update();
+  horizontalBox_->update();
+  verticalBox_->update();
+  emit SetChanged();
+}
+
+void DirectivityWindow::ShowScore() {
+  if (!analysis_) {
+    score_->setText("File > Open Directivity Set... reads a folder of measurements every 10\u00b0 around "
+                    "the horizontal and vertical planes.");
+    score_->setWordWrap(true);
+    details_->clear();
+    return;
+  }
+  const char sep = SystemDecimalSeparator();
+  const PreferenceScore& s = analysis_->score;
+  const std::pair<const char*, std::string> rows[] = {
+      {"Preference score", FixedText(s.score, 2, sep)},
+      {"with a subwoofer", FixedText(s.scoreWithSub, 2, sep)},
+      {"Slope-normalised score", FixedText(s.scoreSlopeNormalized, 2, sep)},
+      {"with a subwoofer", FixedText(s.scoreWithSubSlopeNormalized, 2, sep)},
+      {"NBD on axis", FixedText(s.nbdOnDb, 3, sep) + " dB"},
+      {"NBD estimated in-room", FixedText(s.nbdPirDb, 3, sep) + " dB"},
+      {"SM estimated in-room r\u00b2", FixedText(s.smPirR2, 3, sep)},
+      {"slope-normalised", FixedText(s.smPirSlopeNormalized, 3, sep)},
+      {"LFX", FixedText(s.lfxHz, 1, sep) + " Hz"},
+      {"LFQ", FixedText(s.lfqDb, 3, sep) + " dB"},
+  };
+  QString html = "<table cellspacing=\"2\">";
+  for (const auto& [name, value] : rows) {
+    const bool main = std::string_view(name) == "Preference score";
+    const QString shown = main ? "<b>" + Html(value) + "</b>" : Html(value);
+    html += "<tr><td>" + Html(name) + "</td><td align=\"right\">" + shown + "</td></tr>";
+  }
+  score_->setWordWrap(false);
+  score_->setText(html + "</table>");
+
+  const SpinAnalysis& a = *analysis_;
+  QStringList lines;
+  lines << "Early reflections: " + QString::fromLatin1(ConventionName(a.convention).data(),
+                                                       static_cast<qsizetype>(ConventionName(a.convention).size()));
+  lines << "Horizontal angles read: " + QString::fromStdString(AngleRunsText(a.horizontalRead));
+  lines << "Vertical angles read: " + QString::fromStdString(AngleRunsText(a.verticalRead));
+  if (!a.horizontalMissing.empty())
+    lines << "Horizontal angles missing: " + QString::fromStdString(AngleRunsText(a.horizontalMissing));
+  if (!a.verticalMissing.empty())
+    lines << "Vertical angles missing: " + QString::fromStdString(AngleRunsText(a.verticalMissing));
+  for (const std::string& warning : a.warnings) lines << "Warning: " + QString::fromUtf8(warning.c_str());
+  details_->setPlainText(lines.join('\n'));
+}
+
+QString DirectivityWindow::StatusText() const { return status_->text(); }
+
+std::string DirectivityWindow::SummaryText() const {
+  if (!analysis_) return {};
+  const SpinReport report =
+      SpinReportOf(QFile::encodeName(QDir::toNativeSeparators(folder_)).toStdString(), *analysis_, true,
+                   SystemDecimalSeparator());
+  auto writer = MakeSpinFormatWriter(OutputFormat::Text, SpinFormatSettings{});
+  return writer->Begin() + writer->Set(report) + writer->End();
+}
+
+void DirectivityWindow::CopyClick() {
+  if (!analysis_) return;
+  QApplication::clipboard()->setText(QString::fromLocal8Bit(SummaryText().c_str()));
+}
+
+void DirectivityWindow::ExportPlotClick() {
+  if (!analysis_) return;
+  FileDialogRequest request;
+  request.Title = "Export Plot";
+  request.Directory = exportDir_.isEmpty() ? folder_ : exportDir_;
+  request.FileName = QFileInfo(folder_).fileName() + " directivity." + exportSuffix_;
+  request.Filter = ExportFilter;
+  request.Save = true;
+  request.DefaultSuffix = exportSuffix_;
+  request.CheckBox = "The horizontal and vertical maps below the chart";
+  bool maps = exportMaps_;
+  request.Checked = &maps;
+  const std::optional<QString> chosen = SaveDialog(this, request);
+  if (!chosen) return;
+  const QFileInfo target(*chosen);
+  exportDir_ = target.absolutePath();
+  exportMaps_ = maps;
+  if (const auto format = PlotFormatOf(*chosen)) exportSuffix_ = *format == PlotFormat::Svg ? "svg" : "png";
+  // The chart at its size in the window; with the maps, as tall again below it.
+  const int width = chartBox_->width();
+  const int height = maps ? chartBox_->height() * 2 : chartBox_->height();
+  const Painting painting = [this, maps](Canvas& canvas, int w, int h) {
+    if (maps) PaintDirectivitySheet(canvas, chart_, horizontal_, vertical_, w, h);
+    else PaintDirectivityChart(canvas, chart_, w, h);
+  };
+  try {
+    ExportPlot(target.absoluteFilePath(), painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF());
+  } catch (const Error& e) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what()).c_str()));
+  }
+}
+
+void DirectivityWindow::Watch() {
+  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
+  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  if (folder_.isEmpty() || !QFileInfo::exists(folder_)) return;
+  watcher_.addPath(folder_);  // files added, removed or replaced by a rename
+  QStringList files;
+  for (const QFileInfo& file : QDir(folder_).entryInfoList({"*.txt", "*.TXT"}, QDir::Files)) files << file.absoluteFilePath();
+  if (!files.isEmpty()) watcher_.addPaths(files);
+}
+
+void DirectivityWindow::Changed() { reloadTimer_.start(); }
+
+}  // namespace kelvaran

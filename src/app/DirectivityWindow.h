@@ -1,0 +1,93 @@
+#pragma once
+// File > Open Directivity Set: one loudspeaker's set of off-axis
+// measurements, beside the main window (not modal). The directivity chart,
+// the horizontal and vertical maps, the preference score and what was read;
+// the early-reflections convention to choose; Copy (the report tool's text)
+// and Export Plot. The set is read again when its files change on disk.
+
+#include <QFileSystemWatcher>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+#include "app/MadForm.h"
+#include "measure/spin/SpinAnalysis.h"
+#include "plot/DirectivityMap.h"
+#include "plot/DirectivityPlot.h"
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace kelvaran {
+
+class PaintBox;
+
+class DirectivityWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DirectivityWindow(QWidget* parent = nullptr);
+  ~DirectivityWindow() override;
+
+  // Seams: the real dialog and box by default.
+  FileDialogSeam SaveDialog;
+  MessageSeam ErrorBox;
+
+  // Reads the set in the folder. On failure the error box says why and the
+  // window keeps what it showed; false then.
+  bool OpenSet(const QString& folder);
+  // Reads the open set again, as a change on disk does. A failure shows in
+  // the window's status line, not in a box, and keeps the last reading.
+  void Reload();
+  void SetConvention(EarlyReflectionsConvention convention);
+
+  QString Folder() const { return folder_; }
+  bool HasSet() const { return analysis_.has_value(); }
+  const SpinAnalysis& Analysis() const { return *analysis_; }
+  const DirectivityChartInput& Chart() const { return chart_; }
+  const DirectivityMapInput& HorizontalMap() const { return horizontal_; }
+  const DirectivityMapInput& VerticalMap() const { return vertical_; }
+  QString StatusText() const;
+  // The set's summary as kelvaran-report --spin --format text prints it.
+  std::string SummaryText() const;
+
+  void CopyClick();
+  void ExportPlotClick();
+
+ signals:
+  // The set was read (again) or recomputed.
+  void SetChanged();
+
+ private:
+  // The set's curves; throws nothing, returns the message on failure.
+  std::optional<QString> Read(const QString& folder);
+  void Recompute();
+  void ShowScore();
+  void Watch();
+  void Changed();
+
+  QString folder_;
+  std::optional<SpinSet> set_;
+  std::optional<SpinAnalysis> analysis_;
+  DirectivityChartInput chart_;
+  DirectivityMapInput horizontal_;
+  DirectivityMapInput vertical_;
+
+  PaintBox* chartBox_ = nullptr;
+  PaintBox* horizontalBox_ = nullptr;
+  PaintBox* verticalBox_ = nullptr;
+  QComboBox* convention_ = nullptr;
+  QLabel* score_ = nullptr;
+  QPlainTextEdit* details_ = nullptr;
+  QLabel* status_ = nullptr;
+
+  QFileSystemWatcher watcher_;
+  QTimer reloadTimer_;  // a file is often written in several goes
+  QString exportDir_;
+  QString exportSuffix_ = "png";
+  bool exportMaps_ = false;
+};
+
+}  // namespace kelvaran

@@ -1,0 +1,255 @@
+// The Directivity window driven headless from the main window: a generated
+// set opened from the menu, a drop and the command line; the convention
+// recomputed; Copy as the report tool's text; exports; a set re-read when a
+// file changes; folders that are no set.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <cmath>
+#include <functional>
+
+#include "AppFixture.h"
+#include "app/DirectivityWindow.h"
+#include "batch/SpinInputs.h"
+#include "formats/SpinFormats.h"
+#include "measure/read/DecimalSeparator.h"
+
+namespace kelvaran::testing {
+namespace {
+
+constexpr int Points = 40;
+
+// A REW export from 20 Hz to 20 kHz: level(f) at each point.
+std::string Export(const std::function<double(double)>& level) {
+  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
+  for (int i = 0; i < Points; ++i) {
+    const double f = 20.0 * std::pow(1000.0, double(i) / (Points - 1));
+    char line[96];
+    std::snprintf(line, sizeof line, "%.4f\t%.3f\t0.0\n", f, level(f));
+    text += line;
+  }
+  return text;
+}
+
+// Off axis falls with angle, more at high frequencies: every curve and both
+// indices differ, and the conventions disagree on the rear wall.
+double Level(int angle, double f) {
+  return 85.0 - std::abs(angle) / 10.0 * (1.0 + std::log10(f / 20.0)) + (f > 3000.0 ? 1.0 : 0.0);
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) QTest::qWait(10);
+  return done();
+}
+
+class DirectivityTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    window->FolderDialog = [this](QWidget*, const QString&, const QString&) -> std::optional<QString> {
+      return folderAnswer;
+    };
+    set = MakeSet("speaker");
+  }
+
+  QString MakeSet(const QString& name) {
+    QDir(dir.path()).mkpath(name);
+    for (const char* plane : {"H", "V"}) {
+      for (int a = -170; a <= 180; a += 10)
+        WriteFile(name + "/Speaker _" + plane + " " + QString::number(a) + ".txt",
+                  Export([a](double f) { return Level(a, f); }));
+    }
+    return dir.filePath(name);
+  }
+
+  // What kelvaran-report --spin --format text prints for the folder.
+  static std::string ReportText(const QString& folder, EarlyReflectionsConvention convention) {
+    const std::string path = QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
+    SpinInput input = ReadSpinFolder(path, SpinInputOptions{});
+    const SpinReport report = SpinReportOf(path, AnalyseSpin(std::move(input.curves), convention), true,
+                                           SystemDecimalSeparator());
+    auto writer = MakeSpinFormatWriter(OutputFormat::Text, SpinFormatSettings{});
+    return writer->Begin() + writer->Set(report) + writer->End();
+  }
+
+  DirectivityWindow* OpenFromMenu(const QString& folder) {
+    folderAnswer = folder;
+    window->findChild<QAction*>("MI_OpenDirectivitySet")->trigger();
+    QApplication::processEvents();
+    return window->findChild<DirectivityWindow*>();
+  }
+
+  QString set;
+  std::optional<QString> folderAnswer;
+};
+
+TEST_F(DirectivityTest, MenuItemComesAfterCompareAndOpensTheSet) {
+  QStringList names;
+  for (QAction* a : window->findChild<QMenu*>("MH_File")->actions()) names << a->objectName();
+  EXPECT_EQ(names.mid(0, 2), (QStringList{"MI_Open", "MI_Save"}));
+  EXPECT_EQ(names.indexOf("MI_OpenDirectivitySet"), names.indexOf("MI_CompareMeasurements") + 1);
+  EXPECT_EQ(VisibleText(window->findChild<QAction*>("MI_OpenDirectivitySet")), "Open Directivity Set...");
+
+  folderAnswer.reset();  // cancelled: nothing opens
+  window->findChild<QAction*>("MI_OpenDirectivitySet")->trigger();
+  EXPECT_EQ(window->findChild<DirectivityWindow*>(), nullptr);
+
+  DirectivityWindow* w = OpenFromMenu(set);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_FALSE(w->isModal());
+  EXPECT_EQ(w->windowTitle(), "Directivity - speaker");
+  ASSERT_TRUE(w->HasSet());
+  EXPECT_EQ(w->Analysis().horizontalRead.size(), 36u);
+  EXPECT_EQ(w->Analysis().verticalRead.size(), 36u);
+  EXPECT_EQ(w->Chart().Levels.size(), 5u);
+  EXPECT_EQ(w->Chart().Indices.size(), 2u);
+  EXPECT_EQ(w->HorizontalMap().Angles.size(), 37u);
+  // The map's -180 row repeats 180; 0 is 0 dB relative to itself.
+  EXPECT_EQ(w->HorizontalMap().Relative.front(), w->HorizontalMap().Relative.back());
+  EXPECT_EQ(w->VerticalMap().Relative[18], std::vector<double>(Points, 0.0));
+  EXPECT_TRUE(w->findChild<QLabel*>("ScorePanel")->text().contains("Preference score"));
+
+  // The same folder again raises the window already showing it.
+  EXPECT_EQ(window->OpenDirectivitySet(set + "/"), w);
+  EXPECT_EQ(window->findChildren<DirectivityWindow*>().size(), 1);
+}
+
+TEST_F(DirectivityTest, ConventionRecomputesAndCopyIsTheReportToolsText) {
+  DirectivityWindow* w = window->OpenDirectivitySet(set);
+  ASSERT_NE(w, nullptr);
+  auto* box = w->findChild<QComboBox*>("ConventionBox");
+  ASSERT_EQ(box->count(), 3);
+  const std::vector<double> standard = w->Analysis().curves.earlyReflections;
+  EXPECT_EQ(w->Analysis().convention, EarlyReflectionsConvention::Standard);
+
+  w->CopyClick();
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), ReportText(set, EarlyReflectionsConvention::Standard));
+
+  int changes = 0;
+  QObject::connect(w, &DirectivityWindow::SetChanged, [&changes] { ++changes; });
+  box->setCurrentIndex(box->findText("corrected"));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(w->Analysis().convention, EarlyReflectionsConvention::Corrected);
+  EXPECT_NE(w->Analysis().curves.earlyReflections, standard);
+  w->findChild<QPushButton*>("CopyButton")->click();
+  const std::string corrected = ReportText(set, EarlyReflectionsConvention::Corrected);
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), corrected);
+  EXPECT_NE(corrected.find("Early reflections: corrected\n"), std::string::npos);
+  EXPECT_NE(corrected.find("==== On Axis: Field Metrics ===="), std::string::npos);
+
+  w->SetConvention(EarlyReflectionsConvention::Pooled);
+  EXPECT_EQ(box->currentText(), "pooled");
+  EXPECT_EQ(changes, 2);
+}
+
+TEST_F(DirectivityTest, ExportPlotWritesTheChartAloneOrWithTheMaps) {
+  DirectivityWindow* w = window->OpenDirectivitySet(set);
+  ASSERT_NE(w, nullptr);
+  QApplication::processEvents();
+  struct Case {
+    const char* name;
+    bool maps;
+  };
+  for (const Case& c : {Case{"chart.png", false}, Case{"sheet.png", true}, Case{"chart.svg", false},
+                        Case{"sheet.svg", true}}) {
+    window->FileDialog = [this, c](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
+      requests.push_back(request);
+      if (request.Checked) *request.Checked = c.maps;
+      return dir.filePath(c.name);
+    };
+    w->ExportPlotClick();
+    const std::string bytes = ReadBytes(dir.filePath(c.name));
+    const QWidget* chart = w->findChild<QWidget*>("DirectivityChart");
+    if (QString(c.name).endsWith(".png")) {
+      const QImage image = QImage::fromData(QByteArray::fromStdString(bytes), "PNG");
+      ASSERT_FALSE(image.isNull()) << c.name;
+      EXPECT_EQ(image.width(), chart->width());
+      EXPECT_EQ(image.height(), c.maps ? 2 * chart->height() : chart->height()) << c.name;
+    } else {
+      EXPECT_TRUE(bytes.ends_with("</svg>\n")) << c.name;
+      EXPECT_EQ(bytes.find("id=\"key") != std::string::npos, c.maps) << c.name;
+    }
+  }
+  ASSERT_FALSE(requests.empty());
+  EXPECT_EQ(requests.front().Title, "Export Plot");
+  EXPECT_TRUE(requests.front().Filter.contains("*.svg"));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DirectivityTest, AChangedFileIsReadAgain) {
+  DirectivityWindow* w = window->OpenDirectivitySet(set);
+  ASSERT_NE(w, nullptr);
+  const double before = w->Analysis().curves.onAxis.front();
+  WriteFile("speaker/Speaker _H 0.txt", Export([](double f) { return Level(0, f) + 3.0; }));
+  ASSERT_TRUE(WaitFor([&] { return std::abs(w->Analysis().curves.onAxis.front() - (before + 3.0)) < 1e-9; }));
+
+  // A second file for one angle: the last reading stays, the status says why.
+  WriteFile("speaker/Speaker hor 30.txt", Export([](double f) { return Level(30, f); }));
+  ASSERT_TRUE(WaitFor([&] { return !w->StatusText().isEmpty(); }));
+  EXPECT_TRUE(w->StatusText().contains("Speaker hor 30.txt")) << w->StatusText().toStdString();
+  EXPECT_NEAR(w->Analysis().curves.onAxis.front(), before + 3.0, 1e-9);
+  EXPECT_TRUE(errors.empty()) << "no box for a reading in the background";
+
+  QFile::remove(dir.filePath("speaker/Speaker hor 30.txt"));
+  ASSERT_TRUE(WaitFor([&] { return w->StatusText().isEmpty(); }));
+}
+
+TEST_F(DirectivityTest, FoldersThatAreNoSetGiveAnErrorBox) {
+  QDir(dir.path()).mkpath("empty");
+  const QString twice = MakeSet("twice");
+  WriteFile("twice/Speaker hor 30.txt", Export([](double f) { return Level(30, f); }));
+  QDir(dir.path()).mkpath("odd");
+  WriteFile("odd/notes.txt", Export([](double f) { return Level(0, f); }));
+  struct Case {
+    QString folder;
+    const char* says;
+  };
+  const Case cases[] = {
+      {dir.filePath("empty"), "empty"},
+      {twice, "Speaker hor 30.txt"},
+      {dir.filePath("odd"), "notes.txt"},
+      {dir.filePath("nowhere"), "nowhere"},
+  };
+  for (const Case& c : cases) {
+    errors.clear();
+    EXPECT_EQ(window->OpenDirectivitySet(c.folder), nullptr) << c.folder.toStdString();
+    ASSERT_EQ(errors.size(), 1u) << c.folder.toStdString();
+    EXPECT_TRUE(errors.front().startsWith("Cannot open")) << errors.front().toStdString();
+    EXPECT_TRUE(errors.front().contains(c.says)) << errors.front().toStdString();
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(window->findChildren<DirectivityWindow*>().size(), 0);
+}
+
+TEST_F(DirectivityTest, ADroppedFolderOpensAsASet) {
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(set)});
+  QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window.get(), &drop);
+  QApplication::processEvents();
+  auto* w = window->findChild<DirectivityWindow*>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->HasSet());
+  EXPECT_EQ(State().Status, StatusReset) << "the main window's measurement is untouched";
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace kelvaran::testing
