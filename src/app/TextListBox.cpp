@@ -91,7 +91,8 @@ void TextListBox::MeasureContent() {
   constexpr std::size_t Measured = 32;
   int widest = 0;
   if (auto* lines = qobject_cast<LineListModel*>(model())) {
-    const double tabStop = TabStopDelegate::TabStopDistance(font()) / QFontMetricsF(font()).averageCharWidth();
+    const qreal charWidth = std::max<qreal>(QFontMetricsF(font()).averageCharWidth(), 1);
+    const double tabStop = TabStopDelegate::TabStopDistance(font()) / charWidth;
     for (const int row : lines->WidestRows(Measured, tabStop))
       widest = std::max(widest, RowWidthFor(lines->index(row, 0).data().toString()));
   } else if (model()) {

@@ -152,7 +152,8 @@ TEST_F(DesktopTest, RecentFilesOfTheSameNameShowAsMuchOfTheirFoldersAsTellsThemA
       {{"/m/a.txt", "/m/b.txt"}, {"a.txt", "b.txt"}},
       {{"/rooms/left/m.txt", "/rooms/right/m.txt", "/n.txt"}, {"m.txt" + dash + "left", "m.txt" + dash + "right", "n.txt"}},
       {{"/a/x/m.txt", "/b/x/m.txt"}, {"m.txt" + dash + "a/x", "m.txt" + dash + "b/x"}},
-      {{"/a/x/m.txt", "/x/m.txt"}, {"m.txt" + dash + "a/x", "m.txt" + dash + "/x"}},
+      // Nothing left to tell apart by: the whole folder.
+      {{"/a/x/m.txt", "/x/m.txt"}, {"m.txt" + dash + "a/x", "m.txt" + dash + QFileInfo("/x/m.txt").absolutePath()}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.paths.join(", ").toStdString());
@@ -181,7 +182,9 @@ TEST_F(DesktopTest, TheTitleNamesTheFileWhoseLinesShow) {
       {"room.txt", MeasurementText(Freqs(30)), true, u"room.txt \u2013 Kelvaran"},
       {"few.txt", MeasurementText(Freqs(5)), true, u"few.txt \u2013 Kelvaran"},  // the error log, and the lines
       {"missing.txt", "", false, u"Kelvaran"},                                    // nothing read
-      {"a[*]b.txt", MeasurementText(Freqs(30)), true, u"a[*]b.txt \u2013 Kelvaran"},
+#ifndef Q_OS_WIN  // no '*' in names there
+      {"a[*]b.txt", MeasurementText(Freqs(30)), true, u"a[*]b.txt \u2013 Kelvaran"},  // Qt's placeholder, shown as it is
+#endif
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
