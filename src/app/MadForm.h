@@ -71,7 +71,7 @@ class TF_MAD : public QMainWindow {
   // Seams: the real dialogs and boxes by default.
   FileDialogSeam FileDialog;
   MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
-  // The same box with a hint in its detailed text.
+  // The same box with a hint below its message.
   std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
   QuestionSeam YesNoQuestion = AskYesNo;
   // The desktop's HTML viewer; false when nothing took the file.

@@ -212,7 +212,7 @@ TEST_F(WindowTest, ImportErrorsGoToTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(WindowTest, HintsShowBelowTheErrorLogAndInTheErrorBoxDetails) {
+TEST_F(WindowTest, HintsShowBelowTheErrorLogAndInTheErrorBox) {
   std::string twoColumns = "* Freq(Hz) SPL(dB)\n";
   // Too few points for the lenient reader too: the strict outcome stays.
   for (int k = 0; k < 9; ++k) twoColumns += std::to_string(100 + 10 * k) + "\t80.5\n";
