@@ -15,6 +15,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
@@ -175,11 +176,20 @@ CompareWindow::~CompareWindow() = default;
 int CompareWindow::RowCount() const { return model_->rowCount(); }
 
 void CompareWindow::AddFilesClick() {
+  // Its own folder, kept across runs: an empty folder would leave the choice
+  // to Qt, which opens wherever any dialog was last, the plot export's too.
+  QSettings settings("Kelvaran", "Kelvaran");
+  const char* const key = "CompareAddFolder";
   FileDialogRequest request;
   request.Title = "Select REW Measurements Exported as Text";
-  if (RowCount() > 0) request.Directory = QFileInfo(model_->Rows().back().Path).absolutePath();
+  request.Directory = settings.value(key).toString();
+  if (!QFileInfo(request.Directory).isDir()) {
+    request.Directory = RowCount() > 0 ? QFileInfo(model_->Rows().back().Path).absolutePath() : QDir::homePath();
+  }
   request.Filter = "REW Measurement as Text (*.txt);;All files (*)";
-  AddFiles(OpenFilesDialog(this, request));
+  const QStringList chosen = OpenFilesDialog(this, request);
+  if (!chosen.isEmpty()) settings.setValue(key, QFileInfo(chosen.front()).absolutePath());
+  AddFiles(chosen);
 }
 
 void CompareWindow::AddFiles(const QStringList& paths) {

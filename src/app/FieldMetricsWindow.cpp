@@ -120,7 +120,7 @@ void FieldMetricsWindow::Refresh() {
     for (int r = 0; r < metrics_->rowCount(); ++r) SetCell(metrics_, r, 0, Utf8Text(rows[r]->Label));
     return;
   }
-  heading_->setText(FromWindows1252(ReportFileName(session_.FileName())) +
+  heading_->setText(FromLineText(ReportFileName(session_.FileName())) +
                     QString(": every point for the figures; %1 to %2 Hz for the bands")
                         .arg(QString::fromStdString(FormatReportNumber(results->FirstHz, sep)),
                              QString::fromStdString(FormatReportNumber(results->LastHz, sep))));

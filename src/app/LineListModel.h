@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "measure/read/ParsedMeasurement.h"
 
@@ -29,6 +30,10 @@ class LineListModel : public QAbstractListModel {
   // Whether a line as shown fits the view's width; a line that does not has
   // its own text as its tooltip.
   void SetFitCheck(std::function<bool(const QString& shown)> fits) { fits_ = std::move(fits); }
+
+  // The rows likely to be widest as shown, widest first, at most `count`;
+  // `tabStop` is the tab distance in character widths.
+  std::vector<int> WidestRows(std::size_t count, double tabStop) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;

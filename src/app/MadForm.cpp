@@ -29,7 +29,19 @@ namespace {
 
 const char* const MeasurementHint =
     "Right-Click on data lines to set High / Low Freq limits for stat calculations";
-const char* const TextFilter = "REW Measurement as Text (*.txt)";
+// The original filter first; "All files" for exports saved under another suffix.
+const char* const OpenFilter = "REW Measurement as Text (*.txt);;All files (*)";
+const char* const WindowTitle = "Kelvaran";
+
+// The wait cursor from here to the end of the scope; restored before any
+// box the command shows.
+class BusyCursor {
+ public:
+  BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 // A popup whose items answer the left button only.
 class LeftButtonMenu : public QMenu {
@@ -90,6 +102,13 @@ std::string LocalPath(const QString& path) { return QFile::encodeName(path).toSt
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* owner, const QString& text, const QString& hint) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
+  // In the box's own text: behind Show Details nobody reads it.
+  box->setInformativeText(hint);
+  return box;
+}
+
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   QFont font(family);
   font.setPixelSize(pixelHeight);
@@ -100,7 +119,9 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
 
 TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setObjectName("F_MAD");
-  setWindowTitle("Kelvaran");
+  setWindowTitle(WindowTitle);
+  // The window reads what the comparison reads; strict files as they always were.
+  session_.SetLenientFallback(true);
   setFont(PixelFont("Tahoma", 11));
   setAcceptDrops(true);
 
@@ -115,9 +136,8 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
     box.exec();
   };
   ErrorBoxWithDetails = [](QWidget* owner, const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.setDetailedText(details);
-    box.exec();
+    const auto box = MakeErrorBox(owner, text, details);
+    box->exec();
   };
   ManualNotFoundBox = [](QWidget* owner, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, "Manual Not Found", text, QMessageBox::Ok, owner);
@@ -204,33 +224,36 @@ void TF_MAD::BuildMenus() {
     menu->setObjectName(name);
     return menu;
   };
-  auto addItem = [this](QMenu* menu, const char* name, const char* caption, void (TF_MAD::*handler)()) {
+  auto addItem = [this](QMenu* menu, const char* name, const char* caption, void (TF_MAD::*handler)(),
+                        const char* keys = nullptr) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
+    if (keys) action->setShortcut(QKeySequence(keys));
     if (handler) connect(action, &QAction::triggered, this, handler);
     return action;
   };
-  QMenu* file = addMenu("MH_File", "File");
-  addItem(file, "MI_Open", "Open REW Measurement TXT File...", &TF_MAD::MI_OpenClick);
-  addItem(file, "MI_Save", "Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick);
-  addItem(file, "MI_ExportPlot", "Export Plot...", &TF_MAD::MI_ExportPlotClick);
-  addItem(file, "MI_CompareMeasurements", "Compare Measurements...", &TF_MAD::MI_CompareMeasurementsClick);
-  addItem(file, "MI_OpenDirectivitySet", "Open Directivity Set...", &TF_MAD::MI_OpenDirectivitySetClick);
-  MH_OpenRecent = file->addMenu("Open Recent");
+  // Mnemonics and the usual keys; the captions read as they always have.
+  QMenu* file = addMenu("MH_File", "&File");
+  addItem(file, "MI_Open", "&Open REW Measurement TXT File...", &TF_MAD::MI_OpenClick, "Ctrl+O");
+  addItem(file, "MI_Save", "&Save Stat Results to Current REW Measurement TXT File...", &TF_MAD::MI_SaveClick, "Ctrl+S");
+  addItem(file, "MI_ExportPlot", "&Export Plot...", &TF_MAD::MI_ExportPlotClick, "Ctrl+E");
+  addItem(file, "MI_CompareMeasurements", "&Compare Measurements...", &TF_MAD::MI_CompareMeasurementsClick, "Ctrl+M");
+  addItem(file, "MI_OpenDirectivitySet", "Open &Directivity Set...", &TF_MAD::MI_OpenDirectivitySetClick);
+  MH_OpenRecent = file->addMenu("Open &Recent");
   MH_OpenRecent->setObjectName("MH_OpenRecent");
   connect(MH_OpenRecent, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
   FillRecentMenu();
   file->addSeparator()->setObjectName("N1");
-  addItem(file, "MI_Exit", "Exit", &TF_MAD::MI_ExitClick);
-  QMenu* edit = addMenu("MH_Edit", "Edit");
-  addItem(edit, "MI_Copy", "Copy Stat Results to Clipboard", &TF_MAD::MI_CopyClick);
-  QMenu* view = addMenu("MH_View", "View");
-  addItem(view, "MI_FieldMetrics", "Field Metrics...", &TF_MAD::MI_FieldMetricsClick);
-  addItem(view, "MI_Target", "Target...", &TF_MAD::MI_TargetClick);
+  addItem(file, "MI_Exit", "E&xit", &TF_MAD::MI_ExitClick, "Ctrl+Q");
+  QMenu* edit = addMenu("MH_Edit", "&Edit");
+  addItem(edit, "MI_Copy", "&Copy Stat Results to Clipboard", &TF_MAD::MI_CopyClick, "Ctrl+C");
+  QMenu* view = addMenu("MH_View", "&View");
+  addItem(view, "MI_FieldMetrics", "&Field Metrics...", &TF_MAD::MI_FieldMetricsClick);
+  addItem(view, "MI_Target", "&Target...", &TF_MAD::MI_TargetClick);
   BuildSmoothingMenu(view);
-  QMenu* help = addMenu("MH_Help", "Help");
-  addItem(help, "MI_About", "About...", &TF_MAD::MI_AboutClick);
-  addItem(help, "MI_ViewManual", "View Manual...", &TF_MAD::MI_ViewManualClick);
+  QMenu* help = addMenu("MH_Help", "&Help");
+  addItem(help, "MI_About", "&About...", &TF_MAD::MI_AboutClick);
+  addItem(help, "MI_ViewManual", "View &Manual...", &TF_MAD::MI_ViewManualClick, "F1");
 
   PM_LBMeasurements = new LeftButtonMenu(this);
   PM_LBMeasurements->setObjectName("PM_LBMeasurements");
@@ -319,6 +342,8 @@ void TF_MAD::ComposeStatsShown() {
   if (session_.Hint() && session_.Status() != StatusReset) {
     notes.push_back("Hint: " + SentenceText(*session_.Hint()));
   } else if (session_.HasResults()) {
+    // How the file was read, then what its header says about the figures.
+    for (const std::string& note : session_.LenientNotes()) notes.push_back("Note: " + SentenceText(note));
     for (const std::string& warning : session_.Warnings()) notes.push_back("Note: " + SentenceText(warning));
   }
   if (notes.empty()) return;
@@ -373,20 +398,45 @@ void TF_MAD::MI_OpenClick() {
   request.Title = "Select an REW Measurement Exported as Text";
   request.FileName = "*.txt";
   request.Directory = QFile::decodeName(session_.LastDir().c_str());
-  request.Filter = TextFilter;
+  // Until this run opens a file: the folder of the last run's, when it is still there.
+  if (session_.FileName().empty()) {
+    const QString remembered = RememberedOpenFolder();
+    if (!remembered.isEmpty()) request.Directory = remembered;
+  }
+  request.Filter = OpenFilter;
   std::optional<QString> chosen = FileDialog(this, request);
   if (!chosen) return;
   ImportMeasurement(QFileInfo(*chosen).absoluteFilePath());
 }
 
 void TF_MAD::ImportMeasurement(const QString& fileName) {
-  const CommandResult result = session_.Open(LocalPath(fileName));
-  if (!result.Error) AddRecentFile(fileName);
-  RefreshSmoothing();
-  measurementModel_->Refresh();
+  CommandResult result;
+  {
+    const BusyCursor busy;
+    result = session_.Open(LocalPath(fileName));
+    RefreshSmoothing();
+    measurementModel_->Refresh();
+  }
+  RememberOpenFolder(QFile::decodeName(session_.LastDir().c_str()));
+  // Only what opened to a report is worth opening again.
+  if (session_.HasResults()) AddRecentFile(fileName);
+  ShowFileInTitle();
   LB_Measurement->scrollToTop();  // a new file starts at its first line
   LB_Stats->scrollToTop();
   Present(result);
+}
+
+void TF_MAD::ShowFileInTitle() {
+  // A file whose lines show is open; a failed read leaves nothing to name.
+  const bool open = !session_.FileName().empty() &&
+                    (session_.Status() != StatusReset || !session_.MeasurementLines().empty());
+  if (!open) {
+    setWindowTitle(WindowTitle);
+    return;
+  }
+  QString name = QFileInfo(QFile::decodeName(session_.FileName().c_str())).fileName();
+  name.replace("[*]", "[*][*]");  // Qt's mark of unsaved changes, when single
+  setWindowTitle(name + QString::fromUtf16(u" \u2013 ") + WindowTitle);
 }
 
 void TF_MAD::PMI_SetLowFreqLimitClick() { Present(session_.SetLowLimitFromLine(LB_Measurement->SelectedLine())); }

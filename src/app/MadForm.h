@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class QMessageBox;
 class QPainter;
 
 namespace kelvaran {
@@ -51,6 +52,9 @@ using QuestionSeam = std::function<bool(QWidget* owner, const QString& text)>;
 
 // The real question box: caption "Kelvaran", Yes and No, No the default.
 bool AskYesNo(QWidget* owner, const QString& text);
+// The error box: caption "Kelvaran", error icon, OK, and the hint, if any,
+// below the message.
+std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* owner, const QString& text, const QString& hint = {});
 
 class TF_MAD : public QMainWindow {
   Q_OBJECT
@@ -69,7 +73,7 @@ class TF_MAD : public QMainWindow {
   // Seams: the real dialogs and boxes by default.
   FileDialogSeam FileDialog;
   MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
-  // The same box with a hint in its detailed text.
+  // The same box with a hint below its message.
   std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
   QuestionSeam YesNoQuestion = AskYesNo;
   // The desktop's HTML viewer; false when nothing took the file.
@@ -108,7 +112,14 @@ class TF_MAD : public QMainWindow {
   // File > Open Recent: the last files opened, newest first, kept with QSettings.
   static constexpr int MaxRecentFiles = 8;
   static QStringList RecentFiles();
+  // A file gone since offers to take its entry off the list, and the open
+  // measurement stays.
   void OpenRecentFile(const QString& path);
+  // The menu's captions: file names, and where two are alike, as much of
+  // their folders as tells them apart.
+  static QStringList RecentCaptions(const QStringList& paths);
+  // The folder of the last file opened, kept across runs; empty when it is gone.
+  static QString RememberedOpenFolder();
   // The plot's tooltip at a point of the plot box: what lies under it; empty
   // without a plot.
   QString PlotToolTipAt(QPoint plotPos) const;
@@ -167,6 +178,9 @@ class TF_MAD : public QMainWindow {
   void CheckSmoothingMenu();
   void AddRecentFile(const QString& path);
   void FillRecentMenu();
+  static void RememberOpenFolder(const QString& folder);
+  // "FILE – Kelvaran" while a file is open, "Kelvaran" otherwise.
+  void ShowFileInTitle();
   bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;

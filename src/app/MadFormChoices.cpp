@@ -82,7 +82,7 @@ void TF_MAD::RefreshSmoothing() {
 }
 
 void TF_MAD::BuildSmoothingMenu(QMenu* view) {
-  MH_Smoothing = view->addMenu("Smoothing");
+  MH_Smoothing = view->addMenu("&Smoothing");
   MH_Smoothing->setObjectName("MH_Smoothing");
   auto* kinds = new QActionGroup(MH_Smoothing);
   auto* domains = new QActionGroup(MH_Smoothing);

@@ -1,8 +1,8 @@
 // The main window's desktop habits: dropped files, the recent files, the
 // comparison window and the plot's hover tooltip.
 
-#include <QDragEnterEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QToolTip>
+#include <algorithm>
 #include <memory>
 
 #include "app/CompareWindow.h"
@@ -26,6 +27,7 @@ namespace kelvaran {
 namespace {
 
 const char* const RecentKey = "RecentFiles";
+const char* const OpenFolderKey = "OpenFolder";
 
 QSettings Settings() { return QSettings("Kelvaran", "Kelvaran"); }
 
@@ -123,13 +125,53 @@ void TF_MAD::AddRecentFile(const QString& path) {
   FillRecentMenu();
 }
 
+QString TF_MAD::RememberedOpenFolder() {
+  const QString folder = Settings().value(OpenFolderKey).toString();
+  return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void TF_MAD::RememberOpenFolder(const QString& folder) {
+  if (!folder.isEmpty()) Settings().setValue(OpenFolderKey, folder);
+}
+
+QStringList TF_MAD::RecentCaptions(const QStringList& paths) {
+  QStringList captions;
+  for (const QString& path : paths) {
+    const QString name = QFileInfo(path).fileName();
+    QStringList alike;  // the folders of the entries of the same name
+    for (const QString& other : paths)
+      if (QFileInfo(other).fileName() == name) alike << QFileInfo(other).absolutePath();
+    if (alike.size() < 2) {
+      captions << name;
+      continue;
+    }
+    // The fewest last folder names that no other entry of this name shares.
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList parts = folder.split('/');
+    QString shown = folder;
+    for (qsizetype k = 1; k < parts.size(); ++k) {
+      const QString tail = parts.mid(parts.size() - k).join('/');
+      const auto sharing = std::count_if(alike.begin(), alike.end(), [&](const QString& f) {
+        return f == tail || f.endsWith('/' + tail);
+      });
+      if (sharing == 1) {
+        shown = tail;
+        break;
+      }
+    }
+    captions << name + QString::fromUtf16(u" \u2014 ") + QDir::toNativeSeparators(shown);
+  }
+  return captions;
+}
+
 void TF_MAD::FillRecentMenu() {
   MH_OpenRecent->clear();
   const QStringList files = RecentFiles();
+  const QStringList captions = RecentCaptions(files);
   int k = 0;
   for (const QString& file : files) {
     // &1 .. &8 as accelerators; a file's own ampersands shown as they are.
-    QString name = QFileInfo(file).fileName();
+    QString name = captions[k];
     name.replace('&', "&&");
     QAction* action = MH_OpenRecent->addAction(QString("&%1 %2").arg(k + 1).arg(name));
     action->setObjectName(QString("MI_Recent%1").arg(k++));
@@ -153,11 +195,17 @@ void TF_MAD::FillRecentMenu() {
 
 void TF_MAD::OpenRecentFile(const QString& path) {
   if (!QFileInfo::exists(path)) {
-    // Gone since: off the list, and the open says why.
-    QStringList files = RecentFiles();
-    files.removeAll(path);
-    Settings().setValue(RecentKey, files);
-    FillRecentMenu();
+    // Opening it would only clear what is open; it may come back (a drive
+    // not mounted), so the user decides whether the entry goes.
+    const QString question = "\"" + QDir::toNativeSeparators(path) +
+                             "\" is not there any more. Remove it from Open Recent?";
+    if (YesNoQuestion && YesNoQuestion(this, question)) {
+      QStringList files = RecentFiles();
+      files.removeAll(path);
+      Settings().setValue(RecentKey, files);
+      FillRecentMenu();
+    }
+    return;
   }
   ImportMeasurement(path);
 }

@@ -4,8 +4,13 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+#include "app/LineListModel.h"
 
 namespace kelvaran {
 
@@ -36,11 +41,13 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   painter->restore();
 }
 
-QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return QSize(option.rect.width() > 0 ? option.rect.width() : 100, rowHeight_);
+QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  // A list view in list mode stretches its rows to the view's width; this
+  // width only sets how far they scroll.
+  return QSize(rowWidth_, rowHeight_);
 }
 
-bool TextListBox::TextFits(const QString& text) const {
+int TextListBox::RowWidthFor(const QString& text) const {
   QTextOption option(Qt::AlignLeft | Qt::AlignVCenter);
   option.setWrapMode(QTextOption::NoWrap);
   option.setTabStopDistance(TabStopDelegate::TabStopDistance(font()));
@@ -50,11 +57,57 @@ bool TextListBox::TextFits(const QString& text) const {
   QTextLine line = layout.createLine();
   layout.endLayout();
   // The rows start 2 pixels in.
-  return !line.isValid() || line.naturalTextWidth() + 2 <= viewport()->width();
+  return line.isValid() ? static_cast<int>(std::ceil(line.naturalTextWidth())) + 2 : 0;
+}
+
+bool TextListBox::TextFits(const QString& text) const { return RowWidthFor(text) <= viewport()->width(); }
+
+void TextListBox::setModel(QAbstractItemModel* model) {
+  QListView::setModel(model);
+  if (!model) return;
+  // After the view's own reset, which drops its layout: it is laid out again later.
+  const auto measure = [this] { MeasureContent(); };
+  connect(model, &QAbstractItemModel::modelReset, this, measure);
+  connect(model, &QAbstractItemModel::layoutChanged, this, measure);
+  connect(model, &QAbstractItemModel::rowsInserted, this, measure);
+  connect(model, &QAbstractItemModel::rowsRemoved, this, measure);
+  connect(model, &QAbstractItemModel::dataChanged, this, measure);
+  MeasureContent();
+}
+
+void TextListBox::changeEvent(QEvent* event) {
+  QListView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) MeasureContent();
+}
+
+void TextListBox::updateGeometries() {
+  QListView::updateGeometries();
+  // The list's own step is a whole row's width: one click would jump to the end.
+  horizontalScrollBar()->setSingleStep(4 * QFontMetrics(font()).averageCharWidth());
+}
+
+void TextListBox::MeasureContent() {
+  // Only the likely widest lines are laid out: a list may hold a million.
+  constexpr std::size_t Measured = 32;
+  int widest = 0;
+  if (auto* lines = qobject_cast<LineListModel*>(model())) {
+    const qreal charWidth = std::max<qreal>(QFontMetricsF(font()).averageCharWidth(), 1);
+    const double tabStop = TabStopDelegate::TabStopDistance(font()) / charWidth;
+    for (const int row : lines->WidestRows(Measured, tabStop))
+      widest = std::max(widest, RowWidthFor(lines->index(row, 0).data().toString()));
+  } else if (model()) {
+    for (int row = 0; row < model()->rowCount(); ++row)
+      widest = std::max(widest, RowWidthFor(model()->index(row, 0).data().toString()));
+  }
+  if (widest == contentWidth_) return;
+  contentWidth_ = widest;
+  delegate_->SetRowWidth(widest);
+  scheduleDelayedItemsLayout();
 }
 
 TextListBox::TextListBox(QWidget* parent) : QListView(parent) {
-  setItemDelegate(new TabStopDelegate(RowHeight, this));
+  delegate_ = new TabStopDelegate(RowHeight, this);
+  setItemDelegate(delegate_);
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -63,6 +116,7 @@ TextListBox::TextListBox(QWidget* parent) : QListView(parent) {
   setFrameShadow(QFrame::Plain);
   setLineWidth(1);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   QPalette pal = palette();

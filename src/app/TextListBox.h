@@ -12,6 +12,9 @@ namespace kelvaran {
 class TabStopDelegate : public QStyledItemDelegate {
  public:
   TabStopDelegate(int rowHeight, QObject* parent) : QStyledItemDelegate(parent), rowHeight_(rowHeight) {}
+  // Every row is as wide as the widest line: the list's horizontal scroll
+  // range. Rows still paint across the whole view when it is wider.
+  void SetRowWidth(int width) { rowWidth_ = width; }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -20,6 +23,7 @@ class TabStopDelegate : public QStyledItemDelegate {
 
  private:
   int rowHeight_;
+  int rowWidth_ = 0;
 };
 
 class TextListBox : public QListView {
@@ -44,6 +48,13 @@ class TextListBox : public QListView {
   int SelectedLine() const;
   // Whether a line of this text, laid out as the rows draw it, fits the width.
   bool TextFits(const QString& text) const;
+  // The width a row needs to show this text whole, its inset included.
+  int RowWidthFor(const QString& text) const;
+  // The scroll range's width: the widest line shown, measured again whenever
+  // the lines or the font change.
+  int ContentWidth() const { return contentWidth_; }
+
+  void setModel(QAbstractItemModel* model) override;
 
   void keyboardSearch(const QString& search) override;
 
@@ -52,8 +63,14 @@ class TextListBox : public QListView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
+  void MeasureContent();
+
+  TabStopDelegate* delegate_ = nullptr;
+  int contentWidth_ = 0;
   bool typeAhead_ = true;
   std::optional<int> pressSelection_;
 };

@@ -1,5 +1,9 @@
 #include "app/Windows1252.h"
 
+#include <algorithm>
+
+#include "measure/read/TextEncoding.h"
+
 namespace kelvaran {
 
 namespace {
@@ -20,6 +24,23 @@ QString FromWindows1252(std::string_view bytes) {
     *dst++ = (b >= 0x80 && b <= 0x9F) ? QChar(HighControls[b - 0x80]) : QChar(b);
   }
   return out;
+}
+
+namespace {
+
+bool IsAscii(std::string_view bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+QString FromLineText(std::string_view line) { return FromLineText(line, line.size()); }
+
+QString FromLineText(std::string_view line, std::size_t limit) {
+  if (IsAscii(line) || !IsValidUtf8(line)) return FromWindows1252(line.substr(0, limit));
+  std::size_t cut = std::min(limit, line.size());
+  while (cut < line.size() && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return QString::fromUtf8(line.data(), static_cast<qsizetype>(cut));
 }
 
 }  // namespace kelvaran

@@ -48,6 +48,22 @@ std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const
   return question;
 }
 
+// The open ends without a report, for a reason the lenient reader may lift:
+// the error log, or an arithmetic fault that follows from misread lines.
+// A file refused for its size or a failed read is not read twice.
+bool GaveNoReport(const Analysis& a) {
+  if (a.Failure) return a.Failure->Kind == FaultKind::Arithmetic;
+  if (a.Parsed.Outcome != ParseOutcome::Points) return true;
+  if (a.Windows.empty()) return false;
+  const WindowReport& window = a.Windows.front();
+  return window.TooFewPoints() || (window.Failure && window.Failure->Kind == FaultKind::Arithmetic);
+}
+
+bool GaveReport(const Analysis& a) {
+  return !a.Failure && a.Parsed.Outcome == ParseOutcome::Points && !a.Windows.empty() &&
+         a.Windows.front().Results.has_value();
+}
+
 }  // namespace
 
 MeasurementSession::MeasurementSession() = default;
@@ -129,7 +145,21 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   lastDir_ = FolderOf(path);
   separator_ = Separator();
   opened_ = FingerprintOf(path, bytes);
-  return Adopt(path, Analyse(path, bytes, OpenOptions()));
+  Analysis analysis = Analyse(path, bytes, OpenOptions());
+  if (lenientFallback_ && !lenient_ && GaveNoReport(analysis)) {
+    // One reading's lines in memory at a time: the strict one is read again
+    // when the lenient one does no better.
+    analysis = Analysis{};
+    AnalysisOptions options = OpenOptions();
+    options.Lenient = true;
+    analysis = Analyse(path, bytes, options);
+    // Without notes the lenient reading is the strict one: nothing to gain.
+    if (!GaveReport(analysis) || analysis.LenientNotes.empty()) {
+      analysis = Analysis{};
+      analysis = Analyse(path, bytes, OpenOptions());
+    }
+  }
+  return Adopt(path, std::move(analysis));
 }
 
 std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }

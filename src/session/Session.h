@@ -51,6 +51,10 @@ class MeasurementSession {
   void SetLenient(bool lenient) { lenient_ = lenient; }
   // How the hint names the lenient reader ("--lenient"); empty where there is none.
   void SetLenientAdvice(std::string advice) { lenientAdvice_ = std::move(advice); }
+  // Opens read strictly first, and when that gives no report, a file the
+  // lenient reader makes readable is taken as it reads it (its notes say
+  // how). Files neither reads keep the strict outcome: log, message, hint.
+  void SetLenientFallback(bool on) { lenientFallback_ = on; }
 
   // Opens the file at this full path: it becomes the measurement file, its
   // folder the dialogs' folder, and the limits go back to 40..10000 Hz.
@@ -149,6 +153,7 @@ class MeasurementSession {
   std::function<void()> changed_;
   std::optional<char> separatorOverride_;
   bool lenient_ = false;
+  bool lenientFallback_ = false;
   std::string lenientAdvice_;
   std::optional<std::string> hint_;
   std::vector<std::string> lenientNotes_;

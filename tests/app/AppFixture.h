@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -42,6 +44,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
+    QSettings("Kelvaran", "Kelvaran").clear();  // no folder or recent file from another test
     window = std::make_unique<TF_MAD>();
     window->FileDialog = [this](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
       requests.push_back(request);
@@ -95,6 +98,13 @@ class WindowTest : public ::testing::Test {
   std::vector<QString> errors, errorDetails, notices, opened;
   bool openUrlAnswer = true;  // what the desktop says to opening the manual
 };
+
+// A caption as shown: without the mnemonic's '&'.
+inline QString VisibleText(const QAction* action) {
+  QString text = action->text();
+  text.replace("&&", QChar(1)).remove('&').replace(QChar(1), "&");
+  return text;
+}
 
 // Header lines, then one tab-separated data line per frequency (SPL varies).
 inline std::string MeasurementText(const std::vector<double>& freqs, const char* eol = "\n") {

@@ -15,6 +15,7 @@
 #include <QSaveFile>
 #include <QSpinBox>
 #include <QTableView>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -385,6 +386,27 @@ TEST_F(CompareTest, AverageSelectedWritesAnExportThatReopensWithTheSamePoints) {
   request.reset();  // cancelled: nothing more written or opened
   button->click();
   EXPECT_EQ(opened.size(), 1u);
+// An empty folder left the choice to Qt, which opened wherever any dialog
+// of the run was last: the plot export's folder.
+TEST_F(CompareTest, AddFilesOpensInTheFolderItLastAddedFromAlsoInTheNextRun) {
+  QSettings("Kelvaran", "Kelvaran").remove("CompareAddFolder");
+  std::vector<QString> folders;
+  const auto record = [&](CompareWindow& w) {
+    w.OpenFilesDialog = [&](QWidget*, const FileDialogRequest& r) {
+      folders.push_back(r.Directory);
+      return std::exchange(chosen, {});
+    };
+  };
+  record(*window);
+  window->AddFilesClick();  // nothing added yet
+  ASSERT_TRUE(QDir(dir.path()).mkdir("takes"));
+  chosen = {Write("takes/a.txt", Export(31, 80))};
+  window->AddFilesClick();
+  ASSERT_TRUE(WaitFor([this] { return !window->Busy(); }));
+  CompareWindow next;
+  record(next);
+  next.AddFilesClick();
+  EXPECT_EQ(folders, (std::vector<QString>{QDir::homePath(), QDir::homePath(), dir.filePath("takes")}));
 }
 
 }  // namespace

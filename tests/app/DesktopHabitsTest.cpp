@@ -2,6 +2,9 @@
 // hover readout, tooltips for cut lines and a manual no browser opens.
 
 #include <QAction>
+#include <QClipboard>
+#include <QCursor>
+#include <QTest>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QDir>
@@ -10,6 +13,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
+#include <QWindow>
 
 #include "AppFixture.h"
 #include "app/CompareWindow.h"
@@ -73,7 +77,7 @@ TEST_F(DesktopTest, FileMenuHasCompareAndOpenRecentInPlace) {
             (QStringList{"MI_Open", "MI_Save", "MI_ExportPlot", "MI_CompareMeasurements", "MI_OpenDirectivitySet",
                          "MH_OpenRecent", "N1", "MI_Exit"}));
   auto* compare = window->findChild<QAction*>("MI_CompareMeasurements");
-  EXPECT_EQ(compare->text(), "Compare Measurements...");
+  EXPECT_EQ(VisibleText(compare), "Compare Measurements...");
   compare->trigger();
   ASSERT_NE(window->Comparison(), nullptr);
   EXPECT_EQ(window->Comparison()->RowCount(), 0);
@@ -89,26 +93,181 @@ TEST_F(DesktopTest, OpenRecentKeepsTheLastEightNewestFirst) {
     paths << WriteFile(QString("m%1.txt").arg(i), MeasurementText(Freqs(20 + i)));
     Open(paths.back());
   }
-  Open(WriteFile("broken.txt", ""));  // opens, gives no report: still listed
-  const QStringList expected = QStringList{dir.filePath("broken.txt")} + QStringList{paths.rbegin(), paths.rend() - 2};
+  // Files that give no report are not worth opening again: not listed.
+  Open(WriteFile("broken.txt", ""));
+  Open(WriteFile("few.txt", MeasurementText(Freqs(9))));
+  const QStringList expected{paths.rbegin(), paths.rend() - 1};
   EXPECT_EQ(TF_MAD::RecentFiles(), expected);
   EXPECT_EQ(QSettings("Kelvaran", "Kelvaran").value("RecentFiles").toStringList(), expected);
 
   emit recent->aboutToShow();
   auto* third = window->findChild<QAction*>("MI_Recent2");
   ASSERT_NE(third, nullptr);
-  EXPECT_EQ(third->text(), "&3 m7.txt");
+  EXPECT_EQ(third->text(), "&3 m6.txt");
   third->trigger();
-  EXPECT_EQ(State().PointCount, 27);
-  EXPECT_EQ(TF_MAD::RecentFiles().front(), paths[7]);
+  EXPECT_EQ(State().PointCount, 26);
+  EXPECT_EQ(TF_MAD::RecentFiles().front(), paths[6]);
 
-  // A file gone since leaves the list; the open says why.
-  QFile::remove(paths[8]);
-  window->OpenRecentFile(paths[8]);
-  EXPECT_EQ(errors.size(), 1u);
-  EXPECT_FALSE(TF_MAD::RecentFiles().contains(paths[8]));
   window->findChild<QAction*>("MI_ClearRecent")->trigger();
   EXPECT_TRUE(TF_MAD::RecentFiles().isEmpty());
+}
+
+// It used to clear the open measurement and drop the entry without a word.
+TEST_F(DesktopTest, AGoneRecentFileKeepsTheMeasurementAndLeavesTheListOnlyOnYes) {
+  const QString gone = WriteFile("gone.txt", MeasurementText(Freqs(30)));
+  Open(gone);
+  Open(WriteFile("kept.txt", MeasurementText(Freqs(40))));
+  ASSERT_TRUE(QFile::remove(gone));
+  auto* recent = window->findChild<QMenu*>("MH_OpenRecent");
+  std::vector<QString> questions;
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    window->YesNoQuestion = [&questions, yes](QWidget*, const QString& q) {
+      questions.push_back(q);
+      return yes;
+    };
+    emit recent->aboutToShow();
+    EXPECT_EQ(State().PointCount, 40);
+    auto* entry = window->findChild<QAction*>("MI_Recent1");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->toolTip(), gone);
+    entry->trigger();
+    EXPECT_EQ(State().Status, StatusOk);
+    EXPECT_EQ(State().PointCount, 40);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"kept.txt \u2013 Kelvaran"));
+    EXPECT_EQ(TF_MAD::RecentFiles().contains(gone), !yes);
+  }
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(questions[0].contains(gone) && questions[0].contains("Remove it from Open Recent?"))
+      << questions[0].toStdString();
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DesktopTest, RecentFilesOfTheSameNameShowAsMuchOfTheirFoldersAsTellsThemApart) {
+  const QString dash = QString::fromUtf16(u" \u2014 ");
+  const struct {
+    QStringList paths;
+    QStringList captions;
+  } cases[] = {
+      {{"/m/a.txt", "/m/b.txt"}, {"a.txt", "b.txt"}},
+      {{"/rooms/left/m.txt", "/rooms/right/m.txt", "/n.txt"}, {"m.txt" + dash + "left", "m.txt" + dash + "right", "n.txt"}},
+      {{"/a/x/m.txt", "/b/x/m.txt"}, {"m.txt" + dash + "a/x", "m.txt" + dash + "b/x"}},
+      // Nothing left to tell apart by: the whole folder.
+      {{"/a/x/m.txt", "/x/m.txt"}, {"m.txt" + dash + "a/x", "m.txt" + dash + QFileInfo("/x/m.txt").absolutePath()}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paths.join(", ").toStdString());
+    QStringList expected;
+    for (const QString& caption : c.captions) expected << QDir::toNativeSeparators(caption);
+    EXPECT_EQ(TF_MAD::RecentCaptions(c.paths), expected);
+  }
+  // In the menu, with its accelerators.
+  ASSERT_TRUE(QDir(dir.path()).mkpath("left") && QDir(dir.path()).mkpath("right"));
+  Open(WriteFile("left/m.txt", MeasurementText(Freqs(20))));
+  Open(WriteFile("right/m.txt", MeasurementText(Freqs(20))));
+  emit window->findChild<QMenu*>("MH_OpenRecent")->aboutToShow();
+  EXPECT_EQ(window->findChild<QAction*>("MI_Recent0")->text(), "&1 m.txt" + dash + "right");
+  EXPECT_EQ(window->findChild<QAction*>("MI_Recent1")->text(), "&2 m.txt" + dash + "left");
+}
+
+TEST_F(DesktopTest, TheTitleNamesTheFileWhoseLinesShow) {
+  const auto shownTitle = [this] { return window->windowHandle()->title(); };  // as the desktop gets it
+  EXPECT_EQ(shownTitle(), "Kelvaran");
+  const struct {
+    const char* name;
+    std::string bytes;  // empty with `write` false: no such file
+    bool write;
+    const char16_t* title;
+  } steps[] = {
+      {"room.txt", MeasurementText(Freqs(30)), true, u"room.txt \u2013 Kelvaran"},
+      {"few.txt", MeasurementText(Freqs(5)), true, u"few.txt \u2013 Kelvaran"},  // the error log, and the lines
+      {"missing.txt", "", false, u"Kelvaran"},                                    // nothing read
+#ifndef Q_OS_WIN  // no '*' in names there
+      {"a[*]b.txt", MeasurementText(Freqs(30)), true, u"a[*]b.txt \u2013 Kelvaran"},  // Qt's placeholder, shown as it is
+#endif
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    Open(step.write ? WriteFile(step.name, step.bytes) : dir.filePath(step.name));
+    EXPECT_EQ(shownTitle(), QString::fromUtf16(step.title));
+  }
+}
+
+TEST_F(DesktopTest, TheOpenDialogStartsInTheLastRunsFolderAndOffersAllFiles) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("exports"));
+  Open(WriteFile("exports/m.txt", MeasurementText(Freqs(30))));
+  EXPECT_EQ(requests.back().Filter, "REW Measurement as Text (*.txt);;All files (*)");
+
+  // The next run: the window starts anew, its dialog in the last folder.
+  const auto openFolderOfANewRun = [] {
+    TF_MAD next;
+    std::vector<FileDialogRequest> asked;
+    next.FileDialog = [&asked](QWidget*, const FileDialogRequest& r) -> std::optional<QString> {
+      asked.push_back(r);
+      return std::nullopt;
+    };
+    next.show();
+    QApplication::processEvents();
+    next.MI_OpenClick();
+    return asked.empty() ? QString() : asked.front().Directory;
+  };
+  EXPECT_EQ(openFolderOfANewRun(), dir.filePath("exports"));
+  // Gone since: the executable's folder, as always.
+  ASSERT_TRUE(QDir(dir.filePath("exports")).removeRecursively());
+  EXPECT_EQ(openFolderOfANewRun(), TF_MAD::ExecutableDir());
+}
+
+// The keys reach the commands, also from a focused list: Ctrl+C there copies
+// the report, as the menu does, not the line under the cursor.
+TEST_F(DesktopTest, ShortcutsReachTheirCommandsFromAFocusedList) {
+  int quits = 0;
+  window->Quit = [&] { ++quits; };
+  Open(WriteFile("m.txt", MeasurementText(Freqs(30))));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  auto* list = List("LB_Stats");
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(3, 0));
+  QApplication::clipboard()->clear();
+  QTest::keySequence(list, QKeySequence("Ctrl+C"));
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("REW Exported Measurement Filename = m.txt\r\n"))
+      << QApplication::clipboard()->text().toStdString();
+
+  const auto asked = requests.size();
+  QTest::keySequence(list, QKeySequence("Ctrl+O"));
+  ASSERT_EQ(requests.size(), asked + 1);
+  EXPECT_EQ(requests.back().Title, "Select an REW Measurement Exported as Text");
+  QTest::keySequence(list, QKeySequence("Ctrl+S"));
+  ASSERT_EQ(requests.size(), asked + 2);
+  EXPECT_TRUE(requests.back().Save);
+  QTest::keySequence(list, QKeySequence("F1"));
+  EXPECT_EQ(notices.size() + opened.size(), 1u);
+  QTest::keySequence(list, QKeySequence("Ctrl+M"));
+  ASSERT_NE(window->Comparison(), nullptr);
+  window->Comparison()->hide();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTest::keySequence(window.get(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopTest, AWaitCursorShowsWhileAFileOpensAndNotUnderItsBoxes) {
+  std::vector<const QCursor*> during;
+  window->Session().SetChangeListener([&] { during.push_back(QGuiApplication::overrideCursor()); });
+  std::vector<bool> busyUnderBox;
+  window->ErrorBox = [&](QWidget*, const QString&) { busyUnderBox.push_back(QGuiApplication::overrideCursor()); };
+  window->ErrorBoxWithDetails = [&](QWidget*, const QString&, const QString&) {
+    busyUnderBox.push_back(QGuiApplication::overrideCursor());
+  };
+  Open(WriteFile("m.txt", MeasurementText(Freqs(30))));
+  Open(dir.filePath("missing.txt"));
+  ASSERT_EQ(during.size(), 2u);
+  for (const QCursor* cursor : during) {
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(busyUnderBox, std::vector<bool>{false});
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DesktopTest, HoveringThePlotReadsFrequencyLevelAndTheNearestPoint) {

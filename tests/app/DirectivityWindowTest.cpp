@@ -100,7 +100,7 @@ TEST_F(DirectivityTest, MenuItemComesAfterCompareAndOpensTheSet) {
   for (QAction* a : window->findChild<QMenu*>("MH_File")->actions()) names << a->objectName();
   EXPECT_EQ(names.mid(0, 2), (QStringList{"MI_Open", "MI_Save"}));
   EXPECT_EQ(names.indexOf("MI_OpenDirectivitySet"), names.indexOf("MI_CompareMeasurements") + 1);
-  EXPECT_EQ(window->findChild<QAction*>("MI_OpenDirectivitySet")->text(), "Open Directivity Set...");
+  EXPECT_EQ(VisibleText(window->findChild<QAction*>("MI_OpenDirectivitySet")), "Open Directivity Set...");
 
   folderAnswer.reset();  // cancelled: nothing opens
   window->findChild<QAction*>("MI_OpenDirectivitySet")->trigger();

@@ -41,7 +41,7 @@ TEST_F(ExportPlotTest, ExportPlotComesRightBelowSaveAndOnThePlotsMenu) {
   for (QAction* a : window->findChild<QMenu*>("MH_File")->actions()) names << a->objectName();
   ASSERT_GE(names.indexOf("MI_Save"), 0);
   EXPECT_EQ(names.indexOf("MI_ExportPlot"), names.indexOf("MI_Save") + 1);
-  EXPECT_EQ(window->findChild<QAction*>("MI_ExportPlot")->text(), "Export Plot...");
+  EXPECT_EQ(VisibleText(window->findChild<QAction*>("MI_ExportPlot")), "Export Plot...");
   QStringList popup;
   for (QAction* a : window->findChild<QMenu*>("PM_Plot")->actions()) popup << a->text();
   EXPECT_EQ(popup, (QStringList{"Export Plot...", "Copy Plot"}));

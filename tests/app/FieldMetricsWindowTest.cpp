@@ -26,9 +26,9 @@ std::string TiltText() {
 
 TEST_F(WindowTest, NewMenusGoBetweenEditAndHelp) {
   QStringList titles;
-  for (QAction* a : window->menuBar()->actions()) titles << a->text();
+  for (QAction* a : window->menuBar()->actions()) titles << VisibleText(a);
   EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Help"}));
-  EXPECT_EQ(window->findChild<QAction*>("MI_FieldMetrics")->text(), "Field Metrics...");
+  EXPECT_EQ(VisibleText(window->findChild<QAction*>("MI_FieldMetrics")), "Field Metrics...");
 }
 
 TEST_F(WindowTest, FieldMetricsFollowTheFileAndTheLimits) {

@@ -23,6 +23,24 @@ TEST(LineListModel, ShowsLongLinesCutWithAnEllipsis) {
   EXPECT_EQ(lines[4].size(), std::size_t{5} << 20);  // the list itself keeps every byte
 }
 
+// The lists measure only the likely widest lines; the ranking must count
+// tab stops and characters, not bytes.
+TEST(LineListModel, RanksTheWidestLinesByTabStopsAndCharacters) {
+  std::string deltas;
+  for (int k = 0; k < 20; ++k) deltas += "\xE2\x88\x86";  // 20 characters in 60 bytes
+  const TextList lines{
+      std::string(30, 'a'),  // 30 columns
+      "a\tb\tc",  // 25 + 1
+      "a\tb\tc\td",  // 37.5 + 1
+      deltas,  // 20
+      std::string(2 * LineListModel::MaxShownChars, 'z'),  // shown cut: 1000
+  };
+  const LineListModel model(lines);
+  EXPECT_EQ(model.WidestRows(10, 12.5), (std::vector<int>{4, 2, 0, 1, 3}));
+  EXPECT_EQ(model.WidestRows(2, 12.5), (std::vector<int>{4, 2}));
+  EXPECT_TRUE(model.WidestRows(0, 12.5).empty());
+}
+
 TEST_F(WindowTest, AFileOfOneHugeLineOpensAndAnswersClicks) {
   // Twenty megabytes of fields on one line: no point, so no statistics, but
   // the line is listed, drawn and selectable, and kept whole for Save.

@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
+#include <functional>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -91,33 +93,69 @@ TEST_F(WindowTest, WindowSettingsAndComponents) {
   EXPECT_NE(window->findChild<PaintBox*>("PB_FR"), nullptr);
 }
 
-TEST_F(WindowTest, MenusHaveTheirCaptionsAndNoShortcuts) {
+// The captions read as they always have; each menu and command has its
+// mnemonic, and the common commands the usual keys, shown in the menus.
+TEST_F(WindowTest, MenusHaveTheirCaptionsMnemonicsAndShortcuts) {
   struct Item {
     const char* name;
-    const char* caption;
+    const char* caption;  // with the mnemonic's '&'
+    const char* keys;
   };
   const Item items[] = {
-      {"MI_Open", "Open REW Measurement TXT File..."},
-      {"MI_Save", "Save Stat Results to Current REW Measurement TXT File..."},
-      {"MI_Exit", "Exit"},
-      {"MI_Copy", "Copy Stat Results to Clipboard"},
-      {"MI_About", "About..."},
-      {"MI_ViewManual", "View Manual..."},
-      {"PMI_SetLowFreqLimit", "Set Low Freq Limit"},
-      {"PMI_SetHighFreqLimit", "Set High Freq Limit"},
-      {"PMI_Cancel", "Cancel"},
+      {"MI_Open", "&Open REW Measurement TXT File...", "Ctrl+O"},
+      {"MI_Save", "&Save Stat Results to Current REW Measurement TXT File...", "Ctrl+S"},
+      {"MI_ExportPlot", "&Export Plot...", "Ctrl+E"},
+      {"MI_CompareMeasurements", "&Compare Measurements...", "Ctrl+M"},
+      {"MI_Exit", "E&xit", "Ctrl+Q"},
+      {"MI_Copy", "&Copy Stat Results to Clipboard", "Ctrl+C"},
+      {"MI_FieldMetrics", "&Field Metrics...", ""},
+      {"MI_About", "&About...", ""},
+      {"MI_ViewManual", "View &Manual...", "F1"},
+      {"PMI_SetLowFreqLimit", "Set Low Freq Limit", ""},
+      {"PMI_SetHighFreqLimit", "Set High Freq Limit", ""},
+      {"PMI_Cancel", "Cancel", ""},
   };
   for (const auto& item : items) {
     SCOPED_TRACE(item.name);
     auto* action = window->findChild<QAction*>(item.name);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->text(), item.caption);
-    EXPECT_TRUE(action->shortcut().isEmpty());
+    EXPECT_EQ(action->shortcut(), QKeySequence(item.keys));
     EXPECT_TRUE(action->isEnabled());
   }
+  QStringList menus;
+  for (QAction* a : window->menuBar()->actions()) menus << a->text();
+  EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+  EXPECT_EQ(window->findChild<QMenu*>("MH_OpenRecent")->title(), "Open &Recent");
   EXPECT_EQ(window->menuBar()->objectName(), "MainMenu1");
   for (const char* menu : {"MH_File", "MH_Edit", "MH_Help", "PM_LBMeasurements"})
     EXPECT_NE(window->findChild<QMenu*>(menu), nullptr) << menu;
+}
+
+// The manual's menu table lagged the menus: every item of the menu bar,
+// with its shortcut, must have its row.
+TEST_F(WindowTest, TheManualsMenuTableListsEveryItemWithItsShortcut) {
+  QFile manual(KELVARAN_MANUAL);
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << KELVARAN_MANUAL;
+  const QString html = QString::fromUtf8(manual.readAll());
+  const qsizetype start = html.indexOf("<th>Menu</th><th>Item</th><th>Shortcut</th>");
+  ASSERT_GE(start, 0);
+  QString table = html.mid(start, html.indexOf("</table>", start) - start);
+  table.remove(QRegularExpression("<[^>]*>")).remove('\n');
+  std::function<void(const QMenu*)> check = [&](const QMenu* menu) {
+    for (const QAction* action : menu->actions()) {
+      if (action->isSeparator() || action->objectName().startsWith("MI_Recent") || action->objectName() == "MI_ClearRecent" ||
+          !action->isEnabled())
+        continue;  // the recent files themselves
+      const QString row = VisibleText(action) + action->shortcut().toString(QKeySequence::PortableText);
+      EXPECT_TRUE(table.contains(row)) << "no row for " << row.toStdString();
+      if (action->menu()) check(action->menu());
+    }
+  };
+  for (const QAction* menu : window->menuBar()->actions()) {
+    EXPECT_TRUE(table.contains(VisibleText(menu))) << VisibleText(menu).toStdString();
+    check(menu->menu());
+  }
 }
 
 TEST_F(WindowTest, FirstShowStartsEmptyInTheExecutablesFolder) {
@@ -137,7 +175,7 @@ TEST_F(WindowTest, OpenAsksWithTitleFilterAndFolderAndACancelChangesNothing) {
   ASSERT_EQ(State().Status, StatusOk);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].Title, "Select an REW Measurement Exported as Text");
-  EXPECT_EQ(requests[0].Filter, "REW Measurement as Text (*.txt)");
+  EXPECT_EQ(requests[0].Filter, "REW Measurement as Text (*.txt);;All files (*)");
   EXPECT_EQ(requests[0].Directory, QCoreApplication::applicationDirPath());
   EXPECT_EQ(State().MeasurementFileName, path.toStdString());
   EXPECT_EQ(State().LastDir, dir.path().toStdString());
@@ -174,9 +212,10 @@ TEST_F(WindowTest, ImportErrorsGoToTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
-TEST_F(WindowTest, HintsShowBelowTheErrorLogAndInTheErrorBoxDetails) {
+TEST_F(WindowTest, HintsShowBelowTheErrorLogAndInTheErrorBox) {
   std::string twoColumns = "* Freq(Hz) SPL(dB)\n";
-  for (int k = 0; k < 40; ++k) twoColumns += std::to_string(100 + 10 * k) + "\t80.5\n";
+  // Too few points for the lenient reader too: the strict outcome stays.
+  for (int k = 0; k < 9; ++k) twoColumns += std::to_string(100 + 10 * k) + "\t80.5\n";
   Open(WriteFile("two.txt", twoColumns));
   ASSERT_EQ(State().Status, StatusTooFewPoints);
   const QAbstractItemModel* stats = List("LB_Stats")->model();

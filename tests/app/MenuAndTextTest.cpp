@@ -11,6 +11,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
+#include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -193,6 +195,136 @@ TEST_F(WindowTest, TabbedColumnsStartOnStopsEveryTwelveAndAHalfCharacters) {
     ASSERT_GE(at, 0);
     EXPECT_NEAR(at - origin, cases[k].widths * advance, 1.0);
   }
+}
+
+// 40 data lines written by `format` from a frequency and a level.
+std::string Lines(const char* header, const char* format, int count = 40) {
+  std::string text = header;
+  char line[96];
+  for (int k = 0; k < count; ++k) {
+    std::snprintf(line, sizeof line, format, 100 + 10 * k, 80 + k % 5);
+    text += line;
+  }
+  return text;
+}
+
+// The window refused these with the error log or "Invalid floating point
+// operation."; it now reads them as the comparison does and says how.
+TEST_F(WindowTest, AnExportOnlyTheLenientReaderReadsOpensWithANoteBelowTheReport) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* note;
+  } cases[] = {
+      {"three columns, commas", Lines("* Freq(Hz), SPL(dB), Phase(degrees)\n", "%d.000000, %d.5, 0\n"),
+       "Note: Read fields separated by commas."},
+      {"two columns", Lines("* Freq(Hz) SPL(dB)\n", "%d\t%d.5\n"), "Note: Read two columns, frequency and SPL, with phase 0."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = WriteFile("m.txt", c.bytes);
+    Open(path);
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front().toStdString());
+    ASSERT_EQ(State().Status, StatusOk);
+    const QAbstractItemModel* stats = List("LB_Stats")->model();
+    ASSERT_EQ(stats->rowCount(), 22);  // the report, a blank line, the note
+    EXPECT_EQ(stats->index(21, 0).data().toString(), c.note);
+    // Save: the report above the file's own lines, which open again the same way.
+    answers.push_back(path);
+    window->MI_SaveClick();
+    EXPECT_TRUE(errors.empty());
+    const std::string saved = ReadBytes(path);
+    std::string own;
+    for (const std::string& line : State().RawLines) own += line + "\r\n";
+    EXPECT_EQ(saved.substr(saved.size() - own.size()), own);
+    const auto points = State().Freq;
+    const auto report = State().StatsLines;
+    Open(path);
+    EXPECT_EQ(State().Freq, points);
+    EXPECT_EQ(State().StatsLines, report);
+  }
+}
+
+// A file neither reading reports on keeps its message, and the hint shows in
+// the box's own text rather than behind Show Details.
+TEST_F(WindowTest, AHintShowsInTheErrorBoxItself) {
+  Open(WriteFile("zero.txt", "0, 80, 0\n" + Lines("", "%d, %d.5, 0\n", 12)));
+  ASSERT_EQ(errors.size(), 1u);
+  ASSERT_EQ(errorDetails.size(), 1u);
+  EXPECT_TRUE(errorDetails[0].contains("separated by commas")) << errorDetails[0].toStdString();
+  EXPECT_FALSE(errorDetails[0].contains("--lenient"));
+  const auto box = MakeErrorBox(window.get(), errors[0], errorDetails[0]);
+  EXPECT_EQ(box->text(), errors[0]);
+  EXPECT_EQ(box->informativeText(), errorDetails[0]);
+  EXPECT_TRUE(box->detailedText().isEmpty());
+  EXPECT_EQ(box->windowTitle(), "Kelvaran");
+  EXPECT_EQ(box->icon(), QMessageBox::Critical);
+}
+
+// The scroll range used to follow the list's width when it was last laid
+// out: a few pixels at the default size, none at any other, none for logs.
+TEST_F(WindowTest, EveryListScrollsToTheEndOfItsLongestLineAtEveryWidth) {
+  std::string text = MeasurementText(Freqs(30));
+  const std::string wide = "* Note: " + std::string(150, 'w') + " end";
+  text.insert(text.find('\n') + 1, wide + "\n");
+  const QString longFile = WriteFile("long.txt", text);
+  // Too few points: the error log and a long hint in the stats list.
+  const QString logFile = WriteFile("few.txt", Lines("* Freq(Hz) SPL(dB)\n", "%d\t%d.5\n", 5));
+  const struct {
+    const char* list;
+    QString file;
+  } cases[] = {{"LB_Measurement", longFile}, {"LB_Stats", logFile}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    Open(c.file);
+    auto* list = List(c.list);
+    int longest = 0;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+      longest = std::max(longest, list->RowWidthFor(list->model()->index(row, 0).data().toString()));
+    for (const int width : {864, 600, 1250, 420}) {
+      SCOPED_TRACE(width);
+      window->SetClientSize(width, 612);
+      QApplication::processEvents();
+      const int viewport = list->viewport()->width();
+      ASSERT_GT(longest, viewport);
+      EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+      EXPECT_EQ(list->horizontalScrollBar()->maximum(), longest - viewport);
+      EXPECT_LT(list->horizontalScrollBar()->singleStep(), viewport / 4);  // an arrow moves a few characters
+    }
+  }
+  // Lines that fit: no scroll bar, and rows as wide as the view.
+  window->SetClientSize(864, 612);
+  Open(WriteFile("short.txt", MeasurementText(Freqs(30))));
+  QApplication::processEvents();
+  auto* list = List("LB_Measurement");
+  EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
+}
+
+// REW writes header text as UTF-8 today; older versions and other programs
+// wrote Windows-1252, which the original reading shows.
+TEST_F(WindowTest, LinesShowAsUtf8WhenTheyAreValidUtf8ElseAsWindows1252) {
+  std::string deltas = "*";
+  while (deltas.size() < LineListModel::MaxShownChars + 10) deltas += "\xE2\x88\x86";  // U+2206
+  const struct {
+    std::string line;
+    QString shown;
+  } cases[] = {
+      {"* Measurement: MRS \xE2\x88\x86", QString::fromUtf16(u"* Measurement: MRS \u2206")},
+      {"* Room \x80 20\xB0" "C", QString::fromUtf16(u"* Room \u20AC 20\u00B0C")},
+      {"* Mixed \xE2\x88\x86 and \xB0", QString::fromUtf16(u"* Mixed \u00E2\u02C6\u2020 and \u00B0")},
+      {deltas, "*" + QString(static_cast<qsizetype>((LineListModel::MaxShownChars - 1) / 3), QChar(0x2206)) + QChar(0x2026)},
+  };
+  std::string text = MeasurementText(Freqs(12));
+  for (auto k = std::size(cases); k-- > 0;) text.insert(0, cases[k].line + "\n");
+  Open(WriteFile("m.txt", text));
+  ASSERT_EQ(State().Status, StatusOk);
+  const QAbstractItemModel* lines = List("LB_Measurement")->model();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(lines->index(static_cast<int>(k), 0).data().toString(), cases[k].shown);
+  }
+  EXPECT_TRUE(lines->index(3, 0).data(Qt::ToolTipRole).toString().contains(QString(20, QChar(0x2206))));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST_F(ViewChoicesTest, TargetAndSmoothingSitInTheViewMenuBetweenEditAndHelp) {
   EXPECT_EQ(menus, (QStringList{"MH_File", "MH_Edit", "MH_View", "MH_Help"}));
   auto* view = window->findChild<QMenu*>("MH_View");
   QStringList items;
-  for (QAction* a : view->actions()) items << a->text();
+  for (QAction* a : view->actions()) items << VisibleText(a);
   EXPECT_EQ(items, (QStringList{"Field Metrics...", "Target...", "Smoothing"}));
   QStringList smoothing;
   for (QAction* a : window->findChild<QMenu*>("MH_Smoothing")->actions())
