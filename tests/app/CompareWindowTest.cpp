@@ -386,6 +386,8 @@ TEST_F(CompareTest, AverageSelectedWritesAnExportThatReopensWithTheSamePoints) {
   request.reset();  // cancelled: nothing more written or opened
   button->click();
   EXPECT_EQ(opened.size(), 1u);
+}
+
 // An empty folder left the choice to Qt, which opened wherever any dialog
 // of the run was last: the plot export's folder.
 TEST_F(CompareTest, AddFilesOpensInTheFolderItLastAddedFromAlsoInTheNextRun) {
