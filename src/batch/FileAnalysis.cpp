@@ -163,7 +163,8 @@ FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const R
   AnalysisOptions analysis;
   analysis.DecimalSeparator = report.decimalSeparator;
   analysis.Lenient = options.lenient;
-  analysis.LenientAdvice = "--lenient";
+  // Read leniently already, there is no other reader to point to.
+  analysis.LenientAdvice = options.lenient ? "" : "--lenient";
   analysis.Windows = options.windows;
   auto a = std::make_shared<Analysis>(Analyse(path, bytes, analysis));
   try {

@@ -16,7 +16,8 @@ Analysis PointsOf(const std::string& path, std::string_view bytes, bool lenient,
   AnalysisOptions options;
   options.DecimalSeparator = separator;
   options.Lenient = lenient;
-  options.LenientAdvice = "--lenient";
+  // Read leniently already, there is no other reader to point to.
+  options.LenientAdvice = lenient ? "" : "--lenient";
   options.PointsOnly = true;
   return Analyse(path, bytes, options);
 }

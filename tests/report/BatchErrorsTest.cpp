@@ -181,6 +181,13 @@ TEST(BatchErrors, HintsGoToStderrAndStdoutStaysTheLog) {
   EXPECT_EQ(lenient.err, "");
   const std::string tidy = RunReportTool({twoColumns}).out;
   EXPECT_EQ(lenient.out.substr(lenient.out.find('\n')), tidy.substr(tidy.find('\n')));
+
+  // Already lenient, a file it cannot read either gets no advice to be lenient.
+  const std::string few = dir.Write("few.txt", "* five points\n20,70\n40,71\n80,72\n160,73\n320,74\n");
+  const auto still = RunReportTool({"--lenient", few});
+  EXPECT_EQ(still.exitCode, 1);
+  EXPECT_EQ(still.err.rfind("Hint: ", 0), 0u) << still.err;
+  EXPECT_EQ(still.err.find("--lenient"), std::string::npos) << still.err;
 }
 
 TEST(BatchErrors, OutputIsTheSameForAnyNumberOfJobs) {
