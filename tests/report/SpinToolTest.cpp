@@ -208,6 +208,7 @@ TEST_F(SpinTool, PlotDrawsTheChart) {
     EXPECT_NE(drawing.find(part), std::string::npos) << part;
   EXPECT_NE(drawing.find("id=\"title"), std::string::npos) << "--plot-title";
 
+#ifdef KELVARAN_DRAWS_PNG  // PNG needs the Qt raster canvas, absent from a core-only build
   const fs::path png = dir.Path() / "chart.png";
   const auto image = RunReportTool({"--spin", "--plot", png.string(), "--plot-size", "640x400", set});
   ASSERT_EQ(image.exitCode, 0) << image.err;
@@ -220,6 +221,7 @@ TEST_F(SpinTool, PlotDrawsTheChart) {
   };
   EXPECT_EQ(be32(16), 640u);
   EXPECT_EQ(be32(20), 400u);
+#endif
 
   fs::copy(set, dir.Path() / "other");
   const auto two = RunReportTool({"--spin", "--format", "csv", "--plot", (dir.Path() / "both.svg").string(), set,
