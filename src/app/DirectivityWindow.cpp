@@ -30,7 +30,6 @@ namespace kelvaran {
 
 namespace {
 
-const char* const ExportFilter = "PNG image (*.png);;SVG drawing (*.svg)";
 
 std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
 
@@ -292,22 +291,10 @@ void DirectivityWindow::CopyClick() {
 
 void DirectivityWindow::ExportPlotClick() {
   if (!analysis_) return;
-  FileDialogRequest request;
-  request.Title = "Export Plot";
-  request.Directory = exportDir_.isEmpty() ? folder_ : exportDir_;
-  request.FileName = QFileInfo(folder_).fileName() + " directivity." + exportSuffix_;
-  request.Filter = ExportFilter;
-  request.Save = true;
-  request.DefaultSuffix = exportSuffix_;
-  request.CheckBox = "The horizontal and vertical maps below the chart";
-  bool maps = exportMaps_;
-  request.Checked = &maps;
-  const std::optional<QString> chosen = SaveDialog(this, request);
+  const std::optional<QString> chosen = exportChoice_.Ask(SaveDialog, this, folder_, QFileInfo(folder_).fileName() + " directivity",
+                                                         "The horizontal and vertical maps below the chart");
   if (!chosen) return;
-  const QFileInfo target(*chosen);
-  exportDir_ = target.absolutePath();
-  exportMaps_ = maps;
-  if (const auto format = PlotFormatOf(*chosen)) exportSuffix_ = *format == PlotFormat::Svg ? "svg" : "png";
+  const bool maps = exportChoice_.Option();
   // The chart at its size in the window; with the maps, as tall again below it.
   const int width = chartBox_->width();
   const int height = maps ? chartBox_->height() * 2 : chartBox_->height();
@@ -316,7 +303,7 @@ void DirectivityWindow::ExportPlotClick() {
     else PaintDirectivityChart(canvas, chart_, w, h);
   };
   try {
-    ExportPlot(target.absoluteFilePath(), painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF());
+    ExportPlot(*chosen, painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF());
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what()).c_str()));
   }

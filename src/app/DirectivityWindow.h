@@ -85,9 +85,7 @@ class DirectivityWindow : public QWidget {
 
   QFileSystemWatcher watcher_;
   QTimer reloadTimer_;  // a file is often written in several goes
-  QString exportDir_;
-  QString exportSuffix_ = "png";
-  bool exportMaps_ = false;
+  PlotExportChoice exportChoice_;
 };
 
 }  // namespace kelvaran

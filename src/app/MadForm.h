@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+#include "app/FileDialogSeam.h"
+#include "app/PlotExportChoice.h"
 #include "batch/WindowTarget.h"
 #include "measure/compute/Smoothing.h"
 #include "plot/PlotInput.h"
@@ -32,20 +34,6 @@ class TextListBox;
 inline const QColor FormColor(240, 240, 240);   // $F0F0F0
 inline const QColor PanelColor(248, 248, 248);  // $F8F8F8
 
-// What a file dialog is asked for; tests answer it without a dialog.
-struct FileDialogRequest {
-  QString Title;
-  QString Directory;
-  QString FileName;
-  QString Filter;  // filters split by ";;"
-  bool Save = false;
-  QString DefaultSuffix = "txt";  // Save: added to a name typed without one
-  // Save: a check box below the file list, its caption; the dialog starts it
-  // from *Checked and leaves its state there. None when Checked is null.
-  QString CheckBox;
-  bool* Checked = nullptr;
-};
-using FileDialogSeam = std::function<std::optional<QString>(QWidget* owner, const FileDialogRequest&)>;
 using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
 // A Yes/No question; true on Yes.
 using QuestionSeam = std::function<bool(QWidget* owner, const QString& text)>;
@@ -211,9 +199,7 @@ class TF_MAD : public QMainWindow {
   void BuildPlotMenu();
   QMenu* PM_Plot = nullptr;
   // Export Plot's choices, kept for the next export in this run.
-  QString exportDir_;
-  QString exportSuffix_ = "png";
-  bool exportTitle_ = false;
+  PlotExportChoice exportChoice_;
 };
 
 // Starting the window's font and the registration of the Windows fonts that

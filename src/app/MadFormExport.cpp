@@ -17,7 +17,6 @@ namespace kelvaran {
 
 namespace {
 
-const char* const ExportFilter = "PNG image (*.png);;SVG drawing (*.svg)";
 
 }  // namespace
 
@@ -51,24 +50,14 @@ PlotInput WithTitle(PlotInput input, const MeasurementSession& session, bool tit
 
 void TF_MAD::MI_ExportPlotClick() {
   if (!session_.HasResults()) return;
-  FileDialogRequest request;
-  request.Title = "Export Plot";
-  request.Directory = exportDir_.isEmpty() ? QFile::decodeName(session_.LastDir().c_str()) : exportDir_;
-  request.FileName = QFileInfo(QFile::decodeName(session_.FileName().c_str())).completeBaseName() + "." + exportSuffix_;
-  request.Filter = ExportFilter;
-  request.Save = true;
-  request.DefaultSuffix = exportSuffix_;
-  request.CheckBox = "Title line with the file name and the limits";
-  bool title = exportTitle_;
-  request.Checked = &title;
-  const std::optional<QString> chosen = FileDialog(this, request);
+  const std::optional<QString> chosen =
+      exportChoice_.Ask(FileDialog, this, QFile::decodeName(session_.LastDir().c_str()),
+                        QFileInfo(QFile::decodeName(session_.FileName().c_str())).completeBaseName(),
+                        "Title line with the file name and the limits");
   if (!chosen) return;
-  const QFileInfo target(*chosen);
-  exportDir_ = target.absolutePath();
-  exportTitle_ = title;
-  if (const auto format = PlotFormatOf(*chosen)) exportSuffix_ = *format == PlotFormat::Svg ? "svg" : "png";
+  const bool title = exportChoice_.Option();
   try {
-    ExportPlot(target.absoluteFilePath(), WithTitle(CurrentPlot(), session_, title), PB_FR->font(), PB_FR->width(),
+    ExportPlot(*chosen, WithTitle(CurrentPlot(), session_, title), PB_FR->font(), PB_FR->width(),
                PB_FR->height(), PB_FR->devicePixelRatioF());
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
