@@ -17,6 +17,7 @@
 #include "platform/Errors.h"
 #include "measure/read/NumberText.h"
 #include "measure/compute/PowerOfTen.h"
+#include "../platform/HardwareExtended.h"
 
 namespace kelvaran {
 namespace {
@@ -83,8 +84,8 @@ TEST(TextToNumber, Table) {
 TEST(TextToNumber, NegativeZeroKeepsItsSign) {
   const auto v = TextToNumber("-0", '.');
   ASSERT_TRUE(v);
-  EXPECT_EQ(*v, 0.0L);
-  EXPECT_TRUE(std::signbit(*v));
+  EXPECT_EQ(*v, Extended(0));
+  EXPECT_TRUE(SignBit(*v));
 }
 
 TEST(TextToNumber, ExtremeMagnitudes) {
@@ -92,15 +93,15 @@ TEST(TextToNumber, ExtremeMagnitudes) {
   // do when storing them. Huge exponents must not misbehave.
   const auto big = TextToNumber("1e400", '.');
   ASSERT_TRUE(big);
-  EXPECT_GT(*big, static_cast<long double>(DBL_MAX));
+  EXPECT_GT(*big, Extended(DBL_MAX));
 
   const auto huge = TextToNumber("1e99999999999999999999", '.');
   ASSERT_TRUE(huge);
-  EXPECT_GT(*huge, static_cast<long double>(DBL_MAX));
+  EXPECT_GT(*huge, Extended(DBL_MAX));
 
   const auto negativeHuge = TextToNumber("-9e5000", '.');
   ASSERT_TRUE(negativeHuge);
-  EXPECT_LT(*negativeHuge, -static_cast<long double>(DBL_MAX));
+  EXPECT_LT(*negativeHuge, -Extended(DBL_MAX));
 
   for (const char* tiny : {"1e-400", "1e-99999999999999999999", "0e99999"}) {
     SCOPED_TRACE(tiny);
@@ -120,19 +121,19 @@ TEST(TextToNumber, DigitAndExponentCountsAreExact) {
   const struct {
     const char* name;
     std::string text;
-    long double value;
+    Extended value;
   } cases[] = {
-      {"fraction of 100001 digits", std::string("0.").append(zeros100k).append("1e100001"), 1.0L},
-      {"fraction of 150002 digits", std::string("0.").append(zeros150k).append("15e150000"), 0.15L},
-      {"three million fraction digits", std::string("0.").append(zeros3m).append("25e3000001"), 2.5L},
-      {"three million leading zeros", zeros3m + "7", 7.0L},
-      {"a huge exponent", std::string("1e").append(nines), HUGE_VALL},
-      {"a huge negative exponent", std::string("1e-").append(nines), 0.0L},
-      {"zero with a huge exponent", std::string("0e").append(nines), 0.0L},
+      {"fraction of 100001 digits", std::string("0.").append(zeros100k).append("1e100001"), 1},
+      {"fraction of 150002 digits", std::string("0.").append(zeros150k).append("15e150000"), Extended(15) / 100},
+      {"three million fraction digits", std::string("0.").append(zeros3m).append("25e3000001"), 2.5},
+      {"three million leading zeros", zeros3m + "7", 7},
+      {"a huge exponent", std::string("1e").append(nines), HUGE_VAL},
+      {"a huge negative exponent", std::string("1e-").append(nines), 0},
+      {"zero with a huge exponent", std::string("0e").append(nines), 0},
       // The digits overflow extended range as they accumulate, before any
       // scaling could bring them back.
-      {"digits beyond extended range", std::string(6000, '9') + "e-5990", HUGE_VALL},
-      {"four million fraction digits", std::string(".").append(4000000, '3'), HUGE_VALL},
+      {"digits beyond extended range", std::string(6000, '9') + "e-5990", HUGE_VAL},
+      {"four million fraction digits", std::string(".").append(4000000, '3'), HUGE_VAL},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,11 +208,11 @@ TEST(PowerOfTen, EveryPowerIsCorrectlyRounded) {
   BigUnsigned five(1);
   for (std::int64_t k = 0; k <= MaxFinitePowerOfTen; ++k) {
     if (k > 0) five.MultiplyBy(5);
-    const long double p = PowerOfTen(k);
-    ASSERT_TRUE(std::isfinite(p)) << k;
-    int e = 0;
-    const auto m = static_cast<std::uint64_t>(std::ldexp(std::frexp(p, &e), 64));
-    const int shift = e - 64 - static_cast<int>(k);  // p = m * 2^shift * 2^k
+    const Extended p = PowerOfTen(k);
+    ASSERT_TRUE(IsFinite(p)) << k;
+    const std::uint64_t m = BitsOf(p).Significand();
+    const int e = BitsOf(p).SignExponent() - 16383 - 63;  // p = m * 2^e
+    const int shift = e - static_cast<int>(k);  // p = m * 2^shift * 2^k
     if (shift < 0) {
       ASSERT_EQ(BigUnsigned::Compare(BigUnsigned(m), five.ShiftedLeft(-shift)), 0) << "10^" << k << " is exact";
       continue;
@@ -220,17 +221,17 @@ TEST(PowerOfTen, EveryPowerIsCorrectlyRounded) {
     const int vsUlp = BigUnsigned::Compare(twiceError, BigUnsigned(1).ShiftedLeft(shift));
     ASSERT_TRUE(vsUlp < 0 || (vsUlp == 0 && m % 2 == 0)) << "10^" << k;
   }
-  EXPECT_EQ(PowerOfTen(MaxFinitePowerOfTen + 1), HUGE_VALL);
-  EXPECT_EQ(PowerOfTen(std::int64_t{1} << 60), HUGE_VALL);
+  EXPECT_EQ(PowerOfTen(MaxFinitePowerOfTen + 1), Extended(HUGE_VAL));
+  EXPECT_EQ(PowerOfTen(std::int64_t{1} << 60), Extended(HUGE_VAL));
 }
 
 // The written algorithm, plainly: every digit into an extended accumulator,
 // then one scaling by the exact power of ten. Only for valid number text.
-long double ReferenceNumber(const std::string& text, char sep) {
+Extended ReferenceNumber(const std::string& text, char sep) {
   std::size_t i = text.find_first_not_of(' ');
   bool negative = false;
   if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
-  long double acc = 0.0L;
+  Extended acc = 0;
   std::int64_t fractionDigits = 0;
   bool inFraction = false;
   for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == sep); ++i) {
@@ -238,7 +239,7 @@ long double ReferenceNumber(const std::string& text, char sep) {
       inFraction = true;
       continue;
     }
-    acc = acc * 10.0L + (text[i] - '0');
+    acc = acc * Extended(10) + Extended(text[i] - '0');
     if (inFraction) ++fractionDigits;
   }
   std::int64_t exponent = 0;
@@ -247,15 +248,15 @@ long double ReferenceNumber(const std::string& text, char sep) {
     if (!digits.empty() && digits != "+" && digits != "-") exponent = std::stoll(digits);
   }
   const std::int64_t scale = exponent - fractionDigits;
-  long double value = acc;
-  if (acc != 0.0L && std::isfinite(acc)) {
+  Extended value = acc;
+  if (acc != 0 && IsFinite(acc)) {
     if (scale > 0) value = acc * PowerOfTen(scale);
     if (scale < 0) value = acc / PowerOfTen(-scale);
   }
   return negative ? -value : value;
 }
 
-bool SameValue(long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool SameValue(Extended a, Extended b) { return a == b && SignBit(a) == SignBit(b); }
 
 struct NumberText {
   std::string text;
@@ -299,6 +300,9 @@ NumberText RandomNumberText(std::mt19937_64& rng, int maxDigits, int maxExponent
 TEST(TextToNumber, ShortNumbersAreCorrectlyRounded) {
   // Up to 19 significant digits accumulate exactly, and 10^k up to 10^27 is
   // exact, so the one scaling step rounds the exact value once, as strtold.
+#if !KELVARAN_HARDWARE_X87
+  GTEST_SKIP() << "strtold is not the x87 format here";
+#else
   ASSERT_EQ(*std::localeconv()->decimal_point, '.');
   std::mt19937_64 rng(20240517);
   int checked = 0;
@@ -310,9 +314,10 @@ TEST(TextToNumber, ShortNumbersAreCorrectlyRounded) {
     ASSERT_TRUE(got) << n.text;
     std::string c = n.text;
     std::replace(c.begin(), c.end(), ',', '.');
-    ASSERT_TRUE(SameValue(*got, std::strtold(c.c_str(), nullptr))) << n.text;
+    ASSERT_TRUE(SameValue(*got, AsExtended(std::strtold(c.c_str(), nullptr)))) << n.text;
     ++checked;
   }
+#endif
 }
 
 TEST(TextToNumber, AgreesWithThePlainAlgorithm) {

@@ -9,6 +9,7 @@
 #include "measure/compute/ReferenceCurve.h"
 #include "measure/read/ParsedMeasurement.h"
 #include "platform/Errors.h"
+#include "platform/Extended.h"
 #include "session/Session.h"
 #include "TestSupport.h"
 
@@ -257,7 +258,7 @@ TEST(ReferenceCurve, BitForBitTheWrittenAlgorithm) {
     SCOPED_TRACE("trial " + std::to_string(trial) + ", " + std::to_string(n) + " points");
     const std::vector<double> smooth = BuildReferenceCurve(freqs, spl, '.');
 
-    const double span = static_cast<double>(std::log2(static_cast<long double>(freqs[n - 1]) / freqs[0]));
+    const double span = static_cast<double>(Log2(Extended(freqs[n - 1]) / freqs[0]));
     const int halfOctave = static_cast<int>(std::nearbyint(n / span / 2.0));  // half to even
     ASSERT_EQ(GeometryOf(freqs).HalfOctavePoints, halfOctave);
     const std::vector<double> expected = PlainReferenceCurve(spl, halfOctave);

@@ -2,16 +2,13 @@
 
 #include <iterator>
 
-#include <cmath>
+#include <array>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace kelvaran {
 
 namespace {
-
-static_assert(std::numeric_limits<long double>::digits == 64, "extended precision has a 64-bit mantissa");
 
 // 10^k exactly, as a big integer of 64-bit words (least significant first),
 // rounded half to even to its top 64 bits: 10^k ~= mantissa * 2^shift.
@@ -25,7 +22,7 @@ class ExactPowers {
       values_[static_cast<std::size_t>(k)] = Rounded(power);
     }
   }
-  long double operator[](std::int64_t k) const { return values_[static_cast<std::size_t>(k)]; }
+  Extended operator[](std::int64_t k) const { return values_[static_cast<std::size_t>(k)]; }
 
  private:
   static void MultiplyByTen(std::vector<std::uint64_t>& words) {
@@ -38,11 +35,11 @@ class ExactPowers {
     if (carry != 0) words.push_back(static_cast<std::uint64_t>(carry));
   }
 
-  static long double Rounded(const std::vector<std::uint64_t>& words) {
+  static Extended Rounded(const std::vector<std::uint64_t>& words) {
     const std::size_t top = words.size() - 1;
     const int topBits = 64 - __builtin_clzll(words[top]);
     const std::int64_t bitCount = static_cast<std::int64_t>(top) * 64 + topBits;
-    if (bitCount <= 64) return static_cast<long double>(words[0]);  // exact
+    if (bitCount <= 64) return Extended(words[0]);  // exact
     const std::int64_t shift = bitCount - 64;  // bits below the mantissa
     const std::size_t word = static_cast<std::size_t>(shift / 64);
     const int offset = static_cast<int>(shift % 64);
@@ -63,23 +60,26 @@ class ExactPowers {
         ++exponent;
       }
     }
-    return std::ldexp(static_cast<long double>(mantissa), static_cast<int>(exponent));
+    return ScaleB(Extended(mantissa), static_cast<int>(exponent));
   }
 
-  std::vector<long double> values_;
+  std::vector<Extended> values_;
 };
 
 }  // namespace
 
-long double PowerOfTen(std::int64_t k) {
-  // 10^k up to 10^27 fits the 64-bit mantissa exactly (5^27 < 2^64), so the
-  // literals are exact; only a larger scale needs the table, which costs a
-  // few milliseconds to build.
-  static constexpr long double Exact[] = {
-      1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-      1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
-  if (k >= 0 && k < static_cast<std::int64_t>(std::size(Exact))) return Exact[k];
-  if (k > MaxFinitePowerOfTen) return std::numeric_limits<long double>::infinity();
+Extended PowerOfTen(std::int64_t k) {
+  // 10^k up to 10^27 fits the 64-bit mantissa exactly (5^27 < 2^64): 5^k
+  // scaled by 2^k. Only a larger scale needs the table, which costs a few
+  // milliseconds to build.
+  static const auto Exact = [] {
+    std::array<Extended, 28> powers;
+    std::uint64_t five = 1;
+    for (int i = 0; i < static_cast<int>(powers.size()); ++i, five *= 5) powers[i] = ScaleB(Extended(five), i);
+    return powers;
+  }();
+  if (k >= 0 && k < static_cast<std::int64_t>(Exact.size())) return Exact[static_cast<std::size_t>(k)];
+  if (k > MaxFinitePowerOfTen) return ScaleB(Extended(1), 20000);  // infinity
   static const ExactPowers powers;  // built on first use, about 80 kB
   return powers[k];
 }

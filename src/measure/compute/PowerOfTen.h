@@ -3,13 +3,10 @@
 // rounded value of the exact power.
 
 #include <cstdint>
-#include <limits>
+
+#include "platform/Extended.h"
 
 namespace kelvaran {
-
-// Every figure depends on it: MSVC, whose long double is a double, is refused.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Kelvaran needs the 80-bit extended long double (GCC or mingw-w64 on x86)");
 
 // The largest k for which 10^k is finite in extended precision; 10^4933
 // rounds to infinity.
@@ -17,6 +14,6 @@ inline constexpr std::int64_t MaxFinitePowerOfTen = 4932;
 
 // 10^k for k >= 0, rounded to nearest, ties to even; infinity beyond
 // MaxFinitePowerOfTen.
-long double PowerOfTen(std::int64_t k);
+Extended PowerOfTen(std::int64_t k);
 
 }  // namespace kelvaran

@@ -12,6 +12,7 @@
 #include "measure/compute/Rounding.h"
 #include "measure/read/NumberText.h"
 #include "platform/Errors.h"
+#include "platform/Extended.h"
 
 namespace kelvaran {
 
@@ -41,17 +42,17 @@ void Store(std::span<double> out, std::size_t j, double sum, double divisor) {
 }  // namespace
 
 OctaveGeometry OctaveGeometryOf(double firstHz, double lastHz, std::int32_t n, char decimalSeparator) {
-  const long double first = firstHz;
-  const long double last = lastHz;
-  if (first == 0.0L) {
-    throw ArithmeticFault(last == 0.0L ? ArithmeticFault::Kind::InvalidOperation
+  const Extended first = firstHz;
+  const Extended last = lastHz;
+  if (first == 0) {
+    throw ArithmeticFault(last == 0 ? ArithmeticFault::Kind::InvalidOperation
                                        : ArithmeticFault::Kind::DivisionByZero);
   }
-  const long double ratio = last / first;
-  if (ratio == 0.0L) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
-  if (ratio < 0.0L) throw ArithmeticFault(ArithmeticFault::Kind::InvalidOperation);
+  const Extended ratio = last / first;
+  if (ratio == 0) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
+  if (ratio < 0) throw ArithmeticFault(ArithmeticFault::Kind::InvalidOperation);
   OctaveGeometry g;
-  g.OctaveSpan = static_cast<double>(std::log2(ratio));
+  g.OctaveSpan = static_cast<double>(Log2(ratio));
   if (g.OctaveSpan == 0.0) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
   g.PointsPerOctave = static_cast<double>(n) / g.OctaveSpan;
   const double halfOctave = RoundHalfEven(g.PointsPerOctave / 2.0);

@@ -129,7 +129,7 @@ std::optional<ImportHint> FrequencyHint(const HintWriter& hint, const LayoutSurv
   if (*first <= 0 || *last <= 0 || *first == *last) {
     return hint(ImportTrouble::FrequencyRange, range + "; every frequency must be above 0 Hz and the first must differ from the last");
   }
-  const long double perOctave = survey.strictPoints / std::fabs(std::log2(*last / *first));
+  const Extended perOctave = Extended(survey.strictPoints) / Abs(Log2(*last / *first));
   if (perOctave <= 1) {
     return hint(ImportTrouble::FrequencyRange, range + " in only " + std::to_string(survey.strictPoints) +
                                                    " points, fewer than one per octave, too few to smooth; export a finer frequency step");

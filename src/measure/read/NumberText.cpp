@@ -34,7 +34,7 @@ class DigitAccumulator {
     return i;
   }
 
-  long double Value() const { return exact_ ? static_cast<long double>(whole_) : acc_; }
+  Extended Value() const { return exact_ ? Extended(whole_) : acc_; }
 
  private:
   static constexpr std::uint64_t ExactLimit = 1844674407370955161ULL;  // floor((2^64 - 1) / 10)
@@ -45,16 +45,16 @@ class DigitAccumulator {
       return;
     }
     if (exact_) {
-      acc_ = static_cast<long double>(whole_);
+      acc_ = Extended(whole_);
       exact_ = false;
     }
-    acc_ = acc_ * 10.0L + static_cast<long double>(digit);
+    acc_ = acc_ * Extended(10) + Extended(digit);
   }
-  bool Saturated() const { return !exact_ && std::isinf(acc_); }
+  bool Saturated() const { return !exact_ && IsInf(acc_); }
 
   std::uint64_t whole_ = 0;
   bool exact_ = true;
-  long double acc_ = 0.0L;
+  Extended acc_ = 0;
 };
 
 // Exponent digits beyond this change nothing: every non-zero value is then
@@ -64,7 +64,7 @@ constexpr std::int64_t ExponentCap = 100'000'000'000'000'000;  // 10^17
 
 }  // namespace
 
-std::optional<long double> TextToNumber(std::string_view s, char sep) {
+std::optional<Extended> TextToNumber(std::string_view s, char sep) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n && s[i] == ' ') ++i;
@@ -101,10 +101,10 @@ std::optional<long double> TextToNumber(std::string_view s, char sep) {
 
   // value = acc * 10^(exponent - fractionDigits), the power correctly rounded
   // in extended precision and applied as one multiplication or division.
-  const long double acc = digits.Value();
-  long double value = acc;
+  const Extended acc = digits.Value();
+  Extended value = acc;
   const std::int64_t scale = exponent - fractionDigits;
-  if (acc != 0.0L && std::isfinite(acc)) {
+  if (acc != 0 && IsFinite(acc)) {
     if (scale > 0) value = acc * PowerOfTen(scale);
     if (scale < 0) value = acc / PowerOfTen(-scale);
   }

@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Extended.h"
+
 namespace kelvaran {
 
 // Reads [spaces][+|-]digits[sep digits][(E|e)[+|-]digits][spaces], with at
 // least one digit or the separator before the exponent. Digits are
 // accumulated and scaled in extended precision; the caller rounds to double.
 // Returns nothing when the text is not a number.
-std::optional<long double> TextToNumber(std::string_view text, char decimalSeparator);
+std::optional<Extended> TextToNumber(std::string_view text, char decimalSeparator);
 
 // The report's number format: five significant digits taken from the 18-digit
 // decimal expansion, halfway cases away from zero; fixed notation for decimal

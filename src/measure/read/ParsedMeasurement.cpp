@@ -13,7 +13,7 @@ namespace {
 
 // A converted field stored as a double; a value beyond the largest double
 // is the overflow fault.
-double StoreAsDouble(long double value) {
+double StoreAsDouble(Extended value) {
   const double stored = static_cast<double>(value);
   if (!std::isfinite(stored)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
   return stored;
