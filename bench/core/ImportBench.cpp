@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "measure/Analysis.h"
 #include "measure/compute/ReferenceCurve.h"
+#include "measure/read/NumberText.h"
 #include "measure/read/TextLines.h"
 #include "measure/render/ReportText.h"
 #include "samplegen/RewSampleGenerator.h"
@@ -103,6 +105,40 @@ void BM_SessionOpenFile(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_SessionOpenFile)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+
+// The import's numbers alone, every field of the export read and rounded to
+// double: in the build's Extended (the x87's long double unless built with
+// KELVARAN_SOFT_EXTENDED) and in the software type, side by side in one run.
+std::vector<std::string> NumberFields(const std::string& bytes) {
+  std::vector<std::string> fields;
+  std::string field;
+  for (const char c : bytes + "\n") {
+    if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+      field += c;
+      continue;
+    }
+    if (!field.empty() && kelvaran::TextToNumber(field, '.')) fields.push_back(field);
+    field.clear();
+  }
+  return fields;
+}
+
+template <typename Read>
+void ReadFields(benchmark::State& state, Read read) {
+  const auto fields = NumberFields(SampleBytes(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    double sum = 0;
+    for (const auto& f : fields) sum += static_cast<double>(*read(f, '.'));
+    benchmark::DoNotOptimize(sum);
+  }
+  state.counters["fields"] = static_cast<double>(fields.size());
+}
+
+void BM_ReadFields_AsBuilt(benchmark::State& state) { ReadFields(state, kelvaran::TextToNumber); }
+BENCHMARK(BM_ReadFields_AsBuilt)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadFields_Software(benchmark::State& state) { ReadFields(state, kelvaran::TextToSoftNumber); }
+BENCHMARK(BM_ReadFields_Software)->Arg(479)->Arg(2001)->Unit(benchmark::kMicrosecond);
 
 // A limit change alone: the window's figures and report over the whole measurement.
 void BM_SetLimits(benchmark::State& state) {

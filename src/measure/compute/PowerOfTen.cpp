@@ -13,6 +13,7 @@ namespace {
 // 10^k exactly, as a big integer of 64-bit words (least significant first),
 // rounded half to even to its top 64 bits: 10^k ~= mantissa * 2^shift.
 // The library's powl is not correctly rounded for hundreds of these k.
+template <typename Extended>
 class ExactPowers {
  public:
   ExactPowers() : values_(MaxFinitePowerOfTen + 1) {
@@ -66,9 +67,8 @@ class ExactPowers {
   std::vector<Extended> values_;
 };
 
-}  // namespace
-
-Extended PowerOfTen(std::int64_t k) {
+template <typename Extended>
+Extended PowerOfTenIn(std::int64_t k) {
   // 10^k up to 10^27 fits the 64-bit mantissa exactly (5^27 < 2^64): 5^k
   // scaled by 2^k. Only a larger scale needs the table, which costs a few
   // milliseconds to build.
@@ -80,8 +80,20 @@ Extended PowerOfTen(std::int64_t k) {
   }();
   if (k >= 0 && k < static_cast<std::int64_t>(Exact.size())) return Exact[static_cast<std::size_t>(k)];
   if (k > MaxFinitePowerOfTen) return ScaleB(Extended(1), 20000);  // infinity
-  static const ExactPowers powers;  // built on first use, about 80 kB
+  static const ExactPowers<Extended> powers;  // built on first use, about 80 kB
   return powers[k];
+}
+
+}  // namespace
+
+Extended PowerOfTen(std::int64_t k) { return PowerOfTenIn<Extended>(k); }
+
+SoftExtended SoftPowerOfTen(std::int64_t k) {
+#if KELVARAN_NATIVE_EXTENDED
+  return PowerOfTenIn<SoftExtended>(k);
+#else
+  return PowerOfTen(k);
+#endif
 }
 
 }  // namespace kelvaran

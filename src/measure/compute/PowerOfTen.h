@@ -15,5 +15,8 @@ inline constexpr std::int64_t MaxFinitePowerOfTen = 4932;
 // 10^k for k >= 0, rounded to nearest, ties to even; infinity beyond
 // MaxFinitePowerOfTen.
 Extended PowerOfTen(std::int64_t k);
+// The same in the software type, whatever Extended is (its cost is measured
+// beside the native one).
+SoftExtended SoftPowerOfTen(std::int64_t k);
 
 }  // namespace kelvaran

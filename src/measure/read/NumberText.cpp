@@ -21,6 +21,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // precision. Digits go into an integer while it stays below 2^64 / 10: every
 // such value, and each step towards it, is exact in extended precision too,
 // so the result is that of accumulating in extended precision throughout.
+template <typename Extended>
 class DigitAccumulator {
  public:
   // Adds the run of digits at s[i...]; returns the index after it and counts
@@ -62,9 +63,13 @@ class DigitAccumulator {
 // inside 64 bits for any text memory can hold (fewer than 2^62 digits).
 constexpr std::int64_t ExponentCap = 100'000'000'000'000'000;  // 10^17
 
-}  // namespace
+Extended ScaledPowerOfTen(Extended, std::int64_t k) { return PowerOfTen(k); }
+#if KELVARAN_NATIVE_EXTENDED
+SoftExtended ScaledPowerOfTen(SoftExtended, std::int64_t k) { return SoftPowerOfTen(k); }
+#endif
 
-std::optional<Extended> TextToNumber(std::string_view s, char sep) {
+template <typename Extended>
+std::optional<Extended> ReadNumber(std::string_view s, char sep) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n && s[i] == ' ') ++i;
@@ -73,7 +78,7 @@ std::optional<Extended> TextToNumber(std::string_view s, char sep) {
     negative = s[i] == '-';
     ++i;
   }
-  DigitAccumulator digits;
+  DigitAccumulator<Extended> digits;
   std::int64_t wholeDigits = 0;
   std::int64_t fractionDigits = 0;
   i = digits.AddRun(s, i, wholeDigits);
@@ -105,11 +110,17 @@ std::optional<Extended> TextToNumber(std::string_view s, char sep) {
   Extended value = acc;
   const std::int64_t scale = exponent - fractionDigits;
   if (acc != 0 && IsFinite(acc)) {
-    if (scale > 0) value = acc * PowerOfTen(scale);
-    if (scale < 0) value = acc / PowerOfTen(-scale);
+    if (scale > 0) value = acc * ScaledPowerOfTen(acc, scale);
+    if (scale < 0) value = acc / ScaledPowerOfTen(acc, -scale);
   }
   return negative ? -value : value;
 }
+
+}  // namespace
+
+std::optional<Extended> TextToNumber(std::string_view s, char sep) { return ReadNumber<Extended>(s, sep); }
+
+std::optional<SoftExtended> TextToSoftNumber(std::string_view s, char sep) { return ReadNumber<SoftExtended>(s, sep); }
 
 std::string FormatReportNumber(double value, char sep) {
   if (value == 0.0 || !std::isfinite(value)) {

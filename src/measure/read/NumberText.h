@@ -14,6 +14,9 @@ namespace kelvaran {
 // accumulated and scaled in extended precision; the caller rounds to double.
 // Returns nothing when the text is not a number.
 std::optional<Extended> TextToNumber(std::string_view text, char decimalSeparator);
+// The same reading in the software type, whatever Extended is (its cost is
+// measured beside the native one).
+std::optional<SoftExtended> TextToSoftNumber(std::string_view text, char decimalSeparator);
 
 // The report's number format: five significant digits taken from the 18-digit
 // decimal expansion, halfway cases away from zero; fixed notation for decimal
