@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace kelvaran {
@@ -68,6 +69,18 @@ Unpacked Unpack(SoftExtended x) {
   significand <<= shift;
   exponent -= shift;
   return {Negative(x), exponent, significand};
+}
+
+// Not std::bit_cast: emscripten 3.1.6's library lacks it.
+std::uint64_t BitsOfDouble(double d) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+double DoubleOfBits(std::uint64_t bits) {
+  double d;
+  std::memcpy(&d, &bits, sizeof d);
+  return d;
 }
 
 int LeadingZeros(U128 v) {
@@ -198,7 +211,7 @@ SoftExtended SoftExtended::FromUint64(std::uint64_t v) {
 }
 
 SoftExtended SoftExtended::FromDouble(double v) {
-  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const auto bits = BitsOfDouble(v);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -217,18 +230,18 @@ double SoftExtended::ToDouble(SoftExtended x) {
   constexpr std::uint64_t FractionMask = (std::uint64_t{1} << 52) - 1;
   switch (ClassOf(x)) {
     case Class::Zero:
-      return std::bit_cast<double>(sign);
+      return DoubleOfBits(sign);
     case Class::Infinite:
-      return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+      return DoubleOfBits(sign | (std::uint64_t{0x7FF} << 52));
     case Class::NaN:
-      return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
+      return DoubleOfBits(sign | (std::uint64_t{0x7FF} << 52) | (std::uint64_t{1} << 51) |
                                    ((x.Significand() >> 11) & FractionMask));
     case Class::Finite:
       break;
   }
   const Unpacked u = Unpack(x);
   int biased = u.exponent + 63 + 1023;
-  if (biased >= 0x7FF) return std::bit_cast<double>(sign | (std::uint64_t{0x7FF} << 52));
+  if (biased >= 0x7FF) return DoubleOfBits(sign | (std::uint64_t{0x7FF} << 52));
   // 11 bits drop from a normal double; more from a subnormal one, whose last
   // place is 2^-1074.
   const int drop = biased >= 1 ? 11 : 12 - biased;
@@ -245,7 +258,7 @@ double SoftExtended::ToDouble(SoftExtended x) {
     bits = (static_cast<std::uint64_t>(biased - 1) << 52) + kept;  // kept holds the implicit bit
   }
   if ((bits >> 52) >= 0x7FF) bits = std::uint64_t{0x7FF} << 52;
-  return std::bit_cast<double>(sign | bits);
+  return DoubleOfBits(sign | bits);
 }
 
 SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) {
