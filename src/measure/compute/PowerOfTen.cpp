@@ -11,7 +11,9 @@ namespace kelvaran {
 
 namespace {
 
+#if !defined(__wasm__)
 static_assert(std::numeric_limits<long double>::digits == 64, "extended precision has a 64-bit mantissa");
+#endif
 
 // 10^k exactly, as a big integer of 64-bit words (least significant first),
 // rounded half to even to its top 64 bits: 10^k ~= mantissa * 2^shift.
