@@ -33,3 +33,12 @@ add_subdirectory(src)
 add_subdirectory(src/plot)
 add_subdirectory(src/cli)
 add_subdirectory(src/web)
+
+# The figures are the native ones to the last digit only with the software
+# x87 type; wasm's own long double is a quad. The option is the project's
+# once that type is in (declared by option(), so typed BOOL); given on the
+# command line before then, it is untyped and changes nothing.
+get_property(soft_extended_type CACHE KELVARAN_SOFT_EXTENDED PROPERTY TYPE)
+if(soft_extended_type STREQUAL "BOOL" AND KELVARAN_SOFT_EXTENDED)
+  target_compile_definitions(kelvaran-web PRIVATE KELVARAN_WEB_EXACT_EXTENDED=1)
+endif()

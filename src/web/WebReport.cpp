@@ -95,7 +95,8 @@ Json ComparisonOf(const std::vector<FileReport>& reports) {
   std::vector<ComparedCurve> curves;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const FileReport& report = reports[i];
-    if (!report.analysis || report.analysis->Points().Size() < 2) continue;
+    // A file that failed to import has no curve to show, whatever it held.
+    if (report.status == FileStatus::ImportError || !report.analysis || report.analysis->Points().Size() < 2) continue;
     const Curve& points = report.analysis->Points();
     std::optional<double> mean;
     if (const BandReport* band = ReportedBand(report)) mean = band->results->Flatness.MeanSpl;
@@ -138,6 +139,13 @@ std::string Analyse(const std::vector<WebFile>& files, char separator) {
     table.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Csv, separator)));
   }
   Json result = Json::object();
+#ifdef KELVARAN_WEB_EXACT_EXTENDED
+  result["exactExtended"] = true;
+#else
+  // The full-precision figures of CSV and JSON may differ from the native
+  // tool's in their last digits; the report's five digits are the same.
+  result["exactExtended"] = false;
+#endif
   if (!text.empty()) {
     FileReport first = text.front();
     const std::vector<std::string> metrics = std::move(first.metricsLines);
