@@ -6,7 +6,8 @@
 #include <array>
 #include <mutex>
 
-#if !defined(_WIN32)
+// The web module has no Qt to load either.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #include <unistd.h>
 #endif
@@ -38,7 +39,7 @@ int TextWidth(std::string_view latin1) {
 
 using QtRenderer = bool (*)(const Painting*, int png, int width, int height, std::string* out, std::string* error);
 
-#if defined(_WIN32)
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
 QtRenderer LoadQtRenderer() { return nullptr; }
 #else
 std::string OwnFolder() {

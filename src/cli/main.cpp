@@ -10,6 +10,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/CurveRun.h"
+#include "batch/FileMessages.h"
 #include "batch/Inputs.h"
 #include "batch/OrderedRun.h"
 #include "cli/PlotRun.h"
@@ -26,36 +27,6 @@ using namespace kelvaran;
 constexpr int ExitOutputFailed = 4;
 // A progress line pays for itself from about this many files on.
 constexpr std::size_t ProgressFrom = 50;
-
-// What one file puts on stderr; in a batch each line names the file. The
-// text format shows an error log on stdout, so only faults go here; and it
-// has no place for warnings but here.
-std::string ErrorText(const FileReport& report, bool text, bool batch) {
-  const std::string prefix = batch ? report.path + ": " : std::string();
-  std::string out;
-  const bool fileError = report.status == FileStatus::ImportError || (!text && report.status == FileStatus::ErrorLog);
-  if (fileError && report.error) out += prefix + *report.error + "\n";
-  for (const auto& band : report.bands) {
-    if (text && band.errorKind && band.error) out += prefix + *band.error + "\n";
-  }
-  if (report.hint) out += prefix + "Hint: " + *report.hint + "\n";
-  if (text) {
-    for (const auto& warning : report.warnings) out += prefix + "Warning: " + warning + "\n";
-  }
-  return out;
-}
-
-// 0 every report given; 1 an error log or a window with too few points; 3 a
-// file not read or imported, or a fault while computing.
-int ExitCodeOf(const FileReport& report) {
-  if (report.status == FileStatus::ImportError) return 3;
-  int code = report.status == FileStatus::ErrorLog ? 1 : 0;
-  for (const auto& band : report.bands) {
-    if (band.errorKind) return 3;
-    if (band.error) code = 1;
-  }
-  return code;
-}
 
 }  // namespace
 
@@ -114,7 +85,7 @@ int main(int argc, char** argv) {
       [&](std::size_t i) { return AnalyseFile(inputs.paths[i], line.analysis); },
       [&](FileReport&& report) {
         if (!out.Add(writer->File(report))) return false;
-        const std::string errors = ErrorText(report, line.analysis.format == OutputFormat::Text, batch);
+        const std::string errors = FileErrorText(report, line.analysis.format == OutputFormat::Text, batch);
         if (!errors.empty()) {
           // stdout first, so that on a terminal each message follows its file.
           if (!out.Flush()) return false;

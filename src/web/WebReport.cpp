@@ -1,0 +1,187 @@
+// The web page's one call: the files it was given go through the report
+// tool's own analysis, writers, messages and plot painters, and come back as
+// one JSON object; the page only shows it. Nothing here computes a figure or
+// formats one.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "batch/FileAnalysis.h"
+#include "batch/FileMessages.h"
+#include "cli/PlotRender.h"
+#include "formats/FormatWriter.h"
+#include "measure/read/NumberText.h"
+#include "measure/render/Figures.h"
+#include "plot/ComparisonPlot.h"
+#include "plot/FrequencyPlot.h"
+#include "plot/MeasurementPlot.h"
+
+namespace kelvaran {
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct WebFile {
+  std::string name;
+  std::string bytes;
+};
+
+ReportOptions OptionsFor(OutputFormat format, char separator) {
+  ReportOptions options;
+  options.format = format;
+  options.decimalSeparator = separator;
+  // Text: the field metrics ride along for their own panel; the report
+  // itself is printed without them.
+  options.metrics = format == OutputFormat::Text;
+  options.keepAnalysis = format == OutputFormat::Text;
+  return options;
+}
+
+// What kelvaran-report FILES... writes on stdout and stderr, and its exit
+// status, when each file has been read already.
+struct Printed {
+  std::string out;
+  std::string err;
+  int exit = 0;
+};
+
+Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch) {
+  FormatSettings settings;
+  settings.headers = batch;
+  settings.windows = {WindowRequest{}};
+  auto writer = MakeFormatWriter(format, settings);
+  Printed printed;
+  printed.out = writer->Begin();
+  for (const FileReport& report : reports) {
+    printed.out += writer->File(report);
+    printed.err += FileErrorText(report, format == OutputFormat::Text, batch);
+    printed.exit = std::max(printed.exit, ExitCodeOf(report));
+  }
+  printed.out += writer->End();
+  return printed;
+}
+
+const BandReport* ReportedBand(const FileReport& report) {
+  if (report.status != FileStatus::Ok || !report.analysis || report.bands.empty()) return nullptr;
+  const BandReport& band = report.bands.front();
+  return band.results ? &band : nullptr;
+}
+
+// The file's plot as `kelvaran-report FILE --plot out.svg` draws it where
+// the tool has no Qt; none when the tool would draw none.
+Json PlotOf(const FileReport& report) {
+  const BandReport* band = ReportedBand(report);
+  if (!band) return nullptr;
+  const Analysis& a = *report.analysis;
+  const PlotInput input = PlotInputFor(a.Points(), a.Reference, *band->results);
+  return RenderPlotSvg(input, DefaultPlotWidth, DefaultPlotHeight);
+}
+
+std::string FileName(const std::string& path) {
+  const auto slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Every file's curve on one plot, with the comparison window's painter and
+// its default choices: levels as measured, the report's window shaded.
+Json ComparisonOf(const std::vector<FileReport>& reports) {
+  std::vector<ComparedCurve> curves;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    const FileReport& report = reports[i];
+    // A file that failed to import has no curve to show, whatever it held.
+    if (report.status == FileStatus::ImportError || !report.analysis || report.analysis->Points().Size() < 2) continue;
+    const Curve& points = report.analysis->Points();
+    std::optional<double> mean;
+    if (const BandReport* band = ReportedBand(report)) mean = band->results->Flatness.MeanSpl;
+    curves.push_back({PlotTitleText(FileName(report.path)), points.Freq, points.Spl, ComparisonColor(i), mean, false});
+  }
+  if (curves.empty()) return nullptr;
+  const WindowRequest window;
+  const PlotInput input =
+      ComparisonPlotInput(curves, FrequencyBand{double(window.Low), double(window.High)}, false);
+  return RenderSvg([&input](Canvas& canvas, int width, int height) { PaintFrequencyResponse(canvas, input, width, height); },
+                   DefaultPlotWidth, 2 * DefaultPlotHeight);
+}
+
+// The comparison table: the figures' own headers, each cell as the report
+// prints a number and as the value it sorts by.
+Json TableOf(const std::vector<FileReport>& reports) {
+  Json headers = Json::array({"File", "Points"});
+  for (const Figure& figure : Figures) headers.push_back(std::string(figure.Header));
+  Json rows = Json::array();
+  for (const FileReport& report : reports) {
+    const BandReport* band = ReportedBand(report);
+    Json row = Json::array();
+    row.push_back({{"text", FileName(report.path)}, {"value", FileName(report.path)}});
+    if (band) row.push_back({{"text", std::to_string(band->points)}, {"value", band->points}});
+    else row.push_back({{"text", report.status == FileStatus::Ok ? "too few" : "no report"}, {"value", nullptr}});
+    for (const Figure& figure : Figures) {
+      const std::optional<double> v = band ? figure.Read(&*band->results, report.fieldMetrics) : std::nullopt;
+      if (v) row.push_back({{"text", FormatReportNumber(*v, report.decimalSeparator)}, {"value", *v}});
+      else row.push_back({{"text", ""}, {"value", nullptr}});
+    }
+    rows.push_back(std::move(row));
+  }
+  return {{"headers", headers}, {"rows", rows}};
+}
+
+std::string Analyse(const std::vector<WebFile>& files, char separator) {
+  std::vector<FileReport> text, table;
+  for (const WebFile& file : files) {
+    text.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Text, separator)));
+    table.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Csv, separator)));
+  }
+  Json result = Json::object();
+  if (!text.empty()) {
+    FileReport first = text.front();
+    const std::vector<std::string> metrics = std::move(first.metricsLines);
+    first.metricsLines.clear();
+    const Printed alone = Print(OutputFormat::Text, {first}, false);
+    std::string metricsText;
+    for (const std::string& line : metrics) metricsText += line + "\n";
+    result["first"] = {{"name", first.path}, {"stdout", alone.out}, {"stderr", alone.err}, {"exit", alone.exit},
+                       {"metrics", metricsText}, {"svg", PlotOf(first)}};
+  }
+  const bool batch = files.size() > 1;
+  // The text download is the plain report, as the tool prints it without --metrics.
+  std::vector<FileReport> plain = text;
+  for (FileReport& report : plain) report.metricsLines.clear();
+  const Printed all = Print(OutputFormat::Text, plain, batch);
+  result["downloads"] = {{"report", all.out},
+                         {"csv", Print(OutputFormat::Csv, table, batch).out},
+                         {"json", Print(OutputFormat::Json, table, batch).out},
+                         {"markdown", Print(OutputFormat::Markdown, table, batch).out}};
+  result["stderr"] = all.err;
+  result["exit"] = all.exit;
+  result["table"] = TableOf(text);
+  result["comparison"] = batch ? ComparisonOf(text) : Json(nullptr);
+  return result.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// files: an array of {name, bytes} with bytes a Uint8Array; separator "." or ",".
+std::string AnalyseFiles(emscripten::val files, std::string separator) {
+  std::vector<WebFile> list;
+  const auto count = files["length"].as<unsigned>();
+  for (unsigned i = 0; i < count; ++i) {
+    const emscripten::val file = files[i];
+    list.push_back({file["name"].as<std::string>(), file["bytes"].as<std::string>()});
+  }
+  try {
+    return Analyse(list, separator == "," ? ',' : '.');
+  } catch (const std::bad_alloc&) {
+    return R"({"failure": "Out of memory"})";
+  }
+}
+
+}  // namespace
+
+}  // namespace kelvaran
+
+EMSCRIPTEN_BINDINGS(kelvaran_web) { emscripten::function("analyse", &kelvaran::AnalyseFiles); }

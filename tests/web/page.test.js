@@ -1,0 +1,182 @@
+// The web page in headless Chromium, opened from file://:
+// - each real export gives its golden report in #report, byte for byte;
+// - broken files give the error log (#report) and the error and hint
+//   (#errors) as kelvaran-report prints them on stdout and stderr;
+// - several files give the comparison table, sortable, and one plot;
+// - the downloads and the plot are the bytes kelvaran-report writes;
+// - the page asks for nothing beyond its own files.
+// A screenshot of each state goes to build-web/screenshot-*.png.
+//
+// The real realExports are read from ../shared (or $KELVARAN_SHARED) and skipped
+// when absent. With $KELVARAN_REPORT (a native kelvaran-report) the broken
+// files, downloads and plot are compared with its output; without, those
+// comparisons are skipped.
+'use strict';
+const assert = require('assert');
+const { execFileSync, spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { launch, openPage, choose, repo } = require('./browser');
+
+const shared = process.env.KELVARAN_SHARED || path.join(repo, '..', 'shared');
+const samples = path.join(shared, 'samples', 'rew');
+const golden = path.join(shared, 'golden');
+const build = process.env.KELVARAN_WEB_BUILD || path.join(repo, 'build-web');
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'kelvaran-web-test-'));
+
+// The native tool without the Qt plot module beside it: the SVG path the
+// page's plots take.
+let native = null;
+if (process.env.KELVARAN_REPORT) {
+  native = path.join(scratch, 'kelvaran-report');
+  fs.copyFileSync(process.env.KELVARAN_REPORT, native);
+  fs.chmodSync(native, 0o755);
+}
+function runNative(args, cwd) {
+  const run = spawnSync(native, ['--decimal-separator', '.', ...args],
+                        { cwd, env: { ...process.env, LC_ALL: 'C.UTF-8' } });
+  return { stdout: run.stdout.toString('utf8'), stderr: run.stderr.toString('utf8'), status: run.status };
+}
+
+let passed = 0, failed = 0, skipped = 0;
+async function check(name, body) {
+  try {
+    const outcome = await body();
+    if (outcome === 'skip') { skipped++; console.log(`skip  ${name}`); }
+    else { passed++; console.log(`ok    ${name}`); }
+  } catch (error) {
+    failed++;
+    console.log(`FAIL  ${name}\n      ${String(error.message).split('\n').join('\n      ')}`);
+  }
+}
+
+const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
+const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) => f.endsWith('.txt')).sort() : [];
+
+(async () => {
+  const { browser, close } = await launch();
+  try {
+    const { page, requests, problems } = await openPage(browser);
+    await page.screenshot({ path: path.join(build, 'screenshot-empty.png'), fullPage: true });
+
+    await check('every real export gives its golden report in #report', async () => {
+      if (realExports.length === 0 || !fs.existsSync(golden)) return 'skip';
+      let compared = 0;
+      for (const name of realExports) {
+        const report = path.join(golden, name.replace(/\.txt$/, '.report'));
+        if (!fs.existsSync(report)) continue;
+        await choose(page, [path.join(samples, name)]);
+        const shown = Buffer.from(await text(page, '#report'), 'utf8');
+        assert.ok(shown.equals(fs.readFileSync(report)), `${name}: #report differs from ${report}`);
+        compared++;
+      }
+      assert.ok(compared > 0, 'no golden report found');
+    });
+
+    await page.screenshot({ path: path.join(build, 'screenshot-one-file.png'), fullPage: true });
+
+    await check('one file: its plot, field metrics and status', async () => {
+      const name = 'woofer-farfield-96ppo-20hz-tab-v5.20.13.txt';
+      if (!realExports.includes(name)) return 'skip';
+      const result = await choose(page, [path.join(samples, name)]);
+      assert.match(await text(page, '#status'), /report \(exit status 0\)/);
+      assert.match(await text(page, '#metrics'), /^==== Field Metrics ====\nNBD, narrow-band deviation/);
+      assert.ok(await page.$eval('#plot img', (img) => img.complete && img.naturalWidth === 844));
+      if (!native) return;
+      const out = path.join(scratch, 'one.svg');
+      const run = runNative([name, '--metrics', '--plot', out], samples);
+      assert.strictEqual(result.first.stdout + result.first.metrics, run.stdout, '--metrics differs');
+      assert.strictEqual(result.first.svg, fs.readFileSync(out, 'utf8'), 'the plot differs from --plot out.svg');
+    });
+
+    // Small fixtures that show each way a file goes wrong.
+    const broken = [
+      ['empty.txt', ''],
+      ['words.txt', 'This is not a measurement.\nNor is this line.\n'],
+      ['two-points.txt', '* Freq(Hz) SPL(dB) Phase(degrees)\n100 80 0\n200 81 0\n'],
+      ['commas.txt', '* Freq(Hz), SPL(dB), Phase(degrees)\n' +
+        Array.from({ length: 40 }, (_, i) => `${20 * (i + 1)}, ${80 + (i % 3)}, 0`).join('\n') + '\n'],
+    ];
+    for (const [name, content] of broken) fs.writeFileSync(path.join(scratch, name), content);
+    const brokenCases = broken.map(([name]) => [name, scratch]);
+    if (realExports.includes('guitar-amp-linear-54559pts-comma-v5.31.3.txt'))
+      brokenCases.push(['guitar-amp-linear-54559pts-comma-v5.31.3.txt', samples]);
+
+    await check('broken files give the error log and the hint as kelvaran-report prints them', async () => {
+      for (const [name, dir] of brokenCases) {
+        const result = await choose(page, [path.join(dir, name)]);
+        assert.notStrictEqual(result.first.exit, 0, `${name}: exit status 0`);
+        const shown = { stdout: await text(page, '#report'), stderr: await text(page, '#errors') };
+        assert.ok(shown.stdout !== '' || shown.stderr !== '', `${name}: nothing shown`);
+        assert.match(await page.$eval('#status', (e) => e.className), /bad/);
+        if (native) {
+          const run = runNative([name], dir);
+          assert.strictEqual(shown.stdout, run.stdout, `${name}: stdout`);
+          assert.strictEqual(shown.stderr, run.stderr, `${name}: stderr`);
+          assert.strictEqual(result.first.exit, run.status, `${name}: exit status`);
+        }
+      }
+      await choose(page, [path.join(scratch, 'commas.txt')]);
+      assert.match(await text(page, '#errors'), /Hint: /);
+    });
+
+    await page.screenshot({ path: path.join(build, 'screenshot-broken.png'), fullPage: true });
+
+    await check('several files: the comparison table, sorting, one plot, the downloads', async () => {
+      if (realExports.length < 2) return 'skip';
+      const files = realExports.map((name) => path.join(samples, name));
+      const result = await choose(page, files);
+      const table = await page.$eval('#compare', (t) => ({
+        headers: Array.from(t.tHead.rows[0].cells, (c) => c.textContent),
+        rows: Array.from(t.tBodies[0].rows, (r) => Array.from(r.cells, (c) => c.textContent)),
+      }));
+      assert.strictEqual(table.rows.length, realExports.length);
+      assert.deepStrictEqual(table.rows.map((r) => r[0]), realExports);
+      assert.ok(await page.$eval('#compare-plot img', (img) => img.complete && img.naturalWidth > 0));
+
+      // Each figure column sorts by value both ways, files without it last.
+      for (const title of ['Mean SPL (dB)', 'F3 (Hz)', 'File']) {
+        const column = table.headers.indexOf(title);
+        assert.ok(column >= 0, `no column ${title}`);
+        for (const direction of ['ascending', 'descending']) {
+          await page.$$eval('#compare th', (ths, c) => ths[c].click(), column);
+          const cells = await page.$$eval('#compare tbody tr', (rows, c) => rows.map((r) => r.cells[c].textContent), column);
+          const filled = cells.filter((c) => c !== '');
+          assert.deepStrictEqual(cells.slice(0, filled.length), filled, `${title}: empty cells not last`);
+          const key = column === 0 ? (v) => v : Number;
+          const sorted = [...filled].sort((a, b) => (column === 0 ? a.localeCompare(b) : key(a) - key(b)));
+          if (direction === 'descending') sorted.reverse();
+          assert.deepStrictEqual(filled, sorted, `${title} ${direction}`);
+          assert.strictEqual(await page.$$eval('#compare th', (ths, c) => ths[c].getAttribute('aria-sort'), column),
+                             direction);
+        }
+      }
+      await page.screenshot({ path: path.join(build, 'screenshot-several.png'), fullPage: true });
+
+      if (!native) return;
+      for (const format of ['csv', 'json', 'markdown']) {
+        const run = runNative(['--format', format, ...realExports], samples);
+        assert.strictEqual(result.downloads[format], run.stdout, `--format ${format} differs`);
+      }
+      const run = runNative(realExports, samples);
+      assert.strictEqual(result.downloads.report, run.stdout, 'the report download differs');
+      assert.strictEqual(result.stderr, run.stderr, 'the batch messages differ');
+      assert.strictEqual(result.exit, run.status, 'the batch exit status differs');
+    });
+
+    await check('the page asks for nothing but its own files and raises no error', async () => {
+      const foreign = requests.filter((url) => !url.startsWith('file://') && !url.startsWith('blob:'));
+      assert.deepStrictEqual(foreign, []);
+      assert.deepStrictEqual(problems, []);
+    });
+  } finally {
+    await close();
+    fs.rmSync(scratch, { recursive: true, force: true });
+  }
+  console.log(`web: ${passed} passed, ${failed} failed, ${skipped} skipped`);
+  process.exitCode = failed === 0 ? 0 : 1;
+})().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});
