@@ -39,6 +39,25 @@ function runNative(args, cwd) {
   return { stdout: run.stdout.toString('utf8'), stderr: run.stderr.toString('utf8'), status: run.status };
 }
 
+// The full-precision figures the C library's log, exp and pow feed (the
+// field metrics) may differ in their last bits between C libraries, as they
+// do between x86 processors with and without FMA; everything computed in the
+// extended type, the report included, is exact. The count of numbers that
+// differ so, or null when anything else differs.
+function sameButLastDigits(actual, expected) {
+  const number = /-?\d+(?:\.\d+)?(?:e[-+]?\d+)?/g;
+  if (actual.replace(number, '#') !== expected.replace(number, '#')) return null;
+  const a = actual.match(number) || [], e = expected.match(number) || [];
+  let differ = 0;
+  for (let i = 0; i < a.length; ++i) {
+    if (a[i] === e[i]) continue;
+    const x = Number(a[i]), y = Number(e[i]);
+    if (Math.abs(x - y) > 1e-12 * Math.max(1, Math.abs(y))) return null;
+    differ++;
+  }
+  return differ;
+}
+
 let passed = 0, failed = 0, skipped = 0;
 async function check(name, body) {
   try {
@@ -82,7 +101,8 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       const result = await choose(page, [path.join(samples, name)]);
       assert.match(await text(page, '#status'), /report \(exit status 0\)/);
       assert.match(await text(page, '#metrics'), /^==== Field Metrics ====\nNBD, narrow-band deviation/);
-      assert.ok(await page.$eval('#plot img', (img) => img.complete && img.naturalWidth === 844));
+      // The picture decodes after the page has updated: wait for it, not for a time.
+      await page.waitForFunction(() => { const img = document.querySelector('#plot img'); return img && img.complete && img.naturalWidth === 844; });
       if (!native) return;
       const out = path.join(scratch, 'one.svg');
       const run = runNative([name, '--metrics', '--plot', out], samples);
@@ -157,7 +177,9 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       if (!native) return;
       for (const format of ['csv', 'json', 'markdown']) {
         const run = runNative(['--format', format, ...realExports], samples);
-        assert.strictEqual(result.downloads[format], run.stdout, `--format ${format} differs`);
+        const digits = sameButLastDigits(result.downloads[format], run.stdout);
+        assert.ok(digits !== null, `--format ${format} differs beyond the last digits`);
+        if (digits > 0) console.log(`      --format ${format}: ${digits} numbers differ in their last digits (C library)`);
       }
       const run = runNative(realExports, samples);
       assert.strictEqual(result.downloads.report, run.stdout, 'the report download differs');
