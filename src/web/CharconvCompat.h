@@ -133,8 +133,8 @@ inline to_chars_result to_chars(char* first, char* last, double value) {
 
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format format, int precision) {
   char buf[400];
-  const char* spec = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
-  const int length = snprintf(buf, sizeof buf, spec, precision, value);
+  const char* pattern = format == chars_format::fixed ? "%.*f" : format == chars_format::scientific ? "%.*e" : "%.*g";
+  const int length = snprintf(buf, sizeof buf, pattern, precision, value);
   if (length >= static_cast<int>(sizeof buf)) return {last, errc::value_too_large};
   return kelvaran::charconv_compat::Copy(first, last, buf, length);
 }
