@@ -5,11 +5,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/UInt128.h"
+
 namespace kelvaran {
 
 namespace {
-
-using U128 = unsigned __int128;
 
 constexpr int Bias = 16383;
 constexpr int MaxBiased = 0x7FFF;
@@ -83,26 +83,20 @@ double DoubleOfBits(std::uint64_t bits) {
   return d;
 }
 
-int LeadingZeros(U128 v) {
-  const auto high = static_cast<std::uint64_t>(v >> 64);
-  return high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(v));
-}
-
 // The top 128 bits of a 256-bit product, truncated.
-U128 MultiplyHigh(U128 a, U128 b) {
-  const U128 aHigh = a >> 64, aLow = static_cast<std::uint64_t>(a);
-  const U128 bHigh = b >> 64, bLow = static_cast<std::uint64_t>(b);
-  const U128 low = aLow * bLow;
-  const U128 middle1 = aHigh * bLow;
-  const U128 middle2 = aLow * bHigh;
-  const U128 carry = ((low >> 64) + static_cast<std::uint64_t>(middle1) + static_cast<std::uint64_t>(middle2)) >> 64;
-  return aHigh * bHigh + (middle1 >> 64) + (middle2 >> 64) + carry;
+// a b = aH bH 2^128 + (aH bL + aL bH) 2^64 + aL bL.
+UInt128 MultiplyHigh(UInt128 a, UInt128 b) {
+  const UInt128 low = MultiplyWide(a.Low(), b.Low());
+  const UInt128 middle1 = MultiplyWide(a.High(), b.Low());
+  const UInt128 middle2 = MultiplyWide(a.Low(), b.High());
+  const UInt128 carry = (UInt128{low.High()} + middle1.Low() + middle2.Low()) >> 64;
+  return MultiplyWide(a.High(), b.High()) + middle1.High() + middle2.High() + carry;
 }
 
 // (significand + sticky * tiny) * 2^exponent, significand non-zero, rounded
 // once to nearest even in extended precision: denormal when below the normal
 // range (the x87 denormalises before rounding), infinity beyond it.
-SoftExtended RoundPack(bool negative, int exponent, U128 significand, bool sticky) {
+SoftExtended RoundPack(bool negative, int exponent, UInt128 significand, bool sticky) {
   const int shiftUp = LeadingZeros(significand);
   significand <<= shiftUp;
   exponent -= shiftUp;
@@ -111,8 +105,8 @@ SoftExtended RoundPack(bool negative, int exponent, U128 significand, bool stick
   bool roundBit;
   bool below;
   if (biased >= 1) {
-    kept = static_cast<std::uint64_t>(significand >> 64);
-    const auto low = static_cast<std::uint64_t>(significand);
+    kept = significand.High();
+    const std::uint64_t low = significand.Low();
     roundBit = (low >> 63) != 0;
     below = (low << 1) != 0 || sticky;
   } else {
@@ -123,9 +117,9 @@ SoftExtended RoundPack(bool negative, int exponent, U128 significand, bool stick
       roundBit = false;
       below = true;
     } else {
-      kept = drop >= 128 ? 0 : static_cast<std::uint64_t>(significand >> drop);
-      roundBit = ((significand >> (drop - 1)) & 1u) != 0;
-      below = (significand & ((U128{1} << (drop - 1)) - 1)) != 0 || sticky;
+      kept = drop >= 128 ? 0 : (significand >> drop).Low();
+      roundBit = ((significand >> (drop - 1)).Low() & 1u) != 0;
+      below = (significand & ((UInt128{1} << (drop - 1)) - 1)) != 0 || sticky;
     }
     biased = 0;
   }
@@ -145,32 +139,32 @@ SoftExtended RoundPack(bool negative, int exponent, U128 significand, bool stick
 // |log2(x)| for x = significand * 2^exponent in [1/2, 2), x != 1, as
 // value * 2^scale (value about 2^125, a few units low in its last place).
 struct WideLog {
-  U128 value;
+  UInt128 value;
   int scale;
   bool negative;
 };
 
 // 2/ln 2 in fixed point with 126 fraction bits, rounded.
-constexpr U128 TwoOverLn2 = (U128{0xB8AA3B295C17F0BBu} << 64) | 0xBE87FED0691D3E89u;
+constexpr UInt128 TwoOverLn2{0xB8AA3B295C17F0BBu, 0xBE87FED0691D3E89u};
 
 WideLog Log2NearOne(std::uint64_t significand, int exponent) {
   // ln x = 2 atanh(s) = 2 (s + s^3/3 + s^5/5 + ...), s = (x - 1)/(x + 1),
   // |s| <= 1/3; log2 x = (2/ln 2) * s * (1 + u/3 + u^2/5 + ...), u = s^2.
   // x - 1 and x + 1 are exact in units of 2^-64.
-  const U128 x = U128{significand} << (exponent + 64);
-  const U128 one = U128{1} << 64;
+  const UInt128 x = UInt128{significand} << (exponent + 64);
+  const UInt128 one{1, 0};
   const bool negative = x < one;
-  const U128 numerator = negative ? one - x : x - one;
-  const U128 denominator = x + one;
+  const UInt128 numerator = negative ? one - x : x - one;
+  const UInt128 denominator = x + one;
   // s's binary digits by long division; the first 1 is at 2^-lead, lead >= 2.
-  U128 remainder = numerator;
+  UInt128 remainder = numerator;
   int lead = 0;
   do {
     remainder <<= 1;
     ++lead;
   } while (remainder < denominator);
   remainder -= denominator;
-  U128 s = 1;
+  UInt128 s = 1;
   for (int i = 1; i < 128; ++i) {
     remainder <<= 1;
     s <<= 1;
@@ -181,16 +175,16 @@ WideLog Log2NearOne(std::uint64_t significand, int exponent) {
   }
   // |s| = s * 2^(-lead - 127); u with 128 fraction bits = high(s*s) * 2^(2 - 2 lead).
   const int uShift = 2 * lead - 2;
-  const U128 u = uShift >= 128 ? 0 : MultiplyHigh(s, s) >> uShift;
+  const UInt128 u = uShift >= 128 ? UInt128{} : MultiplyHigh(s, s) >> uShift;
   // The series' tail u/3 + u^2/5 + ..., 128 fraction bits: under 0.04.
-  U128 tail = 0;
-  U128 power = u;
+  UInt128 tail = 0;
+  UInt128 power = u;
   for (std::uint64_t k = 1; power != 0; ++k) {
-    tail += power / (2 * k + 1);
+    tail += DivideWide(power, 2 * k + 1).quotient;
     power = MultiplyHigh(power, u);
   }
   // s * (1 + tail) = product * 2^(-lead - 126), halved to stay in 128 bits.
-  const U128 product = (s >> 1) + (MultiplyHigh(s, tail) >> 1);
+  const UInt128 product = (s >> 1) + (MultiplyHigh(s, tail) >> 1);
   // times 2/ln 2 (126 fraction bits): high(product * c) * 2^(-lead - 124).
   return {MultiplyHigh(product, TwoOverLn2), -lead - 124, negative};
 }
@@ -285,22 +279,22 @@ SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b, bool subtract) {
   // 62 spare bits below: alignment is exact up to a shift of 62, and beyond
   // it the dropped bits are far under the rounding place.
   const int shift = big.exponent - small.exponent;
-  const U128 x = U128{big.significand} << 62;
-  U128 y = U128{small.significand} << 62;
+  const UInt128 x = UInt128{big.significand} << 62;
+  UInt128 y = UInt128{small.significand} << 62;
   bool sticky = false;
   if (shift >= 127) {
     y = 0;
     sticky = true;
   } else if (shift > 0) {
-    sticky = (y & ((U128{1} << shift) - 1)) != 0;
+    sticky = (y & ((UInt128{1} << shift) - 1)) != 0;
     y >>= shift;
   }
-  U128 sum;
+  UInt128 sum;
   if (big.negative == small.negative) {
     sum = x + y;
   } else {
     // x - (y + d), 0 < d < 1: (x - y - 1) with sticky bits standing for 1 - d.
-    sum = x - y - (sticky ? 1 : 0);
+    sum = x - y - UInt128{sticky ? 1u : 0u};
     if (sum == 0 && !sticky) return Zero(false);  // exact cancellation is +0
   }
   return RoundPack(big.negative, big.exponent - 62, sum, sticky);
@@ -318,7 +312,7 @@ SoftExtended SoftExtended::Multiply(SoftExtended a, SoftExtended b) {
   if (aClass == Class::Zero || bClass == Class::Zero) return Zero(negative);
   const Unpacked x = Unpack(a);
   const Unpacked y = Unpack(b);
-  return RoundPack(negative, x.exponent + y.exponent, U128{x.significand} * y.significand, false);
+  return RoundPack(negative, x.exponent + y.exponent, MultiplyWide(x.significand, y.significand), false);
 }
 
 SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b) {
@@ -334,22 +328,21 @@ SoftExtended SoftExtended::Divide(SoftExtended a, SoftExtended b) {
   const Unpacked y = Unpack(b);
   // a/b = (x/y) 2^(ex - ey), x/y in (1/2, 2): 127 or 128 quotient bits from
   // two 128-by-64 divisions, the last remainder as sticky.
-  const U128 first = U128{x.significand} << 63;
-  const U128 high = first / y.significand;  // under 2^64
-  const U128 second = (first % y.significand) << 64;
-  const U128 low = second / y.significand;
-  const bool sticky = second % y.significand != 0;
-  return RoundPack(negative, x.exponent - y.exponent - 127, (high << 64) | low, sticky);
+  // Both quotients are under 2^64: x 2^63 < y 2^64, and the remainder < y.
+  const NarrowDivision high = DivideNarrow(UInt128{x.significand} << 63, y.significand);
+  const NarrowDivision low = DivideNarrow({high.remainder, 0}, y.significand);
+  const bool sticky = low.remainder != 0;
+  return RoundPack(negative, x.exponent - y.exponent - 127, {high.quotient, low.quotient}, sticky);
 }
 
 int SoftExtended::Compare(SoftExtended a, SoftExtended b) {
   if (ClassOf(a) == Class::NaN || ClassOf(b) == Class::NaN) return 2;
   // Canonical encodings order by (exponent, significand); zeros are equal.
   const auto magnitude = [](SoftExtended x) {
-    return x.Significand() == 0 ? U128{0} : (U128{static_cast<std::uint16_t>(x.SignExponent() & 0x7FFFu)} << 64) | x.Significand();
+    return x.Significand() == 0 ? UInt128{} : UInt128{x.SignExponent() & 0x7FFFu, x.Significand()};
   };
-  const U128 aMagnitude = magnitude(a);
-  const U128 bMagnitude = magnitude(b);
+  const UInt128 aMagnitude = magnitude(a);
+  const UInt128 bMagnitude = magnitude(b);
   const bool aNegative = Negative(a) && aMagnitude != 0;
   const bool bNegative = Negative(b) && bMagnitude != 0;
   if (aNegative != bNegative) return aNegative ? -1 : 1;
@@ -399,8 +392,8 @@ SoftExtended Log2(SoftExtended x) {
   // >= 1 leaves 113 bits at least.
   const WideLog m = Log2NearOne(u.significand, -63);
   const int shift = m.scale + 112;
-  const U128 fraction = shift >= 0 ? m.value << shift : (-shift >= 128 ? 0 : m.value >> -shift);
-  const U128 whole = U128{static_cast<std::uint64_t>(power > 0 ? power : -power)} << 112;
+  const UInt128 fraction = shift >= 0 ? m.value << shift : m.value >> -shift;  // 0 from 128 places on
+  const UInt128 whole = UInt128{static_cast<std::uint64_t>(power > 0 ? power : -power)} << 112;
   return RoundPack(power < 0, -112, power > 0 ? whole + fraction : whole - fraction, true);
 }
 

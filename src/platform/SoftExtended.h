@@ -6,10 +6,6 @@
 
 #include <cstdint>
 
-#if !defined(__SIZEOF_INT128__)
-#error "The software extended type needs unsigned __int128 (GCC, clang, mingw-w64 and emscripten have it)"
-#endif
-
 namespace kelvaran {
 
 class SoftExtended {

@@ -3,8 +3,11 @@
 #include <iterator>
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <vector>
+
+#include "platform/UInt128.h"
 
 namespace kelvaran {
 
@@ -27,18 +30,19 @@ class ExactPowers {
 
  private:
   static void MultiplyByTen(std::vector<std::uint64_t>& words) {
-    unsigned __int128 carry = 0;
+    // w 10 + carry < 2^64 10: the carry stays under 10.
+    std::uint64_t carry = 0;
     for (auto& w : words) {
-      const unsigned __int128 product = static_cast<unsigned __int128>(w) * 10 + carry;
-      w = static_cast<std::uint64_t>(product);
-      carry = product >> 64;
+      const UInt128 product = MultiplyWide(w, 10) + carry;
+      w = product.Low();
+      carry = product.High();
     }
-    if (carry != 0) words.push_back(static_cast<std::uint64_t>(carry));
+    if (carry != 0) words.push_back(carry);
   }
 
   static Extended Rounded(const std::vector<std::uint64_t>& words) {
     const std::size_t top = words.size() - 1;
-    const int topBits = 64 - __builtin_clzll(words[top]);
+    const int topBits = 64 - std::countl_zero(words[top]);
     const std::int64_t bitCount = static_cast<std::int64_t>(top) * 64 + topBits;
     if (bitCount <= 64) return Extended(words[0]);  // exact
     const std::int64_t shift = bitCount - 64;  // bits below the mantissa
