@@ -164,7 +164,7 @@ FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const R
   analysis.DecimalSeparator = report.decimalSeparator;
   analysis.Lenient = options.lenient;
   // Read leniently already, there is no other reader to point to.
-  analysis.LenientAdvice = options.lenient ? "" : "--lenient";
+  analysis.LenientAdvice = options.lenient ? "" : options.lenientAdvice;
   analysis.Windows = options.windows;
   auto a = std::make_shared<Analysis>(Analyse(path, bytes, analysis));
   try {

@@ -21,6 +21,9 @@ struct ReportOptions {
   std::vector<WindowRequest> windows{WindowRequest{}};
   std::optional<char> decimalSeparator;
   bool lenient = false;
+  // How a hint names the way to the lenient reader, in the words of the
+  // program that shows it.
+  std::string lenientAdvice = "--lenient";
   bool metrics = false;  // text: the field metrics after the report
   int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
   bool keepAnalysis = false;  // the report holds the analysis (plots, comparison)

@@ -33,10 +33,20 @@ struct WebFile {
   std::string bytes;
 };
 
-ReportOptions OptionsFor(OutputFormat format, char separator) {
+// The page's own words for the way to the lenient reader.
+constexpr const char* LenientBox = "Read leniently (the box above)";
+
+struct WebRequest {
+  char separator = '.';
+  bool lenient = false;
+};
+
+ReportOptions OptionsFor(OutputFormat format, const WebRequest& request) {
   ReportOptions options;
   options.format = format;
-  options.decimalSeparator = separator;
+  options.decimalSeparator = request.separator;
+  options.lenient = request.lenient;
+  options.lenientAdvice = LenientBox;
   // Text: the field metrics ride along for their own panel; the report
   // itself is printed without them.
   options.metrics = format == OutputFormat::Text;
@@ -52,9 +62,10 @@ struct Printed {
   int exit = 0;
 };
 
-Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch) {
+Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, bool lenient) {
   FormatSettings settings;
   settings.headers = batch;
+  settings.lenientNotes = lenient;
   settings.windows = {WindowRequest{}};
   auto writer = MakeFormatWriter(format, settings);
   Printed printed;
@@ -132,32 +143,33 @@ Json TableOf(const std::vector<FileReport>& reports) {
   return {{"headers", headers}, {"rows", rows}};
 }
 
-std::string Analyse(const std::vector<WebFile>& files, char separator) {
+std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request) {
   std::vector<FileReport> text, table;
   for (const WebFile& file : files) {
-    text.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Text, separator)));
-    table.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Csv, separator)));
+    text.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Text, request)));
+    table.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Csv, request)));
   }
   Json result = Json::object();
   if (!text.empty()) {
     FileReport first = text.front();
     const std::vector<std::string> metrics = std::move(first.metricsLines);
     first.metricsLines.clear();
-    const Printed alone = Print(OutputFormat::Text, {first}, false);
+    const Printed alone = Print(OutputFormat::Text, {first}, false, request.lenient);
     std::string metricsText;
     for (const std::string& line : metrics) metricsText += line + "\n";
     result["first"] = {{"name", first.path}, {"stdout", alone.out}, {"stderr", alone.err}, {"exit", alone.exit},
-                       {"metrics", metricsText}, {"svg", PlotOf(first)}};
+                       {"metrics", metricsText}, {"svg", PlotOf(first)},
+                       {"notes", first.lenientNotes}};
   }
   const bool batch = files.size() > 1;
   // The text download is the plain report, as the tool prints it without --metrics.
   std::vector<FileReport> plain = text;
   for (FileReport& report : plain) report.metricsLines.clear();
-  const Printed all = Print(OutputFormat::Text, plain, batch);
+  const Printed all = Print(OutputFormat::Text, plain, batch, request.lenient);
   result["downloads"] = {{"report", all.out},
-                         {"csv", Print(OutputFormat::Csv, table, batch).out},
-                         {"json", Print(OutputFormat::Json, table, batch).out},
-                         {"markdown", Print(OutputFormat::Markdown, table, batch).out}};
+                         {"csv", Print(OutputFormat::Csv, table, batch, request.lenient).out},
+                         {"json", Print(OutputFormat::Json, table, batch, request.lenient).out},
+                         {"markdown", Print(OutputFormat::Markdown, table, batch, request.lenient).out}};
   result["stderr"] = all.err;
   result["exit"] = all.exit;
   result["table"] = TableOf(text);
@@ -165,8 +177,9 @@ std::string Analyse(const std::vector<WebFile>& files, char separator) {
   return result.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// files: an array of {name, bytes} with bytes a Uint8Array; separator "." or ",".
-std::string AnalyseFiles(emscripten::val files, std::string separator) {
+// files: an array of {name, bytes} with bytes a Uint8Array; separator "." or
+// ","; lenient: read as --lenient does.
+std::string AnalyseFiles(emscripten::val files, std::string separator, bool lenient) {
   std::vector<WebFile> list;
   const auto count = files["length"].as<unsigned>();
   for (unsigned i = 0; i < count; ++i) {
@@ -174,7 +187,7 @@ std::string AnalyseFiles(emscripten::val files, std::string separator) {
     list.push_back({file["name"].as<std::string>(), file["bytes"].as<std::string>()});
   }
   try {
-    return Analyse(list, separator == "," ? ',' : '.');
+    return Analyse(list, WebRequest{separator == "," ? ',' : '.', lenient});
   } catch (const std::bad_alloc&) {
     return R"({"failure": "Out of memory"})";
   }

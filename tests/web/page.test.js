@@ -70,7 +70,14 @@ async function check(name, body) {
   }
 }
 
+// Where the tool's hint names its flag, the page names its own box.
+const pageWords = (printed) => printed.replaceAll('--lenient', 'Read leniently (the box above)');
 const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
+// The box reads the files on show again at once: wait for that reading.
+async function toggleLenient(page) {
+  await page.click('#lenient');
+  await page.waitForSelector('body[data-state=done], body[data-state=failed]', { timeout: 60000 });
+}
 const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) => f.endsWith('.txt')).sort() : [];
 
 (async () => {
@@ -133,7 +140,9 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
         if (native) {
           const run = runNative([name], dir);
           assert.strictEqual(shown.stdout, run.stdout, `${name}: stdout`);
-          assert.strictEqual(shown.stderr, run.stderr, `${name}: stderr`);
+          // The page names its own box where the tool names its flag.
+          assert.strictEqual(shown.stderr, pageWords(run.stderr),
+                             `${name}: stderr`);
           assert.strictEqual(result.first.exit, run.status, `${name}: exit status`);
         }
       }
@@ -142,6 +151,23 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
     });
 
     await page.screenshot({ path: path.join(build, 'screenshot-broken.png'), fullPage: true });
+
+    await check('"Read leniently" reads what --lenient reads and notes what it changed', async () => {
+      await toggleLenient(page);
+      try {
+        const result = await choose(page, [path.join(scratch, 'commas.txt')]);
+        assert.strictEqual(result.first.exit, 0);
+        assert.match(await text(page, '#notes'), /^Note: Read /);
+        if (native) {
+          const run = runNative(['--lenient', 'commas.txt'], scratch);
+          assert.strictEqual(await text(page, '#report'), run.stdout);
+          assert.strictEqual(await text(page, '#errors'), run.stderr);
+        }
+        await page.screenshot({ path: path.join(build, 'screenshot-lenient.png'), fullPage: true });
+      } finally {
+        await toggleLenient(page);
+      }
+    });
 
     await check('several files: the comparison table, sorting, one plot, the downloads', async () => {
       if (realExports.length < 2) return 'skip';
@@ -177,13 +203,13 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       if (!native) return;
       for (const format of ['csv', 'json', 'markdown']) {
         const run = runNative(['--format', format, ...realExports], samples);
-        const digits = sameButLastDigits(result.downloads[format], run.stdout);
+        const digits = sameButLastDigits(result.downloads[format], pageWords(run.stdout));
         assert.ok(digits !== null, `--format ${format} differs beyond the last digits`);
         if (digits > 0) console.log(`      --format ${format}: ${digits} numbers differ in their last digits (C library)`);
       }
       const run = runNative(realExports, samples);
-      assert.strictEqual(result.downloads.report, run.stdout, 'the report download differs');
-      assert.strictEqual(result.stderr, run.stderr, 'the batch messages differ');
+      assert.strictEqual(result.downloads.report, pageWords(run.stdout), 'the report download differs');
+      assert.strictEqual(result.stderr, pageWords(run.stderr), 'the batch messages differ');
       assert.strictEqual(result.exit, run.status, 'the batch exit status differs');
     });
 

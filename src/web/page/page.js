@@ -7,7 +7,7 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const ui = {
-    drop: $('drop'), files: $('files'), separator: $('separator'), status: $('status'),
+    drop: $('drop'), files: $('files'), separator: $('separator'), lenient: $('lenient'), notes: $('notes'), status: $('status'),
     single: $('single'), reportTitle: $('report-title'), report: $('report'), errors: $('errors'),
     metrics: $('metrics'), plot: $('plot'), several: $('several'), compare: $('compare'),
     comparePlot: $('compare-plot'), downloads: $('downloads'),
@@ -106,6 +106,9 @@
     ui.report.textContent = first.stdout;
     ui.errors.textContent = first.stderr;
     ui.errors.hidden = first.stderr === '';
+    // What the lenient reader changed, as the window notes it below its report.
+    ui.notes.textContent = first.notes.map((note) => `Note: ${note}${note.endsWith('.') ? '' : '.'}`).join('\n');
+    ui.notes.hidden = first.notes.length === 0;
     ui.metrics.textContent = first.metrics || 'No field metrics: the file gave no report.';
     showPlot(ui.plot, first.svg, `Frequency response of ${first.name}`);
     ui.several.hidden = files.length < 2;
@@ -137,7 +140,7 @@
     try {
       const module = await ready;
       const started = performance.now();
-      const json = module.analyse(files, ui.separator.value);
+      const json = module.analyse(files, ui.separator.value, ui.lenient.checked);
       const result = JSON.parse(json);
       if (result.failure) throw new Error(result.failure);
       show(result, files, performance.now() - started);
@@ -179,8 +182,14 @@
     setTimeout(() => URL.revokeObjectURL(a.href), 1000);
   }
 
-  ui.files.addEventListener('change', () => readFiles(ui.files.files));
+  ui.files.addEventListener('change', () => {
+    const chosen = [...ui.files.files];
+    // Emptied, so that choosing the same file again (exported anew) reads it again.
+    ui.files.value = '';
+    readFiles(chosen);
+  });
   ui.separator.addEventListener('change', () => analyse(lastFiles));
+  ui.lenient.addEventListener('change', () => analyse(lastFiles));
   ui.drop.addEventListener('dragover', (event) => { event.preventDefault(); ui.drop.classList.add('over'); });
   ui.drop.addEventListener('dragleave', () => ui.drop.classList.remove('over'));
   ui.drop.addEventListener('drop', (event) => {
