@@ -155,18 +155,22 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
   return report;
 }
 
-FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options) {
-  FileReport report;
-  report.path = path;
-  report.lenient = options.lenient;
-  report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::string_view bytes,
+                                                 const ReportOptions& options) {
   AnalysisOptions analysis;
-  analysis.DecimalSeparator = report.decimalSeparator;
+  analysis.DecimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
   analysis.Lenient = options.lenient;
   // Read leniently already, there is no other reader to point to.
   analysis.LenientAdvice = options.lenient ? "" : options.lenientAdvice;
   analysis.Windows = options.windows;
-  auto a = std::make_shared<Analysis>(Analyse(path, bytes, analysis));
+  return std::make_shared<const Analysis>(Analyse(path, bytes, analysis));
+}
+
+FileReport DescribeAnalysis(std::shared_ptr<const Analysis> a, const ReportOptions& options) {
+  FileReport report;
+  report.path = a->Path;
+  report.lenient = options.lenient;
+  report.decimalSeparator = a->DecimalSeparator;
   try {
     Describe(report, *a, options);
   } catch (const std::bad_alloc&) {
@@ -177,6 +181,10 @@ FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const R
   if (report.status == FileStatus::Ok && !report.bands.empty() && !report.bands.front().error) report.hint.reset();
   if (options.keepAnalysis) report.analysis = std::move(a);
   return report;
+}
+
+FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options) {
+  return DescribeAnalysis(AnalyseForReport(path, bytes, options), options);
 }
 
 }  // namespace kelvaran

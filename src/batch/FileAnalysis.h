@@ -4,6 +4,7 @@
 // the whole request.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +36,13 @@ struct ReportOptions {
 FileReport AnalyseFile(const std::string& path, const ReportOptions& options);
 // The same from the file's bytes, already read.
 FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options);
+
+// AnalyseBytes in its two steps, for a caller that prints one file in
+// several formats: the bytes are read and analysed once (the format plays no
+// part in that), then described for each format.
+std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::string_view bytes,
+                                                 const ReportOptions& options);
+FileReport DescribeAnalysis(std::shared_ptr<const Analysis> analysis, const ReportOptions& options);
 
 // One window's report of an analysis that is ready, compared with the
 // target when one is given.

@@ -146,8 +146,11 @@ Json TableOf(const std::vector<FileReport>& reports) {
 std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request) {
   std::vector<FileReport> text, table;
   for (const WebFile& file : files) {
-    text.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Text, request)));
-    table.push_back(AnalyseBytes(file.name, file.bytes, OptionsFor(OutputFormat::Csv, request)));
+    // Read once; the text and the tables describe the same analysis.
+    const ReportOptions textOptions = OptionsFor(OutputFormat::Text, request);
+    const auto analysis = AnalyseForReport(file.name, file.bytes, textOptions);
+    text.push_back(DescribeAnalysis(analysis, textOptions));
+    table.push_back(DescribeAnalysis(analysis, OptionsFor(OutputFormat::Csv, request)));
   }
   Json result = Json::object();
   if (!text.empty()) {
