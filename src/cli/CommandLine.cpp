@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "Version.h"
+#include "batch/BandText.h"
 #include "measure/read/AngleFileName.h"
 
 namespace kelvaran {
@@ -122,23 +122,6 @@ constexpr const char* Help =
     "imported (message on stderr); 4 the output or a plot could not be written\n"
     "(a closed pipe ends the run quietly).\n";
 
-bool ParseWholeHz(const std::string& text, std::int32_t& out) {
-  errno = 0;
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || end == text.c_str() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) return false;
-  out = static_cast<std::int32_t>(value);
-  return true;
-}
-
-bool ParseBand(const std::string& text, std::pair<std::int32_t, std::int32_t>& out) {
-  // The dash that splits is the first one after the first character, so
-  // that "-20-100" still reads; bands below 0 Hz hold nothing anyway.
-  const auto dash = text.find('-', 1);
-  if (dash == std::string::npos) return false;
-  return ParseWholeHz(text.substr(0, dash), out.first) && ParseWholeHz(text.substr(dash + 1), out.second);
-}
-
 bool UsableSeparator(const std::string& text) {
   return text.size() == 1 && std::strchr("0123456789+-Ee \t*", text[0]) == nullptr;
 }
@@ -147,7 +130,7 @@ bool UsableSeparator(const std::string& text) {
 bool ParsePlotSize(const std::string& text, std::pair<int, int>& out) {
   const auto x = text.find_first_of("xX");
   std::int32_t w = 0, h = 0;
-  if (x == std::string::npos || !ParseWholeHz(text.substr(0, x), w) || !ParseWholeHz(text.substr(x + 1), h)) return false;
+  if (x == std::string::npos || !ReadWholeHz(text.substr(0, x), w) || !ReadWholeHz(text.substr(x + 1), h)) return false;
   if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
   out = {w, h};
   return true;
@@ -402,7 +385,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   WindowRequest limits;  // the window's own 40-10000 Hz unless --low/--high say otherwise
   for (const auto& [text, target] : {std::pair{&lowText, &limits.Low}, std::pair{&highText, &limits.High}}) {
     if (!*text) continue;
-    if (!ParseWholeHz(**text, *target)) {
+    if (!ReadWholeHz(**text, *target)) {
       return UsageError(std::string(target == &limits.Low ? "--low" : "--high") + " needs a whole number of Hz, not \"" +
                         **text + "\"");
     }
@@ -415,11 +398,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   a.windows = {limits};
   if (!bandTexts.empty()) a.windows.clear();
   for (const auto& text : bandTexts) {
-    std::pair<std::int32_t, std::int32_t> band;
-    if (!ParseBand(text, band)) return UsageError("--band needs LO-HI in whole Hz, such as 200-2000, not \"" + text + "\"");
-    if (band.first > band.second)
+    const BandText read = ReadBandText(text);
+    if (read.fault == BandTextFault::NotLowHigh)
+      return UsageError("--band needs LO-HI in whole Hz, such as 200-2000, not \"" + text + "\"");
+    if (read.fault == BandTextFault::Empty)
       return UsageError("--band " + text + " is empty: its low end lies above its high end");
-    a.windows.push_back(WindowRequest{WindowRule::Band, band.first, band.second});
+    a.windows.push_back(read.band);
   }
   if (separatorText) {
     if (!UsableSeparator(*separatorText)) return UsageError("--decimal-separator needs one character, such as . or ,");

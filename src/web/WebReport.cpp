@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "batch/BandText.h"
 #include "batch/FileAnalysis.h"
 #include "batch/FileMessages.h"
 #include "cli/PlotRender.h"
@@ -39,7 +41,28 @@ constexpr const char* LenientBox = "Read leniently (the box above)";
 struct WebRequest {
   char separator = '.';
   bool lenient = false;
+  // The Bands field, as --band takes each; none: the window's 40-10000 Hz.
+  std::vector<WindowRequest> windows{WindowRequest{}};
 };
+
+// The Bands field: LO-HI bands apart by spaces or commas, or an empty
+// field. A fault in it is said in the page's words, naming the band.
+std::optional<std::string> ReadBands(const std::string& field, WebRequest& request) {
+  std::vector<WindowRequest> bands;
+  std::size_t at = 0;
+  while ((at = field.find_first_not_of(" ,\t", at)) != std::string::npos) {
+    const std::size_t end = std::min(field.find_first_of(" ,\t", at), field.size());
+    const std::string text = field.substr(at, end - at);
+    at = end;
+    const BandText read = ReadBandText(text);
+    if (read.fault == BandTextFault::NotLowHigh)
+      return "\"" + text + "\" is not a band: give LO-HI in whole Hz, such as 200-2000.";
+    if (read.fault == BandTextFault::Empty) return "The band " + text + " is empty: its low end lies above its high end.";
+    bands.push_back(read.band);
+  }
+  if (!bands.empty()) request.windows = std::move(bands);
+  return std::nullopt;
+}
 
 ReportOptions OptionsFor(OutputFormat format, const WebRequest& request) {
   ReportOptions options;
@@ -47,6 +70,7 @@ ReportOptions OptionsFor(OutputFormat format, const WebRequest& request) {
   options.decimalSeparator = request.separator;
   options.lenient = request.lenient;
   options.lenientAdvice = LenientBox;
+  options.windows = request.windows;
   // Text: the field metrics ride along for their own panel; the report
   // itself is printed without them.
   options.metrics = format == OutputFormat::Text;
@@ -62,11 +86,11 @@ struct Printed {
   int exit = 0;
 };
 
-Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, bool lenient) {
+Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, const WebRequest& request) {
   FormatSettings settings;
-  settings.headers = batch;
-  settings.lenientNotes = lenient;
-  settings.windows = {WindowRequest{}};
+  settings.headers = batch || request.windows.size() > 1;
+  settings.lenientNotes = request.lenient;
+  settings.windows = request.windows;
   auto writer = MakeFormatWriter(format, settings);
   Printed printed;
   printed.out = writer->Begin();
@@ -101,8 +125,8 @@ std::string FileName(const std::string& path) {
 }
 
 // Every file's curve on one plot, with the comparison window's painter and
-// its default choices: levels as measured, the report's window shaded.
-Json ComparisonOf(const std::vector<FileReport>& reports) {
+// its default choices: levels as measured, the first band shaded.
+Json ComparisonOf(const std::vector<FileReport>& reports, const WindowRequest& window) {
   std::vector<ComparedCurve> curves;
   for (std::size_t i = 0; i < reports.size(); ++i) {
     const FileReport& report = reports[i];
@@ -114,7 +138,6 @@ Json ComparisonOf(const std::vector<FileReport>& reports) {
     curves.push_back({PlotTitleText(FileName(report.path)), points.Freq, points.Spl, ComparisonColor(i), mean, false});
   }
   if (curves.empty()) return nullptr;
-  const WindowRequest window;
   const PlotInput input =
       ComparisonPlotInput(curves, FrequencyBand{double(window.Low), double(window.High)}, false);
   return RenderSvg([&input](Canvas& canvas, int width, int height) { PaintFrequencyResponse(canvas, input, width, height); },
@@ -157,7 +180,7 @@ std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request
     FileReport first = text.front();
     const std::vector<std::string> metrics = std::move(first.metricsLines);
     first.metricsLines.clear();
-    const Printed alone = Print(OutputFormat::Text, {first}, false, request.lenient);
+    const Printed alone = Print(OutputFormat::Text, {first}, false, request);
     std::string metricsText;
     for (const std::string& line : metrics) metricsText += line + "\n";
     result["first"] = {{"name", first.path}, {"stdout", alone.out}, {"stderr", alone.err}, {"exit", alone.exit},
@@ -168,29 +191,31 @@ std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request
   // The text download is the plain report, as the tool prints it without --metrics.
   std::vector<FileReport> plain = text;
   for (FileReport& report : plain) report.metricsLines.clear();
-  const Printed all = Print(OutputFormat::Text, plain, batch, request.lenient);
+  const Printed all = Print(OutputFormat::Text, plain, batch, request);
   result["downloads"] = {{"report", all.out},
-                         {"csv", Print(OutputFormat::Csv, table, batch, request.lenient).out},
-                         {"json", Print(OutputFormat::Json, table, batch, request.lenient).out},
-                         {"markdown", Print(OutputFormat::Markdown, table, batch, request.lenient).out}};
+                         {"csv", Print(OutputFormat::Csv, table, batch, request).out},
+                         {"json", Print(OutputFormat::Json, table, batch, request).out},
+                         {"markdown", Print(OutputFormat::Markdown, table, batch, request).out}};
   result["stderr"] = all.err;
   result["exit"] = all.exit;
   result["table"] = TableOf(text);
-  result["comparison"] = batch ? ComparisonOf(text) : Json(nullptr);
+  result["comparison"] = batch ? ComparisonOf(text, request.windows.front()) : Json(nullptr);
   return result.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 // files: an array of {name, bytes} with bytes a Uint8Array; separator "." or
-// ","; lenient: read as --lenient does.
-std::string AnalyseFiles(emscripten::val files, std::string separator, bool lenient) {
+// ","; lenient: read as --lenient does; bands: the Bands field.
+std::string AnalyseFiles(emscripten::val files, std::string separator, bool lenient, std::string bands) {
   std::vector<WebFile> list;
   const auto count = files["length"].as<unsigned>();
   for (unsigned i = 0; i < count; ++i) {
     const emscripten::val file = files[i];
     list.push_back({file["name"].as<std::string>(), file["bytes"].as<std::string>()});
   }
+  WebRequest request{separator == "," ? ',' : '.', lenient};
+  if (const auto fault = ReadBands(bands, request)) return Json{{"bandFault", *fault}}.dump(-1, ' ', false, Json::error_handler_t::replace);
   try {
-    return Analyse(list, WebRequest{separator == "," ? ',' : '.', lenient});
+    return Analyse(list, request);
   } catch (const std::bad_alloc&) {
     return R"({"failure": "Out of memory"})";
   }

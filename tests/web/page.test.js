@@ -73,6 +73,17 @@ async function check(name, body) {
 // Where the tool's hint names its flag, the page names its own box.
 const pageWords = (printed) => printed.replaceAll('--lenient', 'Read leniently (the box above)');
 const text = (page, selector) => page.$eval(selector, (e) => e.textContent);
+// The Bands field reads the files on show again once it changes.
+async function setBands(page, bands) {
+  await page.evaluate(() => { document.body.dataset.state = 'waiting'; });
+  await page.$eval('#bands', (field, value) => {
+    field.value = value;
+    field.dispatchEvent(new Event('change'));
+  }, bands);
+  await page.waitForSelector('body[data-state=done], body[data-state=failed], body[data-state=band-fault]',
+                             { timeout: 60000 });
+  return page.evaluate(() => window.kelvaran.result());
+}
 // The box reads the files on show again at once: wait for that reading.
 async function toggleLenient(page) {
   await page.click('#lenient');
@@ -166,6 +177,59 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
         await page.screenshot({ path: path.join(build, 'screenshot-lenient.png'), fullPage: true });
       } finally {
         await toggleLenient(page);
+      }
+    });
+
+    // Two small log-swept exports of their own, so that the bands are checked without the real ones.
+    const sweep = (tilt) => '* Freq(Hz) SPL(dB) Phase(degrees)\n' + Array.from({ length: 240 }, (_, i) => {
+      const f = 20 * Math.pow(1000, i / 239);
+      return `${f.toFixed(6)} ${(85 + tilt * Math.log2(f / 1000) + 2 * Math.sin(i / 7)).toFixed(3)} ${(i % 360) - 180}`;
+    }).join('\n') + '\n';
+    fs.writeFileSync(path.join(scratch, 'sweep-a.txt'), sweep(-0.5));
+    fs.writeFileSync(path.join(scratch, 'sweep-b.txt'), sweep(0.8));
+
+    await check('Bands: the reports, downloads, plot and faults as --band gives them', async () => {
+      const one = path.join(scratch, 'sweep-a.txt');
+      try {
+        await choose(page, [one]);
+        for (const [field, bands] of [['200-2000', ['200-2000']], ['100-1000, 1000-10000  20-30', ['100-1000', '1000-10000', '20-30']]]) {
+          const result = await setBands(page, field);
+          assert.ok(result.first, `${field}: no answer`);
+          if (!native) continue;
+          const run = runNative([...bands.flatMap((b) => ['--band', b]), 'sweep-a.txt'], scratch);
+          assert.strictEqual(await text(page, '#report'), run.stdout, `${field}: #report`);
+          assert.strictEqual(await text(page, '#errors'), run.stderr, `${field}: #errors`);
+          assert.strictEqual(result.first.exit, run.status, `${field}: exit status`);
+          const out = path.join(scratch, 'band.svg');
+          runNative([...bands.flatMap((b) => ['--band', b]), 'sweep-a.txt', '--plot', out], scratch);
+          assert.strictEqual(result.first.svg, fs.readFileSync(out, 'utf8'), `${field}: the plot shades another window`);
+        }
+        await page.screenshot({ path: path.join(build, 'screenshot-bands.png'), fullPage: true });
+
+        // A fault names the band, leaves the last answer on show and marks the field.
+        const shown = await text(page, '#report');
+        for (const [field, said] of [['300-200', 'Bands: The band 300-200 is empty: its low end lies above its high end.'],
+                                     ['200-2000 lots', 'Bands: "lots" is not a band: give LO-HI in whole Hz, such as 200-2000.']]) {
+          await setBands(page, field);
+          assert.strictEqual(await text(page, '#status'), said);
+          assert.strictEqual(await text(page, '#report'), shown, `${field}: the report on show changed`);
+          assert.ok(await page.$eval('#bands', (e) => e.hasAttribute('aria-invalid')), `${field}: field not marked`);
+        }
+        await page.screenshot({ path: path.join(build, 'screenshot-band-fault.png'), fullPage: true });
+
+        const both = ['sweep-a.txt', 'sweep-b.txt'];
+        await setBands(page, '100-1000 1000-10000');
+        const result = await choose(page, both.map((name) => path.join(scratch, name)));
+        assert.ok(!(await page.$eval('#bands', (e) => e.hasAttribute('aria-invalid'))), 'the field stays marked');
+        if (!native) return;
+        const bands = ['--band', '100-1000', '--band', '1000-10000'];
+        for (const format of ['csv', 'json', 'markdown']) {
+          const run = runNative(['--format', format, ...bands, ...both], scratch);
+          assert.ok(sameButLastDigits(result.downloads[format], run.stdout) !== null, `--format ${format} with bands`);
+        }
+        assert.strictEqual(result.downloads.report, runNative([...bands, ...both], scratch).stdout, 'the report download');
+      } finally {
+        await setBands(page, '');
       }
     });
 

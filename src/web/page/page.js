@@ -7,7 +7,7 @@
 (() => {
   const $ = (id) => document.getElementById(id);
   const ui = {
-    drop: $('drop'), files: $('files'), separator: $('separator'), lenient: $('lenient'), notes: $('notes'), status: $('status'),
+    drop: $('drop'), files: $('files'), separator: $('separator'), lenient: $('lenient'), bands: $('bands'), notes: $('notes'), status: $('status'),
     single: $('single'), reportTitle: $('report-title'), report: $('report'), errors: $('errors'),
     metrics: $('metrics'), plot: $('plot'), several: $('several'), compare: $('compare'),
     comparePlot: $('compare-plot'), downloads: $('downloads'),
@@ -140,8 +140,15 @@
     try {
       const module = await ready;
       const started = performance.now();
-      const json = module.analyse(files, ui.separator.value, ui.lenient.checked);
+      const json = module.analyse(files, ui.separator.value, ui.lenient.checked, ui.bands.value);
       const result = JSON.parse(json);
+      // A band that does not read leaves the last answer on show.
+      ui.bands.toggleAttribute('aria-invalid', !!result.bandFault);
+      if (result.bandFault) {
+        setStatus(`Bands: ${result.bandFault}`, true);
+        setState('band-fault');
+        return null;
+      }
       if (result.failure) throw new Error(result.failure);
       show(result, files, performance.now() - started);
       setState('done');
@@ -190,6 +197,7 @@
   });
   ui.separator.addEventListener('change', () => analyse(lastFiles));
   ui.lenient.addEventListener('change', () => analyse(lastFiles));
+  ui.bands.addEventListener('change', () => analyse(lastFiles));
   ui.drop.addEventListener('dragover', (event) => { event.preventDefault(); ui.drop.classList.add('over'); });
   ui.drop.addEventListener('dragleave', () => ui.drop.classList.remove('over'));
   ui.drop.addEventListener('drop', (event) => {
