@@ -16,6 +16,10 @@ fi
 cmake --build "$build" -j2
 mkdir -p "$build/corpus"
 log="$build/fuzz.log"
+# With -jobs=N each job writes fuzz-K.log in the working folder: keep them
+# in the build, and none left from an earlier run.
+cd "$build"
+rm -f fuzz-*.log
 # A small quarantine keeps the memory flat over long runs.
 if ! ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$build/tests/fuzz/session_fuzzer" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
@@ -25,4 +29,5 @@ if ! ASAN_OPTIONS=quarantine_size_mb=16:detect_leaks=1 UBSAN_OPTIONS=halt_on_err
   exit 1
 fi
 grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log"
+echo "executions: $(awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "$log")"
 echo "corpus: $(ls "$build/corpus" | wc -l) files found + $(ls "$build/seeds" | wc -l) seeds"
