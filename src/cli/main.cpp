@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
 
   const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
   FormatSettings settings;
-  settings.headers = batch || line.analysis.windows.size() > 1;
+  settings.headers = TextHeadings(batch, line.analysis.windows.size());
   settings.bandTables = line.analysis.bandTable != 0;
   settings.lenientNotes = line.analysis.lenient;
   settings.windows = line.analysis.windows;

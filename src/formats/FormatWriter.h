@@ -30,6 +30,10 @@ struct FormatSettings {
   bool target = false;
 };
 
+// Text puts a heading before each report when the reports could not be told
+// apart without one: several files, or several bands of one file.
+inline bool TextHeadings(bool severalFiles, std::size_t windows) { return severalFiles || windows > 1; }
+
 class FormatWriter {
  public:
   virtual ~FormatWriter() = default;

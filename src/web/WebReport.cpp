@@ -88,7 +88,7 @@ struct Printed {
 
 Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, const WebRequest& request) {
   FormatSettings settings;
-  settings.headers = batch || request.windows.size() > 1;
+  settings.headers = TextHeadings(batch, request.windows.size());
   settings.lenientNotes = request.lenient;
   settings.windows = request.windows;
   auto writer = MakeFormatWriter(format, settings);
