@@ -150,7 +150,7 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
   report = FileReport{};
   report.path = path;
   report.lenient = options.lenient;
-  report.decimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+  report.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : SystemDecimalSeparator();
   SetFailure(report, *fault);
   return report;
 }
@@ -158,7 +158,8 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
 std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::string_view bytes,
                                                  const ReportOptions& options) {
   AnalysisOptions analysis;
-  analysis.DecimalSeparator = options.decimalSeparator.value_or(SystemDecimalSeparator());
+  // Asked of the environment only when not given.
+  analysis.DecimalSeparator = options.decimalSeparator ? *options.decimalSeparator : SystemDecimalSeparator();
   analysis.Lenient = options.lenient;
   // Read leniently already, there is no other reader to point to.
   analysis.LenientAdvice = options.lenient ? "" : options.lenientAdvice;

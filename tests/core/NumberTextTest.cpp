@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "measure/read/DecimalSeparator.h"
@@ -441,6 +442,22 @@ TEST(SystemDecimalSeparator, LeavesTheProcessLocaleAlone) {
   env.Set("LC_ALL", "C.UTF-8");
   SystemDecimalSeparator();
   EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
+}
+
+// The report tool asks from each of its worker threads at once; asking
+// through setlocale freed the locale name under another thread's feet.
+TEST(SystemDecimalSeparator, ManyThreadsAskAtOnce) {
+  EnvGuard env;
+  env.Set("LC_ALL", "C.UTF-8");
+  std::vector<std::thread> threads;
+  std::vector<char> seen(8, 0);
+  for (std::size_t t = 0; t < seen.size(); ++t) {
+    threads.emplace_back([&seen, t] {
+      for (int i = 0; i < 2000; ++i) seen[t] = SystemDecimalSeparator();
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(seen, std::vector<char>(seen.size(), '.'));
 }
 
 TEST(SystemDecimalSeparator, CommaFromTheNumericLocale) {

@@ -6,9 +6,9 @@
 #endif
 #include <windows.h>
 #else
-#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
 #include <cstring>
-#include <string>
 #endif
 
 namespace kelvaran {
@@ -27,15 +27,16 @@ char SystemDecimalSeparator() {
 
 #else
 
+// The environment's numeric locale as a locale object of its own: unlike
+// setlocale, this is safe while other threads read numbers, and leaves the
+// process's locale alone.
 char SystemDecimalSeparator() {
-  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = previous ? previous : "C";
   char separator = '.';
-  if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-    const char* point = std::localeconv()->decimal_point;
-    if (point && std::strlen(point) == 1) separator = point[0];
-  }
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (numeric == static_cast<locale_t>(0)) return separator;
+  const char* point = nl_langinfo_l(RADIXCHAR, numeric);
+  if (point && std::strlen(point) == 1) separator = point[0];
+  freelocale(numeric);
   return separator;
 }
 
