@@ -147,11 +147,15 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
     report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
   });
   if (!fault) return report;
-  report = FileReport{};
+  return UnreadFileReport(path, *fault, options);
+}
+
+FileReport UnreadFileReport(const std::string& path, const Fault& fault, const ReportOptions& options) {
+  FileReport report;
   report.path = path;
   report.lenient = options.lenient;
   report.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : SystemDecimalSeparator();
-  SetFailure(report, *fault);
+  SetFailure(report, fault);
   return report;
 }
 

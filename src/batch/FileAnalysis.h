@@ -36,6 +36,9 @@ struct ReportOptions {
 FileReport AnalyseFile(const std::string& path, const ReportOptions& options);
 // The same from the file's bytes, already read.
 FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options);
+// A file whose bytes could not be had (unreadable, too large), as
+// AnalyseFile reports it.
+FileReport UnreadFileReport(const std::string& path, const Fault& fault, const ReportOptions& options);
 
 // AnalyseBytes in its two steps, for a caller that prints one file in
 // several formats: the bytes are read and analysed once (the format plays no

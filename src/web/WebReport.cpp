@@ -17,8 +17,11 @@
 #include "batch/FileAnalysis.h"
 #include "batch/FileMessages.h"
 #include "cli/PlotRender.h"
+#include "files/ReadErrors.h"
 #include "formats/FormatWriter.h"
 #include "measure/read/NumberText.h"
+#include "measure/read/TextLines.h"
+#include "platform/Errors.h"
 #include "measure/render/Figures.h"
 #include "plot/ComparisonPlot.h"
 #include "plot/FrequencyPlot.h"
@@ -30,9 +33,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+std::string Dumped(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// A file as the page hands it over: its bytes, or the fault that kept them
+// from the module.
 struct WebFile {
   std::string name;
   std::string bytes;
+  std::optional<Fault> unread;
 };
 
 // The page's own words for the way to the lenient reader.
@@ -166,14 +174,50 @@ Json TableOf(const std::vector<FileReport>& reports) {
   return {{"headers", headers}, {"rows", rows}};
 }
 
-std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request) {
+// The page's file i. A file over the report tool's limit, or one the
+// browser could not read, is refused in the tool's words; the others'
+// bytes are copied in here, one file at a time, so that no more than one
+// file's bytes sit in the module's memory at once.
+WebFile FileAt(const emscripten::val& files, unsigned i) {
+  const emscripten::val file = files[i];
+  WebFile web{file["name"].as<std::string>(), {}, std::nullopt};
+  const emscripten::val unreadable = file["unreadable"];
+  if (unreadable.isString()) {
+    std::string reason = unreadable.as<std::string>();
+    // A fault's message has no closing full stop; the printers add one.
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) reason.pop_back();
+    web.unread = Fault{FaultKind::File, "Cannot read file \"" + web.name + "\". " + reason};
+    return web;
+  }
+  const emscripten::val bytes = file["bytes"];
+  // Unread by the page when over the limit: then only its size came.
+  const double size = bytes.isUndefined() || bytes.isNull() ? file["size"].as<double>() : bytes["length"].as<double>();
+  if (!(size <= double(MaxTextFileBytes))) {
+    web.unread = CatchFault([&] { ThrowFileTooLarge(web.name); });
+    return web;
+  }
+  web.bytes.resize(static_cast<std::size_t>(size));
+  // Allocated here, where running out is a bad_alloc and not a write through a null pointer.
+  emscripten::val(emscripten::typed_memory_view(web.bytes.size(), reinterpret_cast<unsigned char*>(web.bytes.data())))
+      .call<void>("set", bytes);
+  return web;
+}
+
+std::string Analyse(const emscripten::val& files, unsigned count, const WebRequest& request) {
   std::vector<FileReport> text, table;
-  for (const WebFile& file : files) {
-    // Read once; the text and the tables describe the same analysis.
+  for (unsigned i = 0; i < count; ++i) {
     const ReportOptions textOptions = OptionsFor(OutputFormat::Text, request);
+    const ReportOptions tableOptions = OptionsFor(OutputFormat::Csv, request);
+    const WebFile file = FileAt(files, i);
+    if (file.unread) {
+      text.push_back(UnreadFileReport(file.name, *file.unread, textOptions));
+      table.push_back(UnreadFileReport(file.name, *file.unread, tableOptions));
+      continue;
+    }
+    // Read once; the text and the tables describe the same analysis.
     const auto analysis = AnalyseForReport(file.name, file.bytes, textOptions);
     text.push_back(DescribeAnalysis(analysis, textOptions));
-    table.push_back(DescribeAnalysis(analysis, OptionsFor(OutputFormat::Csv, request)));
+    table.push_back(DescribeAnalysis(analysis, tableOptions));
   }
   Json result = Json::object();
   if (!text.empty()) {
@@ -187,7 +231,7 @@ std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request
                        {"metrics", metricsText}, {"svg", PlotOf(first)},
                        {"notes", first.lenientNotes}};
   }
-  const bool batch = files.size() > 1;
+  const bool batch = count > 1;
   // The text download is the plain report, as the tool prints it without --metrics.
   std::vector<FileReport> plain = text;
   for (FileReport& report : plain) report.metricsLines.clear();
@@ -200,29 +244,46 @@ std::string Analyse(const std::vector<WebFile>& files, const WebRequest& request
   result["exit"] = all.exit;
   result["table"] = TableOf(text);
   result["comparison"] = batch ? ComparisonOf(text, request.windows.front()) : Json(nullptr);
-  return result.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return Dumped(result);
 }
 
-// files: an array of {name, bytes} with bytes a Uint8Array; separator "." or
-// ","; lenient: read as --lenient does; bands: the Bands field.
-std::string AnalyseFiles(emscripten::val files, std::string separator, bool lenient, std::string bands) {
-  std::vector<WebFile> list;
-  const auto count = files["length"].as<unsigned>();
-  for (unsigned i = 0; i < count; ++i) {
-    const emscripten::val file = files[i];
-    list.push_back({file["name"].as<std::string>(), file["bytes"].as<std::string>()});
-  }
-  WebRequest request{separator == "," ? ',' : '.', lenient};
-  if (const auto fault = ReadBands(bands, request)) return Json{{"bandFault", *fault}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+// What the page shows when the call gave no answer; never throws.
+std::string FailureJson(const char* what) noexcept {
   try {
-    return Analyse(list, request);
-  } catch (const std::bad_alloc&) {
+    return Dumped(Json{{"failure", what}});
+  } catch (...) {
     return R"({"failure": "Out of memory"})";
   }
 }
+
+// files: an array of {name, bytes} with bytes a Uint8Array, or {name, size}
+// for a file the page left unread as too large, or {name, unreadable} with
+// the browser's reason; separator "." or ","; lenient: read as --lenient
+// does; bands: the Bands field. Whatever goes wrong comes back as a
+// "failure" for the page to show: no C++ exception leaves the module.
+std::string AnalyseFiles(emscripten::val files, std::string separator, bool lenient, std::string bands) {
+  try {
+    WebRequest request{separator == "," ? ',' : '.', lenient};
+    if (const auto fault = ReadBands(bands, request)) return Dumped(Json{{"bandFault", *fault}});
+    return Analyse(files, files["length"].as<unsigned>(), request);
+  } catch (const std::bad_alloc&) {
+    return R"({"failure": "Out of memory"})";
+  } catch (const std::exception& e) {
+    return FailureJson(e.what());
+  } catch (...) {
+    return FailureJson("An unexpected fault stopped the analysis");
+  }
+}
+
+// The report tool's limit on a file's size, which the page applies before
+// it reads a byte.
+double MaxFileBytes() { return double(MaxTextFileBytes); }
 
 }  // namespace
 
 }  // namespace kelvaran
 
-EMSCRIPTEN_BINDINGS(kelvaran_web) { emscripten::function("analyse", &kelvaran::AnalyseFiles); }
+EMSCRIPTEN_BINDINGS(kelvaran_web) {
+  emscripten::function("analyse", &kelvaran::AnalyseFiles);
+  emscripten::function("maxFileBytes", &kelvaran::MaxFileBytes);
+}

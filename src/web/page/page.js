@@ -1,7 +1,8 @@
 // The page: files in, the module's answer shown. Every report line, figure,
-// format and plot comes from the module (the report tool's own code); this
-// script only reads files, places text and pictures, sorts the table and
-// offers downloads. It sends nothing anywhere.
+// format and plot comes from the module (the report tool's own code), which
+// reads the files in a worker (worker.js); this script only hands it the
+// files, places text and pictures, sorts the table and offers downloads. It
+// sends nothing anywhere.
 'use strict';
 
 (() => {
@@ -12,8 +13,9 @@
     metrics: $('metrics'), plot: $('plot'), several: $('several'), compare: $('compare'),
     comparePlot: $('compare-plot'), downloads: $('downloads'),
   };
-  let last = null;      // the module's last answer
-  let lastFiles = [];   // the files it was given, for a new separator
+  let last = null;      // the module's last answer shown
+  let lastNames = [];   // the names of its files, for the downloads
+  let asked = 0;        // the latest request: answers to older ones are dropped
   const urls = [];      // object URLs of the plots shown, freed on the next run
 
   function setStatus(text, bad) {
@@ -23,27 +25,73 @@
 
   function setState(state) { document.body.dataset.state = state; }
 
-  // Opened from file://, the browser fetches nothing: the module comes from
-  // a script that carries it. From a web server it is fetched as it is.
-  function loadModule() {
-    const start = (options) => KelvaranModule(options);
-    if (location.protocol !== 'file:') return start({});
+  // The module works in a worker, so that the page answers while it
+  // analyses. The worker starts from its text (kelvaran-worker.js), which
+  // works from file:// too. Opened from file://, the browser fetches
+  // nothing: the module comes from a script that carries it; from a web
+  // server the worker fetches it as it is.
+  let worker = null;
+  const pending = new Map();  // request id: its resolve
+
+  function loadScript(src) {
     return new Promise((resolve, reject) => {
       const script = document.createElement('script');
-      script.src = 'kelvaran-wasm.js';
-      script.onload = () => {
-        const text = atob(globalThis.KelvaranWasm);
-        const bytes = new Uint8Array(text.length);
-        for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-        delete globalThis.KelvaranWasm;
-        start({ wasmBinary: bytes }).then(resolve, reject);
-      };
-      script.onerror = () => reject(new Error('kelvaran-wasm.js is missing beside index.html'));
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(`${src} is missing beside index.html`));
       document.head.appendChild(script);
     });
   }
 
-  const ready = loadModule();
+  async function startWorker() {
+    if (typeof globalThis.KelvaranWorker !== 'string') throw new Error('kelvaran-worker.js is missing beside index.html');
+    const start = { type: 'start' };
+    if (location.protocol === 'file:') {
+      await loadScript('kelvaran-wasm.js');
+      start.wasm = globalThis.KelvaranWasm;
+      delete globalThis.KelvaranWasm;
+    } else {
+      start.wasmUrl = new URL('kelvaran.wasm', location.href).href;
+    }
+    const url = URL.createObjectURL(new Blob([globalThis.KelvaranWorker], { type: 'text/javascript' }));
+    return new Promise((resolve, reject) => {
+      worker = new Worker(url);
+      let started = false;
+      worker.onmessage = (event) => {
+        const message = event.data;
+        if (message.type === 'ready') { started = true; resolve(); }
+        else if (message.type === 'failed') reject(new Error(message.message));
+        else if (message.type === 'answer' && pending.has(message.id)) {
+          pending.get(message.id)(message);
+          pending.delete(message.id);
+        }
+      };
+      // A worker that dies (a script fault, the tab short of memory) fails
+      // what it had in hand; the next request starts a fresh one.
+      worker.onerror = (event) => {
+        event.preventDefault();
+        const why = event.message || 'the worker stopped';
+        if (!started) return reject(new Error(why));
+        for (const [id, answer] of pending) answer({ id, failure: why });
+        pending.clear();
+        worker.terminate();
+        worker = null;
+      };
+      worker.postMessage(start);
+    });
+  }
+
+  let ready = startWorker();
+
+  let ids = 0;
+  function ask(files) {
+    const id = ++ids;
+    return new Promise((resolve) => {
+      pending.set(id, resolve);
+      worker.postMessage({ type: 'analyse', id, files, separator: ui.separator.value, lenient: ui.lenient.checked,
+                           bands: ui.bands.value });
+    });
+  }
 
   function svgUrl(svg) {
     const url = URL.createObjectURL(new Blob([svg], { type: 'image/svg+xml' }));
@@ -97,12 +145,13 @@
     for (const row of rows) body.appendChild(row);
   }
 
-  function show(result, files, elapsed) {
+  function show(result, names, elapsed) {
     for (const url of urls.splice(0)) URL.revokeObjectURL(url);
     last = result;
+    lastNames = names;
     const first = result.first;
     ui.single.hidden = false;
-    ui.reportTitle.textContent = files.length > 1 ? `Report of ${first.name} (the first file)` : `Report of ${first.name}`;
+    ui.reportTitle.textContent = names.length > 1 ? `Report of ${first.name} (the first file)` : `Report of ${first.name}`;
     ui.report.textContent = first.stdout;
     ui.errors.textContent = first.stderr;
     ui.errors.hidden = first.stderr === '';
@@ -111,37 +160,59 @@
     ui.notes.hidden = first.notes.length === 0;
     ui.metrics.textContent = first.metrics || 'No field metrics: the file gave no report.';
     showPlot(ui.plot, first.svg, `Frequency response of ${first.name}`);
-    ui.several.hidden = files.length < 2;
-    if (files.length > 1) {
+    ui.several.hidden = names.length < 2;
+    if (names.length > 1) {
       showTable(result.table);
       showPlot(ui.comparePlot, result.comparison, 'The files\' frequency responses on one plot');
     }
     ui.downloads.hidden = false;
     ui.downloads.querySelector('[data-download=svg]').disabled = !first.svg;
-    ui.downloads.querySelector('[data-download=comparison]').hidden = files.length < 2;
+    ui.downloads.querySelector('[data-download=comparison]').hidden = names.length < 2;
     ui.downloads.querySelector('[data-download=comparison]').disabled = !result.comparison;
 
     const reported = result.table.rows.filter((row) => row[1].value !== null).length;
     const time = `${elapsed.toFixed(0)} ms`;
-    if (files.length === 1) {
+    if (names.length === 1) {
       const bad = first.exit !== 0;
       const what = first.exit === 0 ? 'report' : first.exit === 1 ? 'error log' : 'not imported';
       setStatus(`${first.name}: ${what} (exit status ${first.exit}), in ${time}.`, bad);
     } else {
-      setStatus(`${plural(files.length, 'file')}: ${reported} with a report, ${files.length - reported} without` +
+      setStatus(`${plural(names.length, 'file')}: ${reported} with a report, ${names.length - reported} without` +
                 ` (exit status ${result.exit}), in ${time}.`, result.exit > 1);
     }
   }
 
+  // files: File objects or {name, bytes}; null: the files on show, read
+  // again with the options as they are now. The page keeps only the File
+  // objects; their bytes are read and kept in the worker.
+  let held = [];
+  let workerHolds = false;  // whether the worker holds the bytes of those files
+  let lastCallMs = null;    // the module's call in the worker, for scripts that time it
   async function analyse(files) {
-    if (files.length === 0) return null;
+    if (files !== null) {
+      held = Array.from(files);
+      workerHolds = false;
+    }
+    if (held.length === 0) return null;
+    const names = held.map((file) => file.name);
+    const id = ++asked;
     setState('busy');
-    setStatus(`Reading ${plural(files.length, 'file')}…`);
+    setStatus(`Reading ${plural(names.length, 'file')}…`);
     try {
-      const module = await ready;
+      await ready;
+      if (!worker) {
+        ready = startWorker();
+        workerHolds = false;
+        await ready;
+      }
       const started = performance.now();
-      const json = module.analyse(files, ui.separator.value, ui.lenient.checked, ui.bands.value);
-      const result = JSON.parse(json);
+      const asking = ask(workerHolds ? null : held);
+      workerHolds = true;
+      const answer = await asking;
+      if (id !== asked) return null;
+      if (answer.failure) throw new Error(answer.failure);
+      const result = answer.result;
+      lastCallMs = answer.callMs;
       // A band that does not read leaves the last answer on show.
       ui.bands.toggleAttribute('aria-invalid', !!result.bandFault);
       if (result.bandFault) {
@@ -150,32 +221,26 @@
         return null;
       }
       if (result.failure) throw new Error(result.failure);
-      show(result, files, performance.now() - started);
+      show(result, names, performance.now() - started);
       setState('done');
       return result;
     } catch (error) {
+      if (id !== asked) return null;
       setStatus(`Kelvaran could not read the files: ${error.message}`, true);
       setState('failed');
       return null;
     }
   }
 
-  async function readFiles(list) {
-    const files = [];
-    for (const file of list) files.push({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) });
-    lastFiles = files;
-    return analyse(files);
-  }
-
   function download(kind) {
     if (!last) return;
-    const base = lastFiles.length === 1 ? lastFiles[0].name.replace(/\.[^.]*$/, '') : 'kelvaran-report';
+    const base = lastNames.length === 1 ? lastNames[0].replace(/\.[^.]*$/, '') : 'kelvaran-report';
     const choices = {
       report: [last.downloads.report, `${base}.txt`, 'text/plain'],
       csv: [last.downloads.csv, `${base}.csv`, 'text/csv'],
       json: [last.downloads.json, `${base}.json`, 'application/json'],
       markdown: [last.downloads.markdown, `${base}.md`, 'text/markdown'],
-      svg: [last.first.svg, `${lastFiles[0].name.replace(/\.[^.]*$/, '')}.svg`, 'image/svg+xml'],
+      svg: [last.first.svg, `${lastNames[0].replace(/\.[^.]*$/, '')}.svg`, 'image/svg+xml'],
       comparison: [last.comparison, 'comparison.svg', 'image/svg+xml'],
     };
     const [text, name, type] = choices[kind];
@@ -193,23 +258,23 @@
     const chosen = [...ui.files.files];
     // Emptied, so that choosing the same file again (exported anew) reads it again.
     ui.files.value = '';
-    readFiles(chosen);
+    analyse(chosen);
   });
-  ui.separator.addEventListener('change', () => analyse(lastFiles));
-  ui.lenient.addEventListener('change', () => analyse(lastFiles));
-  ui.bands.addEventListener('change', () => analyse(lastFiles));
+  ui.separator.addEventListener('change', () => analyse(null));
+  ui.lenient.addEventListener('change', () => analyse(null));
+  ui.bands.addEventListener('change', () => analyse(null));
   ui.drop.addEventListener('dragover', (event) => { event.preventDefault(); ui.drop.classList.add('over'); });
   ui.drop.addEventListener('dragleave', () => ui.drop.classList.remove('over'));
   ui.drop.addEventListener('drop', (event) => {
     event.preventDefault();
     ui.drop.classList.remove('over');
-    readFiles(event.dataTransfer.files);
+    analyse(event.dataTransfer.files);
   });
   // A file dropped beside the zone is read too, not opened in place of the page.
   window.addEventListener('dragover', (event) => event.preventDefault());
   window.addEventListener('drop', (event) => {
     event.preventDefault();
-    if (!ui.drop.contains(event.target)) readFiles(event.dataTransfer.files);
+    if (!ui.drop.contains(event.target)) analyse(event.dataTransfer.files);
   });
   ui.downloads.addEventListener('click', (event) => {
     const kind = event.target.dataset && event.target.dataset.download;
@@ -225,6 +290,7 @@
     setStatus(`Kelvaran could not start in this browser: ${error.message}`, true);
   });
 
-  // For scripts that time the page: the module's call on files already in memory.
-  window.kelvaran = { ready, analyse, result: () => last };
+  // For scripts that time the page: analyse takes files already in memory
+  // ({name, bytes}) too; callMs is the module's last call in the worker.
+  window.kelvaran = { ready, analyse, result: () => last, callMs: () => lastCallMs };
 })();
