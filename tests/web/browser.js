@@ -40,11 +40,13 @@ async function openPage(browser) {
   return { page, requests, problems };
 }
 
-// Chooses files through #files and waits for the page's answer.
-async function choose(page, paths) {
+// Chooses files through #files and waits for the page's answer; chosen()
+// runs once they are chosen, before the answer.
+async function choose(page, paths, chosen) {
   await page.evaluate(() => { document.body.dataset.state = 'waiting'; });
   const input = await page.$('#files');
   await input.uploadFile(...paths);
+  if (chosen) await chosen();
   await page.waitForSelector('body[data-state=done], body[data-state=failed]', { timeout: 60000 });
   return page.evaluate(() => window.kelvaran.result());
 }

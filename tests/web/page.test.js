@@ -277,6 +277,95 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       assert.strictEqual(result.exit, run.status, 'the batch exit status differs');
     });
 
+    // Sparse files: their size is all that matters, and they take no disk.
+    const limit = 64 * 1024 * 1024;
+    const sized = (name, size) => { fs.closeSync(fs.openSync(path.join(scratch, name), 'w')); fs.truncateSync(path.join(scratch, name), size); };
+    sized('over-limit.txt', limit + 1);
+    sized('at-limit.txt', limit);
+
+    await check('a file over 64 MiB is refused by its size in the tool\'s words; the other files still report', async () => {
+      const refusal = 'Cannot read file "over-limit.txt". It holds more than 64 MiB, the most Kelvaran reads; ' +
+                      'a measurement exported by REW is far smaller.';
+      // The file at the limit is read, as the tool reads it (its zero bytes end its text at once).
+      for (const names of [['over-limit.txt'], ['over-limit.txt', 'sweep-a.txt'], ['sweep-a.txt', 'over-limit.txt'],
+                           ['at-limit.txt']]) {
+        const result = await choose(page, names.map((name) => path.join(scratch, name)));
+        const what = names.join(' ');
+        if (names[0] === 'over-limit.txt') {
+          assert.strictEqual(await text(page, '#errors'), refusal + '\n', `${what}: #errors`);
+          assert.strictEqual(await text(page, '#report'), '', `${what}: #report`);
+          assert.strictEqual(result.first.exit, 3, `${what}: exit status`);
+        }
+        if (names.length > 1) {
+          assert.match(await text(page, '#status'), /^2 files: 1 with a report, 1 without \(exit status 3\)/);
+          assert.match(result.stderr, new RegExp(`^over-limit.txt: ${refusal.replace(/[.()]/g, '\\$&')}$`, 'm'));
+          const points = await page.$$eval('#compare tbody tr', (rows) => rows.map((r) => r.cells[1].textContent));
+          assert.deepStrictEqual(points.map((cell) => cell === 'no report'), names.map((name) => name === 'over-limit.txt'));
+        }
+        if (!native) continue;
+        const run = runNative(names, scratch);
+        assert.strictEqual(result.downloads.report, run.stdout, `${what}: the report download`);
+        assert.strictEqual(result.stderr, pageWords(run.stderr), `${what}: the messages`);
+        assert.strictEqual(result.exit, run.status, `${what}: exit status`);
+        for (const format of ['csv', 'json', 'markdown']) {
+          assert.strictEqual(result.downloads[format], runNative(['--format', format, ...names], scratch).stdout,
+                             `${what}: --format ${format}`);
+        }
+      }
+      await choose(page, ['over-limit.txt', 'sweep-a.txt'].map((name) => path.join(scratch, name)));
+      for (const [width, height] of [[390, 844], [1280, 900]]) {
+        await page.setViewport({ width, height });
+        await page.screenshot({ path: path.join(build, `screenshot-over-limit-${width}.png`), fullPage: true });
+      }
+    });
+
+    // One line of 10 MB: the module takes a good while over it, in the worker.
+    fs.writeFileSync(path.join(scratch, 'one-long-line.txt'), '1234567890 '.repeat(1e6));
+
+    await check('the page answers while a large file is analysed', async () => {
+      await page.evaluate(() => {
+        window.seen = { clicks: [], frames: 0, framesBusy: null };
+        document.querySelector('h1').addEventListener('click', () => window.seen.clicks.push(document.body.dataset.state));
+        const frame = () => { window.seen.frames++; requestAnimationFrame(frame); };
+        requestAnimationFrame(frame);
+        document.body.dataset.state = 'waiting';
+      });
+      await (await page.$('#files')).uploadFile(path.join(scratch, 'one-long-line.txt'));
+      await page.waitForSelector('body[data-state=busy]');
+      const framesBusy = await page.evaluate(() => window.seen.frames);
+      await page.click('h1');
+      await page.waitForSelector('body[data-state=done], body[data-state=failed]', { timeout: 60000 });
+      const seen = await page.evaluate(() => window.seen);
+      // The click was handled, and frames drawn, before the answer came.
+      assert.deepStrictEqual(seen.clicks, ['busy']);
+      assert.ok(seen.frames > framesBusy, 'no frame drawn while the file was analysed');
+      if (native) {
+        const run = runNative(['one-long-line.txt'], scratch);
+        assert.strictEqual(await text(page, '#report'), run.stdout);
+        assert.strictEqual(await text(page, '#errors'), pageWords(run.stderr));
+      }
+    });
+
+    await check('a file changed after it was chosen is reported unreadable; the others still report', async () => {
+      const changed = path.join(scratch, 'changed.txt');
+      fs.writeFileSync(changed, sweep(0.1));
+      // The worker is kept busy with the long line while the file changes under it.
+      await page.evaluate(() => { document.body.dataset.state = 'waiting'; });
+      await (await page.$('#files')).uploadFile(path.join(scratch, 'one-long-line.txt'));
+      await page.waitForSelector('body[data-state=busy]');
+      const result = await choose(page, [changed, path.join(scratch, 'sweep-a.txt')], () => fs.appendFileSync(changed, '\n'));
+      assert.match(result.stderr, /^changed\.txt: Cannot read file "changed\.txt"\. .+[^.]\.$/m);
+      assert.match(await text(page, '#status'), /^2 files: 1 with a report, 1 without \(exit status 3\)/);
+    });
+
+    await check('a call the module throws on fails with its message, and the page goes on', async () => {
+      await page.evaluate(() => window.kelvaran.analyse([{ name: 1, bytes: new Uint8Array(1) }]));
+      assert.strictEqual(await page.$eval('body', (b) => b.dataset.state), 'failed');
+      assert.match(await text(page, '#status'), /^Kelvaran could not read the files: .+/);
+      const result = await choose(page, [path.join(scratch, 'sweep-a.txt')]);
+      assert.strictEqual(result.first.exit, 0);
+    });
+
     await check('the page asks for nothing but its own files and raises no error', async () => {
       const foreign = requests.filter((url) => !url.startsWith('file://') && !url.startsWith('blob:'));
       assert.deepStrictEqual(foreign, []);
