@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page into build-web/: index.html beside kelvaran.js,
+# Builds the web page into build-web/: index.html beside page.js,
+# kelvaran.css, kelvaran-worker.js (the module's loader and the worker),
 # kelvaran.wasm and kelvaran-wasm.js (the module for pages opened from
 # file://), with Debian's emscripten. Quick when nothing changed.
 #

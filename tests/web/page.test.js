@@ -4,6 +4,9 @@
 //   (#errors) as kelvaran-report prints them on stdout and stderr;
 // - several files give the comparison table, sortable, and one plot;
 // - the downloads and the plot are the bytes kelvaran-report writes;
+// - a file over 64 MiB is refused unread, in the tool's words, and one
+//   the browser cannot read is named; the other files still report;
+// - the page answers while a large file is analysed (in the worker);
 // - the page asks for nothing beyond its own files.
 // A screenshot of each state goes to build-web/screenshot-*.png.
 //
