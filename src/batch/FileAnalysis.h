@@ -12,6 +12,7 @@
 #include "formats/FileReport.h"
 #include "formats/FormatWriter.h"
 #include "batch/TargetChoice.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
