@@ -59,7 +59,11 @@
       let started = false;
       worker.onmessage = (event) => {
         const message = event.data;
-        if (message.type === 'ready') { started = true; resolve(); }
+        if (message.type === 'ready') {
+          started = true;
+          URL.revokeObjectURL(url);
+          resolve();
+        }
         else if (message.type === 'failed') reject(new Error(message.message));
         else if (message.type === 'answer' && pending.has(message.id)) {
           pending.get(message.id)(message);
