@@ -88,11 +88,13 @@ void CompareWindow::AverageSelectedClick() {
     ErrorBox(this, QString::fromStdString("Cannot average: " + std::string(e.what()) + "."));
     return;
   }
+  ReplaceOptions replace;
   const std::optional<QString> chosen =
-      AskSavePath("Save the Average as a REW Text Export", "average.txt", "REW Measurement as Text (*.txt)");
+      AskTarget("Save the Average as a REW Text Export", "average.txt", "REW Measurement as Text (*.txt)",
+                ReplaceWording{"Saving", "the average", true}, "the average", replace);
   if (!chosen) return;
   try {
-    ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes);
+    ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes, {}, replace);
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
     return;

@@ -10,6 +10,8 @@
 #include "platform/Errors.h"
 #include "files/FileSave.h"
 #include "app/PaintBox.h"
+#include "app/ReplaceQuestion.h"
+#include "platform/FileIo.h"
 #include "plot/qt/PlotExport.h"
 #include <QPainter>
 #include <QTableView>
@@ -72,27 +74,53 @@ std::optional<QString> CompareWindow::AskSavePath(const QString& title, const QS
   return SaveDialog(this, request);
 }
 
+std::optional<QString> CompareWindow::AskTarget(const QString& title, const QString& name, const QString& filter,
+                                               const ReplaceWording& wording, const QString& what,
+                                               ReplaceOptions& options) {
+  const std::optional<QString> chosen = AskSavePath(title, name, filter);
+  if (!chosen) return std::nullopt;
+  platform::FileInfo target, listed;
+  if (platform::InfoOfPath(QFile::encodeName(*chosen).toStdString(), target)) {
+    for (const CompareRow& row : model_->Rows()) {
+      // By identity: a link to a compared file, or another spelling of it, is that file.
+      if (!platform::InfoOfPath(QFile::encodeName(row.Path).toStdString(), listed) || listed.device != target.device ||
+          listed.inode != target.inode)
+        continue;
+      ErrorBox(this, "\"" + QDir::toNativeSeparators(*chosen) + "\" is being compared, and is left as it is. " +
+                         "Choose another file for " + what + ".");
+      return std::nullopt;
+    }
+  }
+  if (!AskBeforeReplacing(this, *chosen, wording, YesNoQuestion, options)) return std::nullopt;
+  return chosen;
+}
+
 void CompareWindow::SaveCsvClick() {
-  const std::optional<QString> chosen = AskSavePath("Save the Comparison as CSV", "comparison.csv", "CSV (*.csv)");
+  ReplaceOptions replace;
+  const std::optional<QString> chosen =
+      AskTarget("Save the Comparison as CSV", "comparison.csv", "CSV (*.csv)",
+                ReplaceWording{"Saving", "the comparison table", true}, "the table", replace);
   if (!chosen) return;
   // The same safe writer as Save: a failure leaves any existing file as it was.
   try {
-    ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), CsvText());
+    ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), CsvText(), {}, replace);
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
   }
 }
 
 void CompareWindow::ExportPlotClick() {
-  const std::optional<QString> chosen = AskSavePath("Export the Comparison Plot", "comparison.png",
-                                                    "PNG image (*.png);;SVG drawing (*.svg)");
+  ReplaceOptions replace;
+  const std::optional<QString> chosen = AskTarget("Export the Comparison Plot", "comparison.png",
+                                                  "PNG image (*.png);;SVG drawing (*.svg)", PlotExportWording,
+                                                  "the plot", replace);
   if (!chosen) return;
   // At the size on screen, so that what is saved is what was seen; through
   // the same export path as the main window's plot.
   const QWidget* box = findChild<QWidget*>("ComparePlot");
   const QSize size = box && box->width() > 0 && box->height() > 0 ? box->size() : QSize(900, 400);
   try {
-    ExportPlot(*chosen, plot_, plotBox_->font(), size.width(), size.height());
+    ExportPlot(*chosen, plot_, plotBox_->font(), size.width(), size.height(), 1.0, replace);
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
   }

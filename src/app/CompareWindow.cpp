@@ -45,6 +45,8 @@ std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& re
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(QFileInfo(request.FileName).suffix());
+  // Each writer asks Save's question itself, once the file is chosen.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();

@@ -18,6 +18,7 @@
 #include "batch/TargetChoice.h"
 #include "measure/compute/Smoothing.h"
 #include "app/MadForm.h"
+#include "files/SaveQuestion.h"
 #include "plot/PlotInput.h"
 
 class QCheckBox;
@@ -51,6 +52,7 @@ class CompareWindow : public QWidget {
   FilesDialogSeam OpenFilesDialog;  // several files at once
   FileDialogSeam SaveDialog;
   MessageSeam ErrorBox;
+  QuestionSeam YesNoQuestion = AskYesNo;  // before a file is replaced
   AverageDialogSeam AverageDialog;
   // Where Average Selected sends the file it wrote: the main window.
   std::function<void(const QString& path)> OpenMeasurement;
@@ -106,6 +108,11 @@ class CompareWindow : public QWidget {
  private:
   // The save dialog, opening in the folder of the listed files.
   std::optional<QString> AskSavePath(const QString& title, const QString& name, const QString& filter);
+  // The file a command may write `what` into, asked for with AskSavePath:
+  // never one being compared (said in the error box), and replacing a file
+  // only on Yes to Save's question. Nothing on cancel or No.
+  std::optional<QString> AskTarget(const QString& title, const QString& name, const QString& filter,
+                                   const ReplaceWording& wording, const QString& what, ReplaceOptions& options);
   void StartLoad(int row);
   void Loaded(quint64 id, quint64 serial, int low, int high, quint64 targetSerial, ComparedFile file);
   // The row's levels as the plot draws them: smoothed when asked, kept

@@ -24,6 +24,7 @@
 #include "measure/read/DecimalSeparator.h"
 #include "measure/render/ErrorText.h"
 #include "plot/qt/PlotExport.h"
+#include "app/ReplaceQuestion.h"
 #include "plot/qt/QtCanvas.h"
 
 namespace kelvaran {
@@ -36,8 +37,10 @@ std::string Sentence(std::string text) { return text.ends_with('.') ? text : tex
 QString Html(const std::string& text) { return QString::fromUtf8(text.c_str()).toHtmlEscaped(); }
 
 std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
+  // Export Plot asks its own question before replacing a file.
   const QString path = QFileDialog::getSaveFileName(owner, request.Title,
-                                                    QDir(request.Directory).filePath(request.FileName), request.Filter);
+                                                    QDir(request.Directory).filePath(request.FileName), request.Filter,
+                                                    nullptr, QFileDialog::DontConfirmOverwrite);
   if (path.isEmpty()) return std::nullopt;
   return path;
 }
@@ -294,6 +297,8 @@ void DirectivityWindow::ExportPlotClick() {
   const std::optional<QString> chosen = exportChoice_.Ask(SaveDialog, this, folder_, QFileInfo(folder_).fileName() + " directivity",
                                                          "The horizontal and vertical maps below the chart");
   if (!chosen) return;
+  ReplaceOptions replace;
+  if (PlotFormatOf(*chosen) && !AskBeforeReplacing(this, *chosen, PlotExportWording, YesNoQuestion, replace)) return;
   const bool maps = exportChoice_.Option();
   // The chart at its size in the window; with the maps, as tall again below it.
   const int width = chartBox_->width();
@@ -303,7 +308,7 @@ void DirectivityWindow::ExportPlotClick() {
     else PaintDirectivityChart(canvas, chart_, w, h);
   };
   try {
-    ExportPlot(*chosen, painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF());
+    ExportPlot(*chosen, painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF(), replace);
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what()).c_str()));
   }

@@ -34,6 +34,7 @@ class DirectivityWindow : public QWidget {
   // Seams: the real dialog and box by default.
   FileDialogSeam SaveDialog;
   MessageSeam ErrorBox;
+  QuestionSeam YesNoQuestion = AskYesNo;  // before Export Plot replaces a file
 
   // Reads the set in the folder. On failure the error box says why and the
   // window keeps what it showed; false then.

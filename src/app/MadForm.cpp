@@ -80,7 +80,8 @@ std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& re
   if (request.Save) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Replacing the measurement file is the point of Save: no overwrite question.
+    // Replacing the measurement file is the point of Save, and the other
+    // writers ask their own question after the dialog: none from Qt.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   } else {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

@@ -48,6 +48,9 @@ CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
     compare_ = new CompareWindow(this);
     compare_->SetTarget(target_);
     compare_->SetSmoothing(smoothing_);
+    compare_->YesNoQuestion = [this](QWidget* owner, const QString& text) {
+      return YesNoQuestion && YesNoQuestion(owner, text);
+    };
     compare_->OpenMeasurement = [this](const QString& path) {
       ImportMeasurement(path);
       raise();
@@ -80,6 +83,9 @@ DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
     made->setAttribute(Qt::WA_DeleteOnClose);
     made->SaveDialog = [this](QWidget* owner, const FileDialogRequest& request) { return FileDialog(owner, request); };
     made->ErrorBox = [this](QWidget* owner, const QString& text) { ErrorBox(owner->isVisible() ? owner : this, text); };
+    made->YesNoQuestion = [this](QWidget* owner, const QString& text) {
+      return YesNoQuestion && YesNoQuestion(owner, text);
+    };
     if (!made->OpenSet(path)) return nullptr;
     window = made.release();
     directivity_.push_back(window);

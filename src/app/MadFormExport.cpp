@@ -10,6 +10,7 @@
 #include "measure/render/ErrorText.h"
 #include "app/MadForm.h"
 #include "app/PaintBox.h"
+#include "app/ReplaceQuestion.h"
 #include "plot/MeasurementPlot.h"
 #include "plot/qt/PlotExport.h"
 
@@ -56,9 +57,12 @@ void TF_MAD::MI_ExportPlotClick() {
                         "Title line with the file name and the limits");
   if (!chosen) return;
   const bool title = exportChoice_.Option();
+  // A name of another format is refused by the export itself, with no question first.
+  ReplaceOptions replace;
+  if (PlotFormatOf(*chosen) && !AskBeforeReplacing(this, *chosen, PlotExportWording, YesNoQuestion, replace)) return;
   try {
     ExportPlot(*chosen, WithTitle(CurrentPlot(), session_, title), PB_FR->font(), PB_FR->width(),
-               PB_FR->height(), PB_FR->devicePixelRatioF());
+               PB_FR->height(), PB_FR->devicePixelRatioF(), replace);
   } catch (const Error& e) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
   }

@@ -146,12 +146,11 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
   return ReadAngleFiles(paths, options);
 }
 
-SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options) {
+bool SpinFolderExports(const std::string& folder, std::vector<std::string>& paths) {
+  paths.clear();
   std::vector<std::string> names;
-  if (!platform::ListFolder(folder, names))
-    return Failed(SpinErrorKind::Read, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
+  if (!platform::ListFolder(folder, names)) return false;
   std::sort(names.begin(), names.end());
-  std::vector<std::string> paths;
   const bool endsInSeparator =
       !folder.empty() && std::string_view(platform::FolderSeparators).find(folder.back()) != std::string_view::npos;
   for (const auto& name : names) {
@@ -161,6 +160,13 @@ SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& opti
     if (platform::InfoOfPath(path, info) && info.folder) continue;
     paths.push_back(path);
   }
+  return true;
+}
+
+SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options) {
+  std::vector<std::string> paths;
+  if (!SpinFolderExports(folder, paths))
+    return Failed(SpinErrorKind::Read, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
   if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No *.txt exports in folder \"" + folder + "\"");
   return ReadSpinFiles(paths, options);
 }

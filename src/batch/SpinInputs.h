@@ -37,6 +37,9 @@ struct SpinInput {
   SpinErrorKind kind = SpinErrorKind::None;
 };
 
+// The *.txt files in a set's folder, sorted: what ReadSpinFolder reads.
+// False, with errno set, when the folder cannot be listed.
+bool SpinFolderExports(const std::string& folder, std::vector<std::string>& paths);
 SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options);
 // A list of files: a scanner pair (or one of its files) or per-angle exports.
 SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options);

@@ -83,6 +83,8 @@ constexpr const char* Help =
     "                           erb; never the 20-line report\n"
     "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
     "                           or db\n"
+    "  --force                  replace an output file that is read-only (or that\n"
+    "                           you may not write: with a new file of your own)\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
     "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
     "  -q, --quiet              no progress line\n"
@@ -119,8 +121,9 @@ constexpr const char* Help =
     "\n"
     "Exit status: 0 every report printed; 1 some file or band gave the error log\n"
     "(no lines, or too few points); 2 usage error; 3 some file could not be\n"
-    "imported (message on stderr); 4 the output or a plot could not be written\n"
-    "(a closed pipe ends the run quietly).\n";
+    "imported (message on stderr); 4 the output or a plot could not be written,\n"
+    "or would have replaced an input or a read-only file (a closed pipe ends the\n"
+    "run quietly).\n";
 
 bool UsableSeparator(const std::string& text) {
   return text.size() == 1 && std::strchr("0123456789+-Ee \t*", text[0]) == nullptr;
@@ -348,6 +351,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.add_option("-j,--jobs", jobs)->check(CLI::Range(1, 256));
   app.add_flag("-r,--recursive", line.recursive);
   app.add_flag("-q,--quiet", line.quiet);
+  app.add_flag("--force", line.force);
   app.add_flag("--metrics", line.analysis.metrics);
   app.add_flag("--lenient", line.analysis.lenient);
   std::optional<std::string> plotSize, plotFormat;
@@ -419,6 +423,10 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return UsageError("standard input (-) can be read once only");
   if (const auto error = CheckCurveOptions(app, line, curveTexts)) return UsageError(*error);
   if (const auto error = CheckTargetOptions(line, curveTexts)) return UsageError(*error);
+  const bool writesFiles = line.plot.Wanted() || !line.spin.outputDir.empty() ||
+                          (line.curves.Wanted() && line.curves.Destination() != "-");
+  if (line.force && !writesFiles)
+    return UsageError("--force goes with --plot, --plot-dir, --output-dir, -o or --export-curve: the files it may replace");
   line.jobs = jobs;
   parsed.run = std::move(line);
   return parsed;

@@ -18,6 +18,7 @@ struct CommandLine {
   bool recursive = false;
   bool quiet = false;
   int jobs = 1;
+  bool force = false;  // --force: replace a read-only output file
   PlotOptions plot;
   SpinOptions spin;
   CurveOptions curves;  // --average, --export-curve: a curve instead of reports

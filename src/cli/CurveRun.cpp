@@ -7,10 +7,12 @@
 #include "batch/Inputs.h"
 #include "batch/MeasurementCurve.h"
 #include "batch/Output.h"
+#include "batch/OutputTargets.h"
 #include "files/FileSave.h"
 #include "measure/compute/CurveText.h"
 #include "measure/read/DecimalSeparator.h"
 #include "measure/render/CurveExport.h"
+#include "measure/render/ErrorText.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {
@@ -32,7 +34,8 @@ std::vector<Response> ReadCurves(const std::vector<std::string>& paths, bool len
   for (const auto& path : paths) {
     CurveReading reading = ReadMeasurementCurve(path, lenient, separator);
     if (!reading.curve)
-      throw Stop{reading.error + (reading.hint.empty() ? "" : ".\nHint: " + reading.hint), ExitNotMade};
+      throw Stop{reading.hint.empty() ? reading.error : SentenceText(reading.error) + "\nHint: " + reading.hint,
+                 ExitNotMade};
     curves.push_back(smoothing ? Smooth(*reading.curve, *smoothing) : std::move(*reading.curve));
   }
   return curves;
@@ -58,7 +61,7 @@ std::string SmoothedExport(const CurveOptions& o, const std::string& path, const
   return CurveExportText(curve, header, separator);
 }
 
-void Write(const std::string& destination, const std::string& bytes) {
+void Write(const std::string& destination, const std::string& bytes, const ReplaceOptions& options) {
   if (destination == "-") {
     Output out(1);
     out.Add(bytes);
@@ -67,7 +70,7 @@ void Write(const std::string& destination, const std::string& bytes) {
     return;
   }
   try {
-    ReplaceFileContents(destination, bytes);
+    ReplaceFileContents(destination, bytes, {}, options);
   } catch (const Error& e) {
     throw Stop{e.what(), ExitNotWritten};
   }
@@ -76,10 +79,17 @@ void Write(const std::string& destination, const std::string& bytes) {
 }  // namespace
 
 int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& arguments, bool recursive, bool lenient,
-                 std::optional<char> decimalSeparator) {
+                 std::optional<char> decimalSeparator, bool force) {
   const InputList inputs = ExpandInputs(arguments, recursive);
   try {
     if (!inputs.problems.empty()) throw Stop{inputs.problems.front(), ExitNotMade};
+    // Before anything is read: the curve may not take the place of what it is made from.
+    ReplaceOptions replace;
+    if (o.Destination() != "-") {
+      OutputTargets targets(force);
+      for (const auto& path : inputs.paths) targets.AddInput(path);
+      if (const auto refusal = targets.Refusal(o.Destination(), replace)) throw Stop{*refusal, ExitNotWritten};
+    }
     if (!o.average && inputs.paths.size() != 1)
       throw Stop{"--export-curve writes one file's curve, and " + std::to_string(inputs.paths.size()) +
                      " were given; --average makes one curve of several",
@@ -93,13 +103,13 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
     std::vector<std::string> notes;
     const std::string bytes = o.average ? AverageExport(o, inputs.paths, curves, separator, notes)
                                         : SmoothedExport(o, inputs.paths.front(), curves.front(), separator);
-    for (const auto& note : notes) WriteError("kelvaran-report: note: " + note + ".\n");
-    Write(o.Destination(), bytes);
+    for (const auto& note : notes) SayError("note: " + note);
+    Write(o.Destination(), bytes, replace);
   } catch (const Stop& stop) {
-    WriteError("kelvaran-report: " + stop.message + (stop.message.ends_with('.') ? "\n" : ".\n"));
+    SayError(stop.message);
     return stop.status;
   } catch (const std::invalid_argument& e) {
-    WriteError(std::string("kelvaran-report: cannot average: ") + e.what() + ".\n");
+    SayError(std::string("cannot average: ") + e.what());
     return ExitNotMade;
   }
   return 0;

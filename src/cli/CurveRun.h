@@ -26,8 +26,9 @@ struct CurveOptions {
 // Reads the inputs (files, folders as the report takes them), computes and
 // writes the curve. Messages go to standard error. Returns the exit status:
 // 0 written, 3 an input could not be read or the curve could not be made,
-// 4 the curve could not be written.
+// 4 the curve could not be written, or would have replaced an input or a
+// read-only file (that one only without `force`).
 int RunCurveMode(const CurveOptions& options, const std::vector<std::string>& paths, bool recursive, bool lenient,
-                 std::optional<char> decimalSeparator);
+                 std::optional<char> decimalSeparator, bool force);
 
 }  // namespace kelvaran

@@ -5,7 +5,6 @@
 
 #include "batch/Output.h"
 #include "files/FileSave.h"
-#include "measure/render/ErrorText.h"
 #include "platform/Errors.h"
 #include "platform/FileIo.h"
 #include "plot/MeasurementPlot.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int ExitNotWritten = 4;
 
-void Say(const std::string& text) { WriteError("kelvaran-report: " + text + ".\n"); }
 
 std::string NameOf(const std::string& path) {
   const auto slash = path.find_last_of(platform::FolderSeparators);
@@ -41,15 +39,26 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
 bool PlotRun::FolderUsable() {
   if (options_.dir.empty()) return true;
   if (!folderUsable_) {
-    platform::FileInfo info;
-    folderUsable_ = platform::InfoOfPath(options_.dir, info) && info.folder;
-    if (!*folderUsable_) {
-      const bool exists = platform::PathExists(options_.dir);
-      Say("cannot write plots into \"" + options_.dir + "\". " +
-          (exists ? std::string("It is not a folder") : std::string(std::strerror(ENOENT))));
-    }
+    const auto problem = MakeFolders(options_.dir);
+    folderUsable_ = !problem;
+    if (problem) SayError("cannot write plots into \"" + options_.dir + "\". " + *problem);
   }
   return *folderUsable_;
+}
+
+bool PlotRun::MayWriteAll(const std::vector<std::string>& paths) const {
+  bool may = true;
+  std::set<std::string> asked;
+  for (const auto& path : paths) {
+    const std::string out = OutputFor(path);
+    ReplaceOptions unused;
+    if (!asked.insert(out).second) continue;
+    if (const auto refusal = targets_.Refusal(out, unused)) {
+      SayError(*refusal);
+      may = false;
+    }
+  }
+  return may;
 }
 
 std::string PlotRun::OutputFor(const std::string& path) const {
@@ -61,13 +70,13 @@ int PlotRun::Draw(const FileReport& report) {
   if (!FolderUsable()) return ExitNotWritten;
   const std::string out = OutputFor(report.path);
   if (!taken_.insert(out).second) {
-    Say(report.path + ": no plot, since another file already gives \"" + out + "\"");
+    SayError(report.path + ": no plot, since another file already gives \"" + out + "\"");
     return ExitNotWritten;
   }
   if (report.status == FileStatus::ImportError || !report.analysis) return 3;
   const BandReport* band = report.bands.empty() ? nullptr : &report.bands.front();
   if (!band || !band->results) {
-    Say(report.path + ": no plot, since the file gave no report.");
+    SayError(report.path + ": no plot, since the file gave no report.");
     return 1;
   }
   const Analysis& a = *report.analysis;
@@ -78,9 +87,15 @@ int PlotRun::Draw(const FileReport& report) {
     const bool svg = EndsWith(out, ".svg");
     if (!svg && !EndsWith(out, ".png"))
       throw Error("Cannot export the plot to \"" + out + "\": its name should end in .png or .svg");
-    ReplaceFileContents(out, svg ? RenderPlotSvg(input, width, height) : RenderPlotPng(input, width, height));
+    ReplaceOptions replace;
+    if (const auto refusal = targets_.Refusal(out, replace)) {
+      SayError(*refusal);
+      return ExitNotWritten;
+    }
+    ReplaceFileContents(out, svg ? RenderPlotSvg(input, width, height) : RenderPlotPng(input, width, height), {},
+                        replace);
   } catch (const Error& e) {
-    Say(ErrorBoxText(e.what()));
+    SayError(e.what());
     return ExitNotWritten;
   }
   return 0;

@@ -7,8 +7,10 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "formats/FileReport.h"
+#include "batch/OutputTargets.h"
 
 namespace kelvaran {
 
@@ -24,7 +26,11 @@ struct PlotOptions {
 
 class PlotRun {
  public:
-  explicit PlotRun(PlotOptions options) : options_(std::move(options)) {}
+  // `targets` knows the run's inputs; it outlives the run.
+  PlotRun(PlotOptions options, const OutputTargets& targets) : options_(std::move(options)), targets_(targets) {}
+  // Whether every plot of these files may be written, asked before the run
+  // writes anything; what may not is said on standard error.
+  bool MayWriteAll(const std::vector<std::string>& paths) const;
   // Draws one file's plot; messages go to standard error. Returns the exit
   // status earned: 0, 1 (the file gave no report), 3 (not imported) or 4
   // (the plot not written).
@@ -33,10 +39,12 @@ class PlotRun {
  private:
   std::string OutputFor(const std::string& path) const;
 
-  // The --plot-dir folder, checked at the first plot: unusable, it is said once.
+  // The --plot-dir folder, made at the first plot where it is missing;
+  // unusable, it is said once.
   bool FolderUsable();
 
   PlotOptions options_;
+  const OutputTargets& targets_;
   std::optional<bool> folderUsable_;
   std::set<std::string> taken_;
 };

@@ -7,13 +7,13 @@
 #include <new>
 
 #include "batch/Output.h"
+#include "batch/OutputTargets.h"
 #include "batch/SpinInputs.h"
 #include "cli/CommandLine.h"
 #include "cli/PlotRender.h"
 #include "files/FileSave.h"
 #include "formats/SpinFormats.h"
 #include "measure/read/DecimalSeparator.h"
-#include "measure/render/ErrorText.h"
 #include "platform/FileIo.h"
 #include "plot/DirectivityPlot.h"
 
@@ -82,9 +82,17 @@ std::string ChartPath(const CommandLine& line, const std::string& setPath, std::
   return out.substr(0, dot) + "-" + SetName(setPath, used) + out.substr(dot);
 }
 
+// False, said on standard error, when `out` may not be written.
+bool MayWrite(const OutputTargets& targets, const std::string& out, ReplaceOptions& options) {
+  const auto refusal = targets.Refusal(out, options);
+  if (refusal) SayError(*refusal);
+  return !refusal;
+}
+
 // The set's chart as --plot names it; false, said on standard error, when
 // it cannot be written.
-bool DrawChart(const CommandLine& line, const std::string& out, const SpinReport& report) {
+bool DrawChart(const CommandLine& line, const OutputTargets& targets, const std::string& out,
+               const SpinReport& report) {
   DirectivityChartInput chart = DirectivityChartFor(report.analysis->freqHz, report.analysis->curves);
   if (line.plot.title) chart.Title = PlotTitleText(report.path);
   const auto [width, height] = line.plot.size.value_or(std::pair(DefaultChartWidth, DefaultChartHeight));
@@ -93,23 +101,60 @@ bool DrawChart(const CommandLine& line, const std::string& out, const SpinReport
     std::string extension = out.substr(out.size() >= 4 ? out.size() - 4 : 0);
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool svg = extension == ".svg";
-    ReplaceFileContents(out, svg ? RenderSvg(painting, width, height) : RenderPng(painting, width, height));
+    ReplaceOptions replace;
+    if (!MayWrite(targets, out, replace)) return false;
+    ReplaceFileContents(out, svg ? RenderSvg(painting, width, height) : RenderPng(painting, width, height), {},
+                        replace);
   } catch (const Error& e) {
-    WriteError("kelvaran-report: " + ErrorBoxText(e.what()) + ".\n");
+    SayError(e.what());
     return false;
   }
   return true;
 }
 
-bool WriteSetFile(const std::string& target, const SpinReport& report, OutputFormat format) {
+bool WriteSetFile(const OutputTargets& targets, const std::string& target, const SpinReport& report,
+                  OutputFormat format) {
   auto writer = MakeSpinFormatWriter(format, SpinFormatSettings{false});
   try {
-    ReplaceFileContents(target, writer->Begin() + writer->Set(report) + writer->End());
+    ReplaceOptions replace;
+    if (!MayWrite(targets, target, replace)) return false;
+    ReplaceFileContents(target, writer->Begin() + writer->Set(report) + writer->End(), {}, replace);
   } catch (const Error& e) {
-    WriteError(std::string("kelvaran-report: ") + e.what() + ".\n");
+    SayError(e.what());
     return false;
   }
   return true;
+}
+
+// The run's inputs: every export in every set's folder, since a set's
+// outputs are written before the next set is read.
+OutputTargets TargetsOf(const CommandLine& line) {
+  OutputTargets targets(line.force);
+  for (const auto& path : line.paths) {
+    targets.AddInput(path);
+    std::vector<std::string> files;
+    if (SpinFolderExports(path, files))
+      for (const auto& file : files) targets.AddInput(file);
+  }
+  return targets;
+}
+
+// Every file the run would write, were every set read, may be written;
+// what may not is said on standard error. Asked before anything is written.
+bool MayWriteAll(const CommandLine& line, const OutputTargets& targets) {
+  std::map<std::string, int> used, plotted;
+  bool may = true;
+  for (const auto& path : line.paths) {
+    std::vector<std::string> outputs;
+    if (!line.plot.file.empty()) outputs.push_back(ChartPath(line, path, plotted));
+    if (!line.spin.outputDir.empty())
+      outputs.push_back(OutputPath(line.spin.outputDir, path, SpinFormatExtension(line.analysis.format), used));
+    for (const auto& out : outputs) {
+      ReplaceOptions unused;
+      may = MayWrite(targets, out, unused) && may;
+    }
+  }
+  return may;
 }
 
 }  // namespace
@@ -120,6 +165,14 @@ int RunSpin(const CommandLine& line) {
   auto writer = MakeSpinFormatWriter(format, SpinFormatSettings{true});
   Output out(1);
   std::map<std::string, int> used, plotted;
+  const OutputTargets targets = TargetsOf(line);
+  if (!MayWriteAll(line, targets)) return ExitOutputFailed;
+  if (toFiles) {
+    if (const auto problem = MakeFolders(line.spin.outputDir)) {
+      SayError("cannot write the sets into \"" + line.spin.outputDir + "\". " + *problem);
+      return ExitOutputFailed;
+    }
+  }
   int exitCode = 0;
   if (!toFiles) out.Add(writer->Begin());
   for (const auto& path : line.paths) {
@@ -131,11 +184,12 @@ int RunSpin(const CommandLine& line) {
     }
     if (report.analysis && !line.plot.file.empty()) {
       out.Flush();  // a message about the plot after the sets before it
-      if (!DrawChart(line, ChartPath(line, path, plotted), report)) exitCode = ExitOutputFailed;
+      if (!DrawChart(line, targets, ChartPath(line, path, plotted), report)) exitCode = ExitOutputFailed;
     }
     if (toFiles) {
       if (report.analysis &&
-          !WriteSetFile(OutputPath(line.spin.outputDir, path, SpinFormatExtension(format), used), report, format))
+          !WriteSetFile(targets, OutputPath(line.spin.outputDir, path, SpinFormatExtension(format), used), report,
+                        format))
         exitCode = ExitOutputFailed;
     } else if (!out.Add(writer->Set(report))) {
       break;
@@ -145,7 +199,7 @@ int RunSpin(const CommandLine& line) {
   out.Flush();
   if (out.Failure()) {
     if (out.Failure() != EPIPE)
-      WriteError(std::string("kelvaran-report: cannot write the output. ") + std::strerror(out.Failure()) + ".\n");
+      SayError(std::string("cannot write the output. ") + std::strerror(out.Failure()));
     return ExitOutputFailed;
   }
   return exitCode;

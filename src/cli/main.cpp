@@ -16,6 +16,7 @@
 #include "cli/PlotRun.h"
 #include "cli/SpinRun.h"
 #include "batch/Output.h"
+#include "batch/OutputTargets.h"
 #include "cli/ProgramArguments.h"
 #include "batch/Progress.h"
 #include "platform/FileIo.h"
@@ -53,18 +54,25 @@ int main(int argc, char** argv) {
   const CommandLine& line = *parsed.run;
   if (line.spin.wanted) return RunSpin(line);
   if (line.curves.Wanted())
-    return RunCurveMode(line.curves, line.paths, line.recursive, line.analysis.lenient, line.analysis.decimalSeparator);
+    return RunCurveMode(line.curves, line.paths, line.recursive, line.analysis.lenient, line.analysis.decimalSeparator,
+                        line.force);
 
   const InputList inputs = ExpandInputs(line.paths, line.recursive);
   int exitCode = inputs.problems.empty() ? 0 : 3;
-  for (const auto& problem : inputs.problems) WriteError("kelvaran-report: " + problem + ".\n");
-  for (const auto& note : inputs.notes) WriteError("kelvaran-report: " + note + ".\n");
-  PlotRun plots(line.plot);
+  for (const auto& problem : inputs.problems) SayError(problem);
+  for (const auto& note : inputs.notes) SayError(note);
+  OutputTargets targets(line.force);
+  for (const auto& path : inputs.paths) targets.AddInput(path);
+  if (line.analysis.target && line.analysis.target->target.kind == Target::Kind::Table)
+    targets.AddInput(line.analysis.target->target.name);
+  PlotRun plots(line.plot, targets);
   if (!line.plot.file.empty() && inputs.paths.size() > 1) {
-    WriteError("kelvaran-report: --plot draws one file, and " + line.paths.front() + " holds " +
-               std::to_string(inputs.paths.size()) + "; give --plot-dir DIR for several.\n");
+    SayError("--plot draws one file, and " + line.paths.front() + " holds " + std::to_string(inputs.paths.size()) +
+             "; give --plot-dir DIR for several");
     return 2;
   }
+  // A plot that may not be written stops the run before any report is printed.
+  if (line.plot.Wanted() && !plots.MayWriteAll(inputs.paths)) return ExitOutputFailed;
 
   const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
   FormatSettings settings;
@@ -102,7 +110,7 @@ int main(int argc, char** argv) {
   progress.Clear();
   if (out.Failure()) {
     if (out.Failure() != EPIPE)
-      WriteError(std::string("kelvaran-report: cannot write the output. ") + std::strerror(out.Failure()) + ".\n");
+      SayError(std::string("cannot write the output. ") + std::strerror(out.Failure()));
     return ExitOutputFailed;
   }
   return exitCode;

@@ -27,6 +27,8 @@ int FlushToDisk(int fd);
 int RemoveFile(const std::string& path);
 // Puts `from` in place of `to`, which may exist; as rename.
 int MoveIntoPlace(const std::string& from, const std::string& to);
+// Creates one folder, whose parent is there; as mkdir.
+int MakeFolder(const std::string& path);
 
 // 0, or the errno of a failure to claim `size` bytes for the file without
 // changing its length. Where the system cannot claim space ahead, 0.

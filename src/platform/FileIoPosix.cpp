@@ -48,6 +48,7 @@ int Truncate(int fd, std::uint64_t size) { return ::ftruncate(fd, static_cast<of
 int FlushToDisk(int fd) { return ::fsync(fd); }
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()); }
 int MoveIntoPlace(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()); }
+int MakeFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777); }
 
 int ReserveSpace(int fd, std::uint64_t size) {
   if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <fcntl.h>
+#include <direct.h>  // _wmkdir
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
@@ -163,6 +164,7 @@ int Truncate(int fd, std::uint64_t size) {
 
 int FlushToDisk(int fd) { return ::_commit(fd); }
 int RemoveFile(const std::string& path) { return ::_wunlink(WideOf(path).c_str()); }
+int MakeFolder(const std::string& path) { return ::_wmkdir(WideOf(path).c_str()); }
 
 int MoveIntoPlace(const std::string& from, const std::string& to) {
   const std::wstring source = WideOf(from), target = WideOf(to);

@@ -67,6 +67,10 @@ class CompareTest : public ::testing::Test {
       return saveAs;
     };
     window->ErrorBox = [this](QWidget*, const QString& text) { errors.push_back(text); };
+    window->YesNoQuestion = [this](QWidget*, const QString& text) {
+      questions.push_back(text);
+      return yes;
+    };
     window->resize(900, 600);
     window->show();
   }
@@ -116,6 +120,8 @@ class CompareTest : public ::testing::Test {
   std::optional<QString> saveAs;
   std::vector<FileDialogRequest> saveRequests;
   std::vector<QString> errors;
+  std::vector<QString> questions;
+  bool yes = false;  // the answer to every question
 };
 
 TEST_F(CompareTest, FilesComeFromTheDialogAndFromADropAndFailuresStayInTheirRow) {
@@ -386,6 +392,74 @@ TEST_F(CompareTest, AverageSelectedWritesAnExportThatReopensWithTheSamePoints) {
   request.reset();  // cancelled: nothing more written or opened
   button->click();
   EXPECT_EQ(opened.size(), 1u);
+}
+
+// The average replaced a compared file, and any other after Qt's question,
+// which never said the file was read-only.
+TEST_F(CompareTest, WritersNeverReplaceAComparedFileAndAskSavesQuestionBeforeAnother) {
+  const QStringList paths = {Write("a.txt", Export(31, 80.0)), Write("b.txt", Export(31, 70.0))};
+  Add(paths);
+  std::vector<QString> opened;
+  window->OpenMeasurement = [&](const QString& path) { opened.push_back(path); };
+  window->AverageDialog = [](QWidget*, int, int) { return std::optional<AverageRequest>(AverageRequest{}); };
+  window->Table()->selectAll();
+  const std::string a = Export(31, 80.0);
+  const QString link = dir.filePath("a-link.txt");
+  ASSERT_TRUE(QFile::link(paths[0], link));
+  const std::function<void()> writers[] = {[this] { window->AverageSelectedClick(); },
+                                           [this] { window->SaveCsvClick(); },
+                                           [this] { window->ExportPlotClick(); }};
+  for (const QString& compared : {paths[0], link}) {
+    for (const auto& write : writers) {
+      saveAs = compared;
+      errors.clear();
+      write();
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_TRUE(errors[0].startsWith("\"" + compared + "\" is being compared, and is left as it is. Choose another "
+                                       "file for the "))
+          << errors[0].toStdString();
+    }
+  }
+  EXPECT_TRUE(questions.empty());
+  EXPECT_TRUE(opened.empty());
+  QFile kept(paths[0]);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll().toStdString(), a);
+
+  errors.clear();
+  const struct {
+    QString target;
+    bool readOnly;
+    std::function<void()> write;
+    QString question;
+  } cases[] = {
+      {dir.filePath("avg.txt"), true, [this] { window->AverageSelectedClick(); },
+       "\"" + dir.filePath("avg.txt") + "\" is read-only. Saving replaces it with the average, and it stays "
+       "read-only. Replace it anyway?"},
+      {dir.filePath("table.csv"), false, [this] { window->SaveCsvClick(); },
+       "\"" + dir.filePath("table.csv") + "\" already exists. Saving replaces it with the comparison table. "
+       "Replace it?"},
+      {dir.filePath("plot.svg"), false, [this] { window->ExportPlotClick(); },
+       "\"" + dir.filePath("plot.svg") + "\" already exists. Exporting replaces it with the plot. Replace it?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target.toStdString());
+    Write(QFileInfo(c.target).fileName(), "old");
+    if (c.readOnly) ASSERT_TRUE(QFile::setPermissions(c.target, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    saveAs = c.target;
+    for (const bool answer : {false, true}) {
+      yes = answer;
+      questions.clear();
+      c.write();
+      EXPECT_EQ(questions, std::vector<QString>{c.question});
+      QFile f(c.target);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      EXPECT_EQ(f.readAll() == "old", !answer);
+    }
+    EXPECT_EQ(bool(QFileInfo(c.target).permissions() & QFileDevice::WriteOwner), !c.readOnly) << "kept as it was";
+  }
+  EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+  EXPECT_EQ(opened, std::vector<QString>{dir.filePath("avg.txt")});
 }
 
 // An empty folder left the choice to Qt, which opened wherever any dialog

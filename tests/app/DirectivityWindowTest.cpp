@@ -251,5 +251,27 @@ TEST_F(DirectivityTest, ADroppedFolderOpensAsASet) {
   EXPECT_TRUE(errors.empty());
 }
 
+// It replaced the file, read-only or not, with no question.
+TEST_F(DirectivityTest, ExportPlotAsksSavesQuestionBeforeReplacingAReadOnlyFile) {
+  DirectivityWindow* w = window->OpenDirectivitySet(set);
+  ASSERT_NE(w, nullptr);
+  const QString target = WriteFile("chart.png", "old");
+  ASSERT_TRUE(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+  window->FileDialog = [&](QWidget*, const FileDialogRequest&) -> std::optional<QString> { return target; };
+  std::vector<QString> asked;
+  for (const bool yes : {false, true}) {
+    window->YesNoQuestion = [&asked, yes](QWidget*, const QString& q) {
+      asked.push_back(q);
+      return yes;
+    };
+    w->ExportPlotClick();
+    EXPECT_EQ(ReadBytes(target) == "old", !yes);
+  }
+  const QString question = "\"" + target + "\" is read-only. Exporting replaces it with the plot, and it stays "
+                           "read-only. Replace it anyway?";
+  EXPECT_EQ(asked, (std::vector<QString>{question, question}));
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace
 }  // namespace kelvaran::testing

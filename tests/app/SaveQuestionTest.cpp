@@ -1,4 +1,5 @@
-// Save over a measurement file that changed on disk since it was opened.
+// Save over a measurement file that changed on disk since it was opened, and
+// Export Plot asking what Save asks before it replaces a file.
 
 #include <QApplication>
 #include <QMessageBox>
@@ -6,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
+#include <sys/stat.h>
 
 #include "AppFixture.h"
 
@@ -64,6 +67,73 @@ TEST_F(WindowTest, AFileChangedSinceOpeningIsReplacedOnlyOnYesAndNoIsTheDefault)
   }
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_EQ(ReadBytes(path), *window->Session().SavedFileBytes());
+}
+
+class ExportQuestionTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    Open(WriteFile("m.txt", Export(100)));
+    ASSERT_EQ(State().Status, StatusOk);
+  }
+  // Export Plot onto `path`; the questions asked, each answered `yes`.
+  std::vector<QString> ExportOnto(const QString& path, bool yes) {
+    std::vector<QString> asked;
+    window->YesNoQuestion = [&](QWidget*, const QString& q) {
+      asked.push_back(q);
+      return yes;
+    };
+    answers.push_back(path);
+    window->MI_ExportPlotClick();
+    return asked;
+  }
+};
+
+// Each was replaced with no question, whatever it was.
+TEST_F(ExportQuestionTest, ExportPlotAsksBeforeReplacingAFileAndSaysWhatItIs) {
+  const QString plain = WriteFile("plain.png", "old"), readOnly = WriteFile("ro.png", "old");
+  const QString linked = WriteFile("linked.png", "old"), link = dir.filePath("link.png");
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  std::filesystem::create_symlink(QFile::encodeName(linked).toStdString(), QFile::encodeName(link).toStdString());
+  const struct {
+    QString chosen, written, question;
+  } cases[] = {
+      {plain, plain, "\"" + plain + "\" already exists. Exporting replaces it with the plot. Replace it?"},
+      {readOnly, readOnly,
+       "\"" + readOnly + "\" is read-only. Exporting replaces it with the plot, and it stays read-only. "
+       "Replace it anyway?"},
+      {link, linked,
+       "\"" + link + "\" is a link to \"" + linked + "\". Exporting replaces \"" + linked +
+           "\" with the plot; the link stays. Replace it?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    EXPECT_EQ(ExportOnto(c.chosen, false), std::vector<QString>{c.question});
+    EXPECT_EQ(ReadBytes(c.written), "old");
+    EXPECT_EQ(ExportOnto(c.chosen, true), std::vector<QString>{c.question});
+    EXPECT_TRUE(ReadBytes(c.written).starts_with("\x89PNG")) << "replaced on Yes";
+    EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(readOnly).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_TRUE(std::filesystem::is_symlink(QFile::encodeName(link).toStdString()));
+  EXPECT_TRUE(ExportOnto(dir.filePath("new.png"), false).empty()) << "a new file needs no question";
+  EXPECT_TRUE(QFile::exists(dir.filePath("new.png")));
+}
+
+TEST_F(ExportQuestionTest, TheRealBoxShowsTheQuestionAndNoIsTheDefault) {
+  const QString readOnly = WriteFile("ro.png", "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+  window->YesNoQuestion = AskYesNo;
+  EnterOnQuestion enter;
+  enter.Arm();
+  answers.push_back(readOnly);
+  window->MI_ExportPlotClick();
+  EXPECT_EQ(enter.text, "\"" + readOnly + "\" is read-only. Exporting replaces it with the plot, and it stays "
+                        "read-only. Replace it anyway?");
+  EXPECT_TRUE(enter.noIsDefault);
+  EXPECT_EQ(ReadBytes(readOnly), "old");
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(PlotTool, FailuresAfterTheReportAreReportedAndLeaveNoFile) {
   const Case cases[] = {
       {{"--plot", Out("none/p.png"), good}, 4, "Cannot create file"},
       {{"--plot", Out("left speaker.txt/p.png"), good}, 4, "Not a directory"},
-      {{"--plot-dir", Out("none"), good}, 4, "cannot write plots into"},
+      {{"--plot-dir", Out("left speaker.txt/sub"), good}, 4, "cannot write plots into"},
       {{"--plot-dir", good, good}, 4, "It is not a folder"},
       {{"--plot", Out("narrow.png"), "--high", "50", good}, 1, "no plot, since the file gave no report"},
   };

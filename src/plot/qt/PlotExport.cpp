@@ -106,19 +106,19 @@ std::string PlotSvg(const Painting& painting, const QFont& font, int width, int 
 }
 
 void ExportPlot(const QString& path, const PlotInput& input, const QFont& font, int width, int height,
-                qreal devicePixelRatio) {
-  ExportPlot(path, FrequencyResponse(input), font, width, height, devicePixelRatio);
+                qreal devicePixelRatio, const ReplaceOptions& options) {
+  ExportPlot(path, FrequencyResponse(input), font, width, height, devicePixelRatio, options);
 }
 
 void ExportPlot(const QString& path, const Painting& painting, const QFont& font, int width, int height,
-                qreal devicePixelRatio) {
+                qreal devicePixelRatio, const ReplaceOptions& options) {
   const std::optional<PlotFormat> format = PlotFormatOf(path);
   if (!format) {
     throw Error("Cannot export the plot to \"" + Utf8(path) + "\": its name should end in .png or .svg");
   }
   const std::string bytes = *format == PlotFormat::Png ? PlotPng(painting, font, width, height, devicePixelRatio)
                                                        : PlotSvg(painting, font, width, height);
-  ReplaceFileContents(QFile::encodeName(path).toStdString(), bytes);
+  ReplaceFileContents(QFile::encodeName(path).toStdString(), bytes, {}, options);
 }
 
 }  // namespace kelvaran

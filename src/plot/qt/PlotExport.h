@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "files/FileSave.h"
 #include "plot/Painting.h"
 #include "plot/PlotInput.h"
 
@@ -45,7 +46,7 @@ std::string PlotPng(const Painting& painting, const QFont& font, int width, int 
                     qreal devicePixelRatio = 1.0);
 std::string PlotSvg(const Painting& painting, const QFont& font, int width, int height);
 void ExportPlot(const QString& path, const Painting& painting, const QFont& font, int width, int height,
-                qreal devicePixelRatio = 1.0);
+                qreal devicePixelRatio = 1.0, const ReplaceOptions& options = {});
 
 // The encoded files.
 std::string PlotPng(const PlotInput& input, const QFont& font, int width, int height,
@@ -55,8 +56,9 @@ std::string PlotSvg(const PlotInput& input, const QFont& font, int width, int he
 // Writes the plot in the format the path's extension names. The file is
 // written whole beside the target and then renamed over it, so a failure
 // leaves whatever was there untouched and no partial file behind. Throws
-// Error (extension, size) or FileError (the write).
+// Error (extension, size) or FileError (the write). `options` as the user
+// agreed to them, when asked before replacing the file.
 void ExportPlot(const QString& path, const PlotInput& input, const QFont& font, int width, int height,
-                qreal devicePixelRatio = 1.0);
+                qreal devicePixelRatio = 1.0, const ReplaceOptions& options = {});
 
 }  // namespace kelvaran
