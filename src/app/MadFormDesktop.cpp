@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
@@ -214,7 +215,9 @@ QString TF_MAD::PlotToolTipAt(QPoint p) const {
   if (!session_.HasResults()) return {};
   const PlotInput input = CurrentPlot();
   const char separator = session_.DecimalSeparator();
-  const PlotReadout at = ReadPlotAt(input, PB_FR->width(), PB_FR->height(), p.x(), p.y());
+  const QFontMetrics metrics(PB_FR->font());  // as QtCanvas measures the plot font
+  const PlotReadout at =
+      ReadPlotAt(input, PB_FR->width(), PB_FR->height(), p.x(), p.y(), metrics.ascent() + metrics.descent());
   const auto number = [separator](double v) { return QString::fromStdString(FormatReportNumber(v, separator)); };
   QStringList lines;
   if (at.Freq && at.Level) lines << QString("Pointer: %1 Hz, %2 dB").arg(number(*at.Freq), number(*at.Level));
