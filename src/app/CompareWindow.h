@@ -52,6 +52,8 @@ class CompareWindow : public QWidget {
   FileDialogSeam SaveDialog;
   MessageSeam ErrorBox;
   AverageDialogSeam AverageDialog;
+  // Asked before a removal that takes more than one row or empties the table.
+  QuestionSeam RemoveQuestion = AskYesNo;
   // Where Average Selected sends the file it wrote: the main window.
   std::function<void(const QString& path)> OpenMeasurement;
 
@@ -59,7 +61,8 @@ class CompareWindow : public QWidget {
   // file already listed is read again.
   void AddFiles(const QStringList& paths);
   void AddFilesClick();
-  // Takes the selected rows out.
+  // Takes the selected rows out; when that is more than one row or every
+  // row, only after RemoveQuestion's Yes.
   void RemoveSelected();
   // The common window, whole Hz, for every row; as the spin boxes set it.
   void SetWindow(int low, int high);
@@ -86,6 +89,9 @@ class CompareWindow : public QWidget {
   // The table as the view shows it, sorted: a header line, then one line per
   // row, cells separated by tabs.
   QString TableText() const;
+  // The same for the selected rows alone, as Ctrl+C in the table copies them;
+  // empty when none is selected.
+  QString SelectedRowsText() const;
   // The rows in view order as kelvaran-report --format csv writes them.
   std::string CsvText() const;
   void CopyTableClick();
