@@ -42,7 +42,12 @@ QStringList DroppedFiles(const QMimeData* mime) {
 
 }  // namespace
 
-void TF_MAD::MI_CompareMeasurementsClick() { OpenInComparison({}); }
+void TF_MAD::MI_CompareMeasurementsClick() {
+  // What one compares first is most likely the file open here.
+  QStringList first;
+  if ((!compare_ || compare_->RowCount() == 0) && HasOpenFile()) first << QFile::decodeName(session_.FileName().c_str());
+  OpenInComparison(first);
+}
 
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
