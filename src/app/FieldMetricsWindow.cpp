@@ -120,9 +120,13 @@ void FieldMetricsWindow::PlaceBeside(const QWidget& main) {
   if (!screen) return;
   const QRect area = screen->availableGeometry();
   const QRect mainFrame = main.frameGeometry();
-  // Framed as the main window is: this window's frame is not known before it shows.
-  const QRect inner = main.geometry();
-  const QSize outer = size() + QSize(mainFrame.width() - inner.width(), mainFrame.height() - inner.height());
+  // Framed as the main window is: this window's frame is not known before
+  // it shows, nor its size before its layout has run.
+  const QRect mainInner = main.geometry();
+  const QMargins frame(mainInner.left() - mainFrame.left(), mainInner.top() - mainFrame.top(),
+                       mainFrame.right() - mainInner.right(), mainFrame.bottom() - mainInner.bottom());
+  const QSize inner = size().expandedTo(minimumSizeHint());
+  const QSize outer = inner.grownBy(frame);
   constexpr int Gap = 8;
   const int right = mainFrame.right() + 1 + Gap;
   const int left = mainFrame.left() - Gap - outer.width();
@@ -138,7 +142,9 @@ void FieldMetricsWindow::PlaceBeside(const QWidget& main) {
   }
   x = std::max(std::min(x, area.right() + 1 - outer.width()), area.left());
   const int y = std::max(std::min(mainFrame.top(), area.bottom() + 1 - outer.height()), area.top());
-  move(x, y);
+  // The client area's place, which a window manager honours before the
+  // frame exists; a frame position (move) may be taken for the client's.
+  setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), inner));
 }
 
 void FieldMetricsWindow::Refresh() {
