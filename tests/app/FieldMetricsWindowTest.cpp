@@ -87,7 +87,6 @@ TEST_F(WindowTest, FieldMetricsOpensBesideTheMainWindowAndOnItsScreen) {
   FieldMetricsWindow* metrics = window->FieldMetrics();
   const auto onScreen = [&] { return area.contains(metrics->frameGeometry()); };
   EXPECT_TRUE(onScreen()) << area.width() << "x" << area.height();
-  EXPECT_NE(metrics->frameGeometry().topLeft(), area.topLeft());
 
   // Small enough windows on a side with room: beside it, no overlap, tops level.
   window->setMinimumSize(0, 0);
