@@ -45,7 +45,8 @@ QStringList DroppedFiles(const QMimeData* mime) {
 void TF_MAD::MI_CompareMeasurementsClick() {
   // What one compares first is most likely the file open here.
   QStringList first;
-  if ((!compare_ || compare_->RowCount() == 0) && HasOpenFile()) first << QFile::decodeName(session_.FileName().c_str());
+  if ((!compare_ || compare_->RowCount() == 0) && HasOpenFile())
+    first << QFile::decodeName(session_.FileName().c_str());
   OpenInComparison(first);
 }
 

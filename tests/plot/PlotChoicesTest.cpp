@@ -86,7 +86,8 @@ TEST(PlotChoices, TheSmoothingNoteHasAStripAboveEveryCurveAndTheReadoutFollows) 
   choices.ShownNote = "Smoothing: 1/3 octave, power average";
   const PlotInput input = PlotInputFor(m.Points, m.Reference, m.Figures, choices);
   const std::vector<CanvasOp> ops = Paint(input);
-  const auto note = std::find_if(ops.begin(), ops.end(), [&](const CanvasOp& op) { return op.text == *choices.ShownNote; });
+  const auto isNote = [&](const CanvasOp& op) { return op.text == *choices.ShownNote; };
+  const auto note = std::find_if(ops.begin(), ops.end(), isNote);
   ASSERT_NE(note, ops.end());
   const double noteBottom = note->points[0].y + 14;  // the recording canvas's text height
   double top = 300.0;
@@ -110,7 +111,7 @@ TEST(PlotChoices, TheSmoothingNoteHasAStripAboveEveryCurveAndTheReadoutFollows) 
   // A box too low to spare the strip keeps the note over the curves.
   RecordingCanvas low;
   PaintFrequencyResponse(low, input, 999, 60);
-  EXPECT_TRUE(std::any_of(low.ops.begin(), low.ops.end(), [&](const CanvasOp& op) { return op.text == *choices.ShownNote; }));
+  EXPECT_TRUE(std::any_of(low.ops.begin(), low.ops.end(), isNote));
   EXPECT_EQ(NoteStrip(input, 60, 14), 0);
   EXPECT_EQ(NoteStrip(input, 300, 14), 18);
 }
