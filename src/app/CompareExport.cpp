@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
+#include <functional>
 
 #include "platform/Errors.h"
 #include "files/FileSave.h"
@@ -32,13 +34,16 @@ QString ExportFolder(const CompareTableModel& model) {
 
 }  // namespace
 
-QString CompareWindow::TableText() const {
-  const QAbstractItemModel* view = table_->model();
+namespace {
+
+// The header line, then the view's rows that `take` accepts, in view order.
+QString RowsText(const QAbstractItemModel* view, const std::function<bool(int row)>& take) {
   QStringList lines;
   QStringList cells;
   for (int c = 0; c < view->columnCount(); ++c) cells << view->headerData(c, Qt::Horizontal).toString();
   lines << cells.join('\t');
   for (int r = 0; r < view->rowCount(); ++r) {
+    if (!take(r)) continue;
     cells.clear();
     // Tabs and line ends inside a cell (an error message) would break the grid.
     for (int c = 0; c < view->columnCount(); ++c)
@@ -46,6 +51,18 @@ QString CompareWindow::TableText() const {
     lines << cells.join('\t');
   }
   return lines.join('\n') + '\n';
+}
+
+}  // namespace
+
+QString CompareWindow::TableText() const {
+  return RowsText(table_->model(), [](int) { return true; });
+}
+
+QString CompareWindow::SelectedRowsText() const {
+  const QItemSelectionModel* selection = table_->selectionModel();
+  if (!selection->hasSelection()) return {};
+  return RowsText(table_->model(), [selection](int row) { return selection->isRowSelected(row, QModelIndex()); });
 }
 
 std::string CompareWindow::CsvText() const {

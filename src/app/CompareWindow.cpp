@@ -1,6 +1,8 @@
 #include "app/CompareWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -255,6 +257,20 @@ void CompareWindow::RemoveSelected() {
   std::vector<quint64> ids;
   for (const QModelIndex& index : table_->selectionModel()->selectedRows())
     ids.push_back(model_->Rows()[static_cast<std::size_t>(proxy_->mapToSource(index).row())].Id);
+  // No undo: a slip of the Delete key after Ctrl+A would lose the whole set.
+  const int n = static_cast<int>(ids.size());
+  if (n > 1 || (n == 1 && RowCount() == 1)) {
+    QString question;
+    if (n == 1) {
+      question = QString("Remove the last measurement, %1, from the comparison?")
+                     .arg(QFileInfo(model_->Rows().front().Path).fileName());
+    } else if (n == RowCount()) {
+      question = QString("Remove all %1 measurements from the comparison?").arg(n);
+    } else {
+      question = QString("Remove the %1 selected measurements from the comparison?").arg(n);
+    }
+    if (!YesNoQuestion(this, question)) return;
+  }
   for (quint64 id : ids) {
     const int row = model_->RowOf(id);
     if (row < 0) continue;
@@ -411,6 +427,16 @@ bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == table_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
     RemoveSelected();
+    return true;
+  }
+  // The selected rows, as a spreadsheet takes them, not the view's one cell.
+  if (watched == table_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+      const QString text = SelectedRowsText();
+      if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+    }
     return true;
   }
   return QWidget::eventFilter(watched, event);

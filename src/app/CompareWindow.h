@@ -52,7 +52,9 @@ class CompareWindow : public QWidget {
   FilesDialogSeam OpenFilesDialog;  // several files at once
   FileDialogSeam SaveDialog;
   MessageSeam ErrorBox;
-  QuestionSeam YesNoQuestion = AskYesNo;  // before a file is replaced
+  // Asked before a file is replaced, and before a removal that takes more
+  // than one row or empties the table.
+  QuestionSeam YesNoQuestion = AskYesNo;
   AverageDialogSeam AverageDialog;
   // Where Average Selected sends the file it wrote: the main window.
   std::function<void(const QString& path)> OpenMeasurement;
@@ -61,7 +63,8 @@ class CompareWindow : public QWidget {
   // file already listed is read again.
   void AddFiles(const QStringList& paths);
   void AddFilesClick();
-  // Takes the selected rows out.
+  // Takes the selected rows out; when that is more than one row or every
+  // row, only after YesNoQuestion's Yes.
   void RemoveSelected();
   // The common window, whole Hz, for every row; as the spin boxes set it.
   void SetWindow(int low, int high);
@@ -88,6 +91,9 @@ class CompareWindow : public QWidget {
   // The table as the view shows it, sorted: a header line, then one line per
   // row, cells separated by tabs.
   QString TableText() const;
+  // The same for the selected rows alone, as Ctrl+C in the table copies them;
+  // empty when none is selected.
+  QString SelectedRowsText() const;
   // The rows in view order as kelvaran-report --format csv writes them.
   std::string CsvText() const;
   void CopyTableClick();

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QThread>
 #include <QVBoxLayout>
@@ -101,6 +102,13 @@ DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   top->addStretch();
   top->addWidget(button("CopyButton", "Copy", &DirectivityWindow::CopyClick));
   top->addWidget(button("ExportPlotButton", "Export Plot...", &DirectivityWindow::ExportPlotClick));
+  // The main window's keys for the same two commands.
+  auto shortcut = [this](const char* keys, void (DirectivityWindow::*handler)()) {
+    auto* key = new QShortcut(QKeySequence(keys), this);
+    connect(key, &QShortcut::activated, this, handler);
+  };
+  shortcut("Ctrl+C", &DirectivityWindow::CopyKey);
+  shortcut("Ctrl+E", &DirectivityWindow::ExportPlotClick);
 
   score_ = new QLabel(this);
   score_->setObjectName("ScorePanel");
@@ -187,6 +195,17 @@ bool DirectivityWindow::OpenSet(const QString& given) {
   Recompute();
   Watch();
   return true;
+}
+
+void DirectivityWindow::CopyKey() {
+  // Text picked in the details or the score is what the user means to copy.
+  if (focusWidget() == details_ && details_->textCursor().hasSelection()) {
+    details_->copy();
+  } else if (focusWidget() == score_ && score_->hasSelectedText()) {
+    QApplication::clipboard()->setText(score_->selectedText());
+  } else {
+    CopyClick();
+  }
 }
 
 void DirectivityWindow::Reload() {

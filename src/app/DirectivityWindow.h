@@ -2,8 +2,9 @@
 // File > Open Directivity Set: one loudspeaker's set of off-axis
 // measurements, beside the main window (not modal). The directivity chart,
 // the horizontal and vertical maps, the preference score and what was read;
-// the early-reflections convention to choose; Copy (the report tool's text)
-// and Export Plot. The set is read again when its files change on disk.
+// the early-reflections convention to choose; Copy (the report tool's text,
+// Ctrl+C) and Export Plot (Ctrl+E). The set is read again when its files
+// change on disk.
 
 #include <QFileSystemWatcher>
 #include <QString>
@@ -55,6 +56,8 @@ class DirectivityWindow : public QWidget {
   std::string SummaryText() const;
 
   void CopyClick();
+  // Ctrl+C: the text picked in the window, else CopyClick.
+  void CopyKey();
   void ExportPlotClick();
 
  signals:

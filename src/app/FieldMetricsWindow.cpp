@@ -7,8 +7,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <span>
 
 #include "measure/compute/BandTable.h"
@@ -106,7 +109,42 @@ FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidge
 
   connect(bandsPerOctave_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
   connect(copy, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
+  // Closed as a dialog is, from wherever the focus is in it.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   Refresh();
+}
+
+void FieldMetricsWindow::PlaceBeside(const QWidget& main) {
+  const QScreen* screen = main.screen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  const QRect mainFrame = main.frameGeometry();
+  // Framed as the main window is: this window's frame is not known before
+  // it shows, nor its size before its layout has run.
+  const QRect mainInner = main.geometry();
+  const QMargins frame(mainInner.left() - mainFrame.left(), mainInner.top() - mainFrame.top(),
+                       mainFrame.right() - mainInner.right(), mainFrame.bottom() - mainInner.bottom());
+  const QSize inner = size().expandedTo(minimumSizeHint());
+  const QSize outer = inner.grownBy(frame);
+  constexpr int Gap = 8;
+  const int right = mainFrame.right() + 1 + Gap;
+  const int left = mainFrame.left() - Gap - outer.width();
+  int x;
+  if (right + outer.width() <= area.right() + 1) {
+    x = right;
+  } else if (left >= area.left()) {
+    x = left;
+  } else {
+    // No side has room: against the screen's edge on the side with more.
+    const bool rightRoomier = area.right() - mainFrame.right() >= mainFrame.left() - area.left();
+    x = rightRoomier ? area.right() + 1 - outer.width() : area.left();
+  }
+  x = std::max(std::min(x, area.right() + 1 - outer.width()), area.left());
+  const int y = std::max(std::min(mainFrame.top(), area.bottom() + 1 - outer.height()), area.top());
+  // The client area's place, which a window manager honours before the
+  // frame exists; a frame position (move) may be taken for the client's.
+  setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), inner));
 }
 
 void FieldMetricsWindow::Refresh() {

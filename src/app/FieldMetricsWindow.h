@@ -1,7 +1,8 @@
 #pragma once
 // View > Field Metrics: the field's standard figures for the open
 // measurement and the per-band table of its statistics window, beside the
-// main window (not modal). It only presents what the core computes.
+// main window (not modal); Escape closes it. It only presents what the core
+// computes.
 
 #include <QWidget>
 
@@ -22,6 +23,9 @@ class FieldMetricsWindow : public QWidget {
   void Refresh();
   // The figures and the band table as tab-separated lines, as Copy puts them on the clipboard.
   QString Text() const;
+  // Moves the window beside `main`: right of it, else left of it where the
+  // screen has room, else where it overlaps least; always on main's screen.
+  void PlaceBeside(const QWidget& main);
 
  private:
   void CopyToClipboard();

@@ -359,7 +359,10 @@ void TF_MAD::RefreshLists() {
 }
 
 void TF_MAD::MI_FieldMetricsClick() {
-  if (!fieldMetrics_) fieldMetrics_ = new FieldMetricsWindow(session_, this);
+  if (!fieldMetrics_) {
+    fieldMetrics_ = new FieldMetricsWindow(session_, this);
+    fieldMetrics_->PlaceBeside(*this);
+  }
   fieldMetrics_->Refresh();
   fieldMetrics_->show();
   fieldMetrics_->raise();
@@ -427,11 +430,14 @@ void TF_MAD::ImportMeasurement(const QString& fileName) {
   Present(result);
 }
 
-void TF_MAD::ShowFileInTitle() {
+bool TF_MAD::HasOpenFile() const {
   // A file whose lines show is open; a failed read leaves nothing to name.
-  const bool open = !session_.FileName().empty() &&
-                    (session_.Status() != StatusReset || !session_.MeasurementLines().empty());
-  if (!open) {
+  return !session_.FileName().empty() &&
+         (session_.Status() != StatusReset || !session_.MeasurementLines().empty());
+}
+
+void TF_MAD::ShowFileInTitle() {
+  if (!HasOpenFile()) {
     setWindowTitle(WindowTitle);
     return;
   }

@@ -89,6 +89,7 @@ class TF_MAD : public QMainWindow {
   void MI_ExportPlotClick();
   void PMI_CopyPlotClick();
   FieldMetricsWindow* FieldMetrics() const { return fieldMetrics_; }
+  // The comparison window; while it lists nothing, with the open file added.
   void MI_CompareMeasurementsClick();
   // The comparison window, made on first use, shown with these files added.
   CompareWindow* OpenInComparison(const QStringList& paths);
@@ -169,6 +170,7 @@ class TF_MAD : public QMainWindow {
   static void RememberOpenFolder(const QString& folder);
   // "FILE – Kelvaran" while a file is open, "Kelvaran" otherwise.
   void ShowFileInTitle();
+  bool HasOpenFile() const;
   bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;

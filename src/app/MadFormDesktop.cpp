@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
@@ -41,7 +42,13 @@ QStringList DroppedFiles(const QMimeData* mime) {
 
 }  // namespace
 
-void TF_MAD::MI_CompareMeasurementsClick() { OpenInComparison({}); }
+void TF_MAD::MI_CompareMeasurementsClick() {
+  // What one compares first is most likely the file open here.
+  QStringList first;
+  if ((!compare_ || compare_->RowCount() == 0) && HasOpenFile())
+    first << QFile::decodeName(session_.FileName().c_str());
+  OpenInComparison(first);
+}
 
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
@@ -220,7 +227,9 @@ QString TF_MAD::PlotToolTipAt(QPoint p) const {
   if (!session_.HasResults()) return {};
   const PlotInput input = CurrentPlot();
   const char separator = session_.DecimalSeparator();
-  const PlotReadout at = ReadPlotAt(input, PB_FR->width(), PB_FR->height(), p.x(), p.y());
+  const QFontMetrics metrics(PB_FR->font());  // as QtCanvas measures the plot font
+  const PlotReadout at =
+      ReadPlotAt(input, PB_FR->width(), PB_FR->height(), p.x(), p.y(), metrics.ascent() + metrics.descent());
   const auto number = [separator](double v) { return QString::fromStdString(FormatReportNumber(v, separator)); };
   QStringList lines;
   if (at.Freq && at.Level) lines << QString("Pointer: %1 Hz, %2 dB").arg(number(*at.Freq), number(*at.Level));

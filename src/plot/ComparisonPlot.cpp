@@ -72,6 +72,7 @@ PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::option
     const double room = std::max((maxLevel - minLevel) * 0.05, 0.5);
     input.Levels = LevelRange{maxLevel + room, minLevel - room};
     input.MeanLevel = means > 0 ? meanSum / means : (maxLevel + minLevel) / 2;
+    input.MeanName = "Mean level";  // the red line is no curve's; the legend says what it is
   }
   if (band && band->Low > 0.0 && band->High > band->Low) input.StatsBand = band;
   return input;

@@ -29,8 +29,9 @@ struct ComparedCurve {
 // finite ones (as drawn), with a little room above and below. The band is
 // the common window. Aligned, each curve is drawn less its window mean, so
 // that shapes compare rather than sensitivities; a curve without one is left
-// out. The red line is the mean of the window means (0 dB aligned). The
-// legend is a list beside the plot; the level axis is in dB SPL, labelled
+// out. The red line is the mean of the window means (0 dB aligned), named
+// "Mean level" in the legend after the curves. The legend is a list beside
+// the plot; the level axis is in dB SPL, labelled
 // with the levels themselves, unless aligned (dB re each window mean).
 PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::optional<FrequencyBand> band,
                               bool alignLevels);

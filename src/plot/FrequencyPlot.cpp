@@ -39,11 +39,6 @@ namespace kelvaran {
 
 namespace {
 
-struct Pass {
-  Rgb Color;
-  int Width;
-};
-
 int TextHeightOf(Canvas& canvas, std::string_view text) {
   return std::clamp(canvas.TextHeight(text), 0, MaxPlotSide);
 }
@@ -117,7 +112,7 @@ void PaintBand(Paint& p) {
 // The level step for a text height TH: none without a scale or a mean.
 std::optional<double> StepFor(const Paint& p, int th) {
   if (!p.levels.Valid() || !p.in.MeanLevel) return std::nullopt;
-  return LevelStep(p.in.Levels->Max, p.in.Levels->Min, p.H, th);
+  return LevelStep(p.levels.Max(), p.levels.Min(), p.H, th);
 }
 
 // The level the rows are stepped from: the mean, or for absolute labels the
@@ -147,13 +142,18 @@ void PaintGrid(Paint& p, int th1) {
   p.canvas.EndGroup();
 }
 
-// Mean line: white and pink margins round the red line.
-void PaintMean(Paint& p) {
+// The mean line's pen: white and pink margins round the red line.
+const std::vector<PenPass>& MeanPasses() {
   using namespace plotcolor;
+  static const std::vector<PenPass> passes = {{White, 7}, {Pink, 3}, {Red, 1}};
+  return passes;
+}
+
+void PaintMean(Paint& p) {
   if (!p.in.MeanLevel) return;
   p.canvas.BeginGroup("mean");
   const double meanY = p.levels.Y(*p.in.MeanLevel);
-  for (const Pass& pass : {Pass{White, 7}, Pass{Pink, 3}, Pass{Red, 1}}) {
+  for (const PenPass& pass : MeanPasses()) {
     p.canvas.SetPenColor(pass.Color);
     p.canvas.SetPenWidth(pass.Width);
     p.canvas.MoveTo(0, meanY);
@@ -241,6 +241,24 @@ void PaintTitle(Paint& p, int th2) {
 
 }  // namespace
 
+int NoteStrip(const PlotInput& in, int height, int textHeight) {
+  if (!in.Note || in.Note->empty() || !in.Levels) return 0;
+  if (!LevelAxis(in.Levels->Max, in.Levels->Min, height).Valid()) return 0;
+  // The note's box from row 2, and two rows below it.
+  const int strip = std::max(textHeight, 0) + 4;
+  return height >= 4 * strip ? strip : 0;
+}
+
+LevelAxis PlotLevelAxis(const PlotInput& in, int height, int textHeight) {
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  if (!in.Levels) return LevelAxis(NaN, NaN, height);
+  const int strip = NoteStrip(in, height, textHeight);
+  const double max = in.Levels->Max, min = in.Levels->Min;
+  // Raised so that Max falls on row `strip`: (top - Max) * H / (top - Min) = strip.
+  const double top = strip > 0 ? max + (max - min) * strip / (height - strip) : max;
+  return LevelAxis(std::isfinite(top) ? top : max, min, height);
+}
+
 // Layer by layer; what is drawn later covers what was drawn earlier.
 void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int height) {
   using namespace plotcolor;
@@ -254,12 +272,14 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
   canvas.SetFontColor(Black);
   // A legend beside the plot takes its strip off the plot area.
   const bool beside = in.Legend && in.LegendAt == LegendPlace::Beside;
-  const int W = fullW - (beside ? LegendBesideWidth(canvas, in.Curves, fullW) : 0);
+  std::optional<PlotCurve> meanRow;
+  if (in.MeanName && in.MeanLevel) meanRow = PlotCurve{*in.MeanName, {}, MeanPasses(), {}};
+  const PlotCurve* extra = meanRow ? &*meanRow : nullptr;
+  const int W = fullW - (beside ? LegendBesideWidth(canvas, in.Curves, fullW, extra) : 0);
 
-  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
   Paint p{canvas, in, W, H,
           in.Frequencies ? FrequencyAxis(in.Frequencies->First, in.Frequencies->Last, W) : FrequencyAxis(),
-          LevelAxis(in.Levels ? in.Levels->Max : NaN, in.Levels ? in.Levels->Min : NaN, H)};
+          PlotLevelAxis(in, H, TextHeightOf(canvas, "Hj"))};
   PaintBand(p);
   const int th1 = TextHeightOf(canvas, "0123456789");
   PaintGrid(p, th1);
@@ -279,9 +299,9 @@ void PaintFrequencyResponse(Canvas& canvas, const PlotInput& in, int width, int 
   if (in.Legend) {
     canvas.BeginGroup("legend");
     if (beside) {
-      if (W < fullW) PaintLegendBeside(canvas, in.Curves, W, fullW, H);
+      if (W < fullW) PaintLegendBeside(canvas, in.Curves, W, fullW, H, extra);
     } else {
-      PaintPlotLegend(canvas, in.Curves, W, H);
+      PaintPlotLegend(canvas, in.Curves, W, H, extra);
     }
     canvas.EndGroup();
   }

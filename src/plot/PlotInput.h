@@ -83,6 +83,9 @@ struct PlotInput {
   // A box at the top right naming each curve beside a sample of its pen.
   bool Legend = false;
   LegendPlace LegendAt = LegendPlace::TopRight;
+  // The mean line's row in that legend, after the curves', with a sample of
+  // its pen. None, or no MeanLevel: no row.
+  std::optional<std::string> MeanName;
   LevelLabels LevelText = LevelLabels::FromMean;
   // A framed word at the top left naming the level axis ("dB SPL"); the
   // level labels then start below it. None: no caption, as the main window.

@@ -63,10 +63,11 @@ std::string ShownCount(std::size_t shown, std::size_t n) {
 
 }  // namespace
 
-int LegendBesideWidth(Canvas& canvas, const std::vector<PlotCurve>& curves, int width) {
+int LegendBesideWidth(Canvas& canvas, const std::vector<PlotCurve>& curves, int width, const PlotCurve* extra) {
   if (curves.empty() || width <= 0) return 0;
   int text = Measure(canvas, ShownCount(curves.size(), curves.size()));
   for (const PlotCurve& curve : curves) text = std::max(text, Measure(canvas, curve.Name));
+  if (extra) text = std::max(text, Measure(canvas, extra->Name));
   const int least = 2 * Padding + Sample + Gap + Measure(canvas, "...") + Measure(canvas, "m") * 4;
   const int wanted = BesideGap + 2 * Padding + Sample + Gap + text;
   const int most = width / 4;
@@ -74,13 +75,17 @@ int LegendBesideWidth(Canvas& canvas, const std::vector<PlotCurve>& curves, int 
   return std::min(wanted, most);
 }
 
-void PaintLegendBeside(Canvas& canvas, const std::vector<PlotCurve>& curves, int left, int width, int height) {
+void PaintLegendBeside(Canvas& canvas, const std::vector<PlotCurve>& curves, int left, int width, int height,
+                       const PlotCurve* extra) {
   using namespace plotcolor;
   const int th = std::clamp(canvas.TextHeight("Hj"), 1, MaxPlotSide);
   const int rowHeight = th + 2;
-  const int fit = (height - 2 * Padding) / rowHeight;
+  int fit = (height - 2 * Padding) / rowHeight;
   const int boxLeft = left + BesideGap;
   if (curves.empty() || fit < 1 || boxLeft >= width) return;
+  // The extra row only when a curve's row is left beside it.
+  if (extra && fit < 2) extra = nullptr;
+  if (extra) --fit;
 
   std::vector<std::size_t> order;
   order.reserve(curves.size());
@@ -102,19 +107,28 @@ void PaintLegendBeside(Canvas& canvas, const std::vector<PlotCurve>& curves, int
     DrawSample(canvas, curve, boxLeft + Padding, y + rowHeight / 2);
     canvas.TextOut(textLeft, y + 1, Fitted(canvas, curve.Name, nameRoom));
   }
-  if (shown < n) canvas.TextOut(textLeft, Padding + static_cast<int>(shown) * rowHeight + 1, ShownCount(shown, n));
+  int next = static_cast<int>(shown);
+  if (extra) {
+    const int y = Padding + next++ * rowHeight;
+    DrawSample(canvas, *extra, boxLeft + Padding, y + rowHeight / 2);
+    canvas.TextOut(textLeft, y + 1, Fitted(canvas, extra->Name, nameRoom));
+  }
+  if (shown < n) canvas.TextOut(textLeft, Padding + next * rowHeight + 1, ShownCount(shown, n));
   DrawFrame(canvas, boxLeft, 0, width, height);
 }
 
-void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int width, int height) {
+void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int width, int height,
+                     const PlotCurve* extra) {
   using namespace plotcolor;
   if (curves.empty()) return;
   const int th = std::clamp(canvas.TextHeight("Hj"), 1, MaxPlotSide);
   const int rowHeight = th + 2;
   // Clear of the frequency labels along the bottom.
   const int room = height - 2 * Margin - 2 * Padding - th;
-  const int fit = room / rowHeight;
+  int fit = room / rowHeight;
   if (fit < 1) return;
+  if (extra && fit < 2) extra = nullptr;
+  if (extra) --fit;
 
   const std::size_t n = curves.size();
   const std::size_t shown = n <= static_cast<std::size_t>(fit) ? n : static_cast<std::size_t>(fit - 1);
@@ -130,7 +144,9 @@ void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int w
     names.push_back(Fitted(canvas, curves[i].Name, nameRoom));
     textWidth = std::max(textWidth, Measure(canvas, names.back()));
   }
-  const int rows = static_cast<int>(shown) + (shown < n ? 1 : 0);
+  const std::string extraName = extra ? Fitted(canvas, extra->Name, nameRoom) : std::string();
+  if (extra) textWidth = std::max(textWidth, Measure(canvas, extraName));
+  const int rows = static_cast<int>(shown) + (shown < n ? 1 : 0) + (extra ? 1 : 0);
   const int right = width - Margin;
   const int left = right - (2 * Padding + Sample + Gap + textWidth);
   const int top = Margin;
@@ -151,7 +167,13 @@ void PaintPlotLegend(Canvas& canvas, const std::vector<PlotCurve>& curves, int w
     }
     canvas.TextOut(left + Padding + Sample + Gap, y + 1, names[i]);
   }
-  if (shown < n) canvas.TextOut(left + Padding + Sample + Gap, top + Padding + static_cast<int>(shown) * rowHeight + 1, more);
+  int next = static_cast<int>(shown);
+  if (extra) {
+    const int y = top + Padding + next++ * rowHeight;
+    DrawSample(canvas, *extra, left + Padding, y + rowHeight / 2);
+    canvas.TextOut(left + Padding + Sample + Gap, y + 1, extraName);
+  }
+  if (shown < n) canvas.TextOut(left + Padding + Sample + Gap, top + Padding + next * rowHeight + 1, more);
 
   DrawFrame(canvas, left, top, right, bottom);
 }

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "plot/FrequencyPlot.h"
 #include "plot/PlotAxes.h"
 
 namespace kelvaran {
 
-PlotReadout ReadPlotAt(const PlotInput& in, int width, int height, double x, double y) {
+PlotReadout ReadPlotAt(const PlotInput& in, int width, int height, double x, double y, int textHeight) {
   PlotReadout out;
   if (width <= 0 || height <= 0) return out;
   // As PaintFrequencyResponse sizes its box.
@@ -18,7 +19,7 @@ PlotReadout ReadPlotAt(const PlotInput& in, int width, int height, double x, dou
                                             : FrequencyAxis();
   if (axis.Valid()) out.Freq = axis.FrequencyAt(x);
   if (in.Levels) {
-    const LevelAxis levels(in.Levels->Max, in.Levels->Min, H);
+    const LevelAxis levels = PlotLevelAxis(in, H, textHeight);
     if (levels.Valid()) out.Level = levels.LevelAt(y);
   }
   if (in.Curves.empty() || in.Curves.front().Points.size() < 2) return out;

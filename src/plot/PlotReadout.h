@@ -18,7 +18,9 @@ struct PlotReadout {
 };
 
 // (x, y) in the plot's coordinates, for a box of width x height drawn by
-// PaintFrequencyResponse. Nothing for what the plot has no scale for.
-PlotReadout ReadPlotAt(const PlotInput& input, int width, int height, double x, double y);
+// PaintFrequencyResponse with a font of that text height (ascent plus
+// descent; it sizes the note's strip). Nothing for what the plot has no
+// scale for.
+PlotReadout ReadPlotAt(const PlotInput& input, int width, int height, double x, double y, int textHeight = 0);
 
 }  // namespace kelvaran

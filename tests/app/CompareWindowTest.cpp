@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QDir>
@@ -256,6 +257,82 @@ TEST_F(CompareTest, RemoveButtonAndDeleteKeyTakeRowsOut) {
   EXPECT_EQ(Column(CompareTableModel::NameColumn), (QStringList{"c.txt"}));
   ASSERT_EQ(window->Plot().Curves.size(), 1u);
   EXPECT_EQ(window->Plot().Curves[0].Name, "c.txt");
+}
+
+TEST_F(CompareTest, RemovingSeveralRowsOrTheLastAsksFirst) {
+  struct Case {
+    const char* name;
+    int rows;                 // files listed
+    std::vector<int> picked;  // rows selected
+    const char* question;     // none: removed without one
+    bool yes;
+    QStringList left;
+  };
+  const std::vector<Case> cases = {
+      {"one of several", 3, {1}, nullptr, false, {"a.txt", "c.txt"}},
+      {"two of three, No", 3, {0, 2}, "Remove the 2 selected measurements from the comparison?", false,
+       {"a.txt", "b.txt", "c.txt"}},
+      {"two of three, Yes", 3, {0, 2}, "Remove the 2 selected measurements from the comparison?", true, {"b.txt"}},
+      {"all, No", 3, {0, 1, 2}, "Remove all 3 measurements from the comparison?", false, {"a.txt", "b.txt", "c.txt"}},
+      {"all, Yes", 3, {0, 1, 2}, "Remove all 3 measurements from the comparison?", true, {}},
+      {"the last one, No", 1, {0}, "Remove the last measurement, a.txt, from the comparison?", false, {"a.txt"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();  // a new window
+    QStringList paths;
+    for (int i = 0; i < c.rows; ++i) paths << Write(QString(QChar('a' + i)) + ".txt", Export(31, 80.0 - i));
+    Add(paths);
+    for (int r : c.picked)
+      window->Table()->selectionModel()->select(window->Table()->model()->index(r, 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    questions.clear();
+    yes = c.yes;
+    QTest::keyClick(window->Table(), Qt::Key_Delete);
+    EXPECT_EQ(questions, c.question ? std::vector<QString>{c.question} : std::vector<QString>{}) << c.name;
+    EXPECT_EQ(Column(CompareTableModel::NameColumn), c.left) << c.name;
+    EXPECT_EQ(static_cast<int>(window->Plot().Curves.size()), c.left.size()) << c.name;
+  }
+  // The Remove button asks the same.
+  window->Table()->selectAll();
+  questions.clear();
+  window->findChild<QPushButton*>("RemoveButton")->click();
+  EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(CompareTest, CtrlACtrlCCopiesTheSelectedRowsWithTheHeader) {
+  Add({Write("a.txt", Export(31, 80.0)), Write("b.txt", Export(31, 70.0)), Write("c.txt", Export(31, 60.0))});
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  QTableView* table = window->Table();
+  table->setFocus();
+  QTest::keySequence(table, QKeySequence::SelectAll);
+  QApplication::clipboard()->clear();
+  QTest::keySequence(table, QKeySequence::Copy);
+  const QString all = QApplication::clipboard()->text();
+  EXPECT_EQ(all, window->TableText());
+  const QStringList lines = all.split('\n');
+  ASSERT_EQ(lines.size(), 5);  // header, three rows, and the end of the last line
+  EXPECT_TRUE(lines[0].startsWith("Name\tPoints\tWindow\t")) << lines[0].toStdString();
+  EXPECT_TRUE(lines[2].startsWith("b.txt\t31\t")) << lines[2].toStdString();
+  EXPECT_EQ(lines[1].count('\t'), lines[0].count('\t'));
+
+  // Sorted by the mean, lowest first: the rows as the view shows them.
+  table->sortByColumn(MeanColumn, Qt::AscendingOrder);
+  table->clearSelection();
+  table->selectionModel()->select(table->model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  table->selectionModel()->select(table->model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QTest::keySequence(table, QKeySequence::Copy);
+  const QStringList picked = QApplication::clipboard()->text().split('\n');
+  ASSERT_EQ(picked.size(), 4);
+  EXPECT_EQ(picked[0], lines[0]);
+  EXPECT_EQ(picked[1], lines[3]);  // c.txt
+  EXPECT_EQ(picked[2], lines[1]);  // a.txt
+
+  // Nothing selected: the clipboard keeps what it had.
+  table->clearSelection();
+  QApplication::clipboard()->setText("kept");
+  QTest::keySequence(table, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(), "kept");
 }
 
 TEST_F(CompareTest, AFileRewrittenOnDiskReloadsByItself) {

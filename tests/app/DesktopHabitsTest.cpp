@@ -12,10 +12,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSettings>
+#include <QTableView>
 #include <QUrl>
 #include <QWindow>
 
 #include "AppFixture.h"
+#include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
 #include "app/LineListModel.h"
 #include "measure/read/NumberText.h"
@@ -69,6 +71,31 @@ TEST_F(DesktopTest, OneDroppedFileOpensSeveralGoToTheComparison) {
   EXPECT_TRUE(window->Comparison()->isVisible());
   EXPECT_EQ(window->Comparison()->windowTitle(), "Compare Measurements");
   EXPECT_EQ(window->Comparison()->RowCount(), 2);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DesktopTest, TheComparisonOpensWithTheMainWindowsFileAsItsFirstRow) {
+  const auto compare = [this] { window->findChild<QAction*>("MI_CompareMeasurements")->trigger(); };
+  const auto names = [this] {
+    QStringList shown;
+    const QAbstractItemModel* view = window->Comparison()->Table()->model();
+    for (int r = 0; r < view->rowCount(); ++r) shown << view->index(r, CompareTableModel::NameColumn).data().toString();
+    return shown;
+  };
+  compare();  // nothing open: an empty comparison
+  ASSERT_NE(window->Comparison(), nullptr);
+  EXPECT_EQ(window->Comparison()->RowCount(), 0);
+  window->Comparison()->hide();
+
+  Open(WriteFile("open.txt", MeasurementText(Freqs(40))));
+  compare();
+  EXPECT_TRUE(window->Comparison()->isVisible());
+  EXPECT_EQ(names(), QStringList{"open.txt"});
+  // Files added after it follow it; asked again, the list stays as it is.
+  window->Comparison()->AddFiles({WriteFile("other.txt", MeasurementText(Freqs(50)))});
+  Open(WriteFile("third.txt", MeasurementText(Freqs(45))));
+  compare();
+  EXPECT_EQ(names(), (QStringList{"open.txt", "other.txt"}));
   EXPECT_TRUE(errors.empty());
 }
 

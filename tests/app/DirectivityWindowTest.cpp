@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -187,6 +188,42 @@ TEST_F(DirectivityTest, ExportPlotWritesTheChartAloneOrWithTheMaps) {
   ASSERT_FALSE(requests.empty());
   EXPECT_EQ(requests.front().Title, "Export Plot");
   EXPECT_TRUE(requests.front().Filter.contains("*.svg"));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(DirectivityTest, CtrlCCopiesAndCtrlEExportsAsInTheMainWindow) {
+  DirectivityWindow* w = window->OpenDirectivitySet(set);
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }));
+  const QString png = dir.filePath("keys.png");
+  window->FileDialog = [this, png](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
+    requests.push_back(request);
+    return png;
+  };
+  const std::string text = ReportText(set, EarlyReflectionsConvention::Standard);
+  for (const char* focus : {"ConventionBox", "DirectivityChart", "SetDetails"}) {
+    auto* widget = w->findChild<QWidget*>(focus);
+    widget->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(widget, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), text) << focus;
+    QFile::remove(png);
+    requests.clear();
+    QTest::keyClick(widget, Qt::Key_E, Qt::ControlModifier);
+    ASSERT_EQ(requests.size(), 1u) << focus;
+    EXPECT_EQ(requests.front().Title, "Export Plot");
+    EXPECT_FALSE(QImage(png).isNull()) << focus;
+  }
+  // Text picked in the details is what Ctrl+C copies there, as in any text box.
+  auto* details = w->findChild<QPlainTextEdit*>("SetDetails");
+  details->setFocus();
+  QTextCursor cursor = details->textCursor();
+  cursor.setPosition(0);
+  cursor.setPosition(5, QTextCursor::KeepAnchor);
+  details->setTextCursor(cursor);
+  QTest::keyClick(details, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), details->toPlainText().left(5));
   EXPECT_TRUE(errors.empty());
 }
 

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTableWidget>
 
 #include "AppFixture.h"
@@ -60,6 +62,58 @@ TEST_F(WindowTest, FieldMetricsFollowTheFileAndTheLimits) {
   const QString copied = QApplication::clipboard()->text();
   EXPECT_TRUE(copied.contains("SM, straight-line fit")) << copied.toStdString();
   EXPECT_TRUE(copied.contains("Centre Hz\tLo Hz")) << copied.toStdString();
+}
+
+TEST_F(WindowTest, FieldMetricsClosesOnEscapeFromWhereverTheFocusIs) {
+  Open(WriteFile("tilt.txt", TiltText()));
+  for (const char* focus : {"FieldMetricsTable", "BandTable", "BandsPerOctave", "CopyButton"}) {
+    window->findChild<QAction*>("MI_FieldMetrics")->trigger();
+    FieldMetricsWindow* metrics = window->FieldMetrics();
+    ASSERT_TRUE(metrics->isVisible()) << focus;
+    // The main window's own check would pass for its transient child.
+    metrics->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == metrics; })) << focus;
+    auto* widget = metrics->findChild<QWidget*>(focus);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    EXPECT_FALSE(metrics->isVisible()) << focus;
+  }
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(WindowTest, FieldMetricsOpensBesideTheMainWindowAndOnItsScreen) {
+  const QRect area = window->screen()->availableGeometry();
+  window->findChild<QAction*>("MI_FieldMetrics")->trigger();
+  FieldMetricsWindow* metrics = window->FieldMetrics();
+  const auto onScreen = [&] { return area.contains(metrics->frameGeometry()); };
+  EXPECT_TRUE(onScreen()) << area.width() << "x" << area.height();
+
+  // Small enough windows on a side with room: beside it, no overlap, tops level.
+  window->setMinimumSize(0, 0);
+  metrics->setMinimumSize(0, 0);
+  const int w = area.width() / 4;
+  struct Case {
+    const char* name;
+    int mainLeft;
+    bool right;  // where the metrics window goes
+  };
+  for (const Case& c : {Case{"main at the left", area.left() + 10, true},
+                        Case{"main at the right", area.right() + 1 - w - 10, false}}) {
+    window->setGeometry(c.mainLeft, area.top() + 40, w, area.height() / 2);
+    metrics->resize(w, area.height() / 3);
+    metrics->PlaceBeside(*window);
+    const QRect main = window->frameGeometry(), beside = metrics->frameGeometry();
+    EXPECT_FALSE(main.intersects(beside)) << c.name;
+    EXPECT_EQ(beside.left() > main.right(), c.right) << c.name;
+    EXPECT_EQ(beside.top(), main.top()) << c.name;
+    EXPECT_TRUE(onScreen()) << c.name;
+  }
+  // No room on either side: still wholly on the screen.
+  window->setGeometry(area.left() + area.width() / 4, area.top() + area.height() / 2, area.width() / 2,
+                      area.height() / 2 - 10);
+  metrics->resize(area.width() / 2, area.height() * 2 / 3);
+  metrics->PlaceBeside(*window);
+  EXPECT_TRUE(onScreen());
 }
 
 }  // namespace

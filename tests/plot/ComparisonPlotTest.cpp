@@ -13,6 +13,7 @@
 #include "plot/FrequencyPlot.h"
 #include "plot/MeasurementPlot.h"
 #include "plot/PlotAxes.h"
+#include "plot/PlotColors.h"
 #include "plot/PlotLegend.h"
 #include "PlotFixtures.h"
 #include "plot/PlotReadout.h"
@@ -134,11 +135,13 @@ TEST(ComparisonPlot, ALegendTooLongForTheBoxEndsInACountAndCutsLongNames) {
   series[0].name = std::string(500, 'n');
   PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, false);
   input.LegendAt = LegendPlace::TopRight;  // the box over the curves, as other plots may still ask
-  // 14-pixel text, 16-pixel rows: a 200-pixel box holds 10 rows.
+  // 14-pixel text, 16-pixel rows: a 200-pixel box holds 10 rows, the
+  // mean line's kept among them.
   const std::vector<CanvasOp> ops = Paint(input, W, 200);
-  EXPECT_TRUE(HasText(ops, "+41 more"));
-  EXPECT_TRUE(HasText(ops, "m8"));
-  EXPECT_FALSE(HasText(ops, "m9"));
+  EXPECT_TRUE(HasText(ops, "+42 more"));
+  EXPECT_TRUE(HasText(ops, "m7"));
+  EXPECT_FALSE(HasText(ops, "m8"));
+  EXPECT_TRUE(HasText(ops, "Mean level"));
   const std::string cut = std::string(W / 3 / 6 - 3, 'n') + "...";  // 6-pixel characters, a third of the width
   EXPECT_TRUE(HasText(ops, cut));
   // Nothing of the legend leaves the box, and a box too low gets none.
@@ -193,10 +196,11 @@ TEST(ComparisonPlot, FiveHundredNamesListTheSelectedFirstWithACount) {
   curves[499].Highlighted = true;
   const PlotInput input = ComparisonPlotInput(curves, std::nullopt, false);
   const std::vector<CanvasOp> ops = Paint(input);
-  // 14-pixel text in 16-pixel rows: 300 - 8 pixels hold 18 rows, the last the count.
-  for (const char* shown : {"m250", "m499", "m0", "m14"}) EXPECT_TRUE(HasText(ops, shown)) << shown;
-  EXPECT_FALSE(HasText(ops, "m15"));
-  EXPECT_TRUE(HasText(ops, "17 of 500 shown"));
+  // 14-pixel text in 16-pixel rows: 300 - 8 pixels hold 18 rows, the last
+  // two the mean line's and the count.
+  for (const char* shown : {"m250", "m499", "m0", "m13", "Mean level"}) EXPECT_TRUE(HasText(ops, shown)) << shown;
+  EXPECT_FALSE(HasText(ops, "m14"));
+  EXPECT_TRUE(HasText(ops, "16 of 500 shown"));
   for (const CanvasOp& op : ops) EXPECT_EQ(op.text.find("more"), std::string::npos) << op.text;
   // The selected curves are drawn last, wider, over the rest.
   const std::vector<const CanvasOp*> lines = CurveLines(ops);
@@ -205,6 +209,57 @@ TEST(ComparisonPlot, FiveHundredNamesListTheSelectedFirstWithACount) {
   EXPECT_EQ(lines[lines.size() - 1]->penWidth, 3);
   EXPECT_EQ(lines[lines.size() - 3]->color, ComparisonColor(250));
   EXPECT_EQ(lines.front()->penWidth, 1);
+}
+
+// The text of the legend row named `name` and the pen passes of its sample.
+struct LegendRow {
+  const CanvasOp* text = nullptr;
+  std::vector<std::pair<Rgb, int>> passes;
+};
+
+LegendRow RowNamed(const std::vector<CanvasOp>& ops, const std::string& name) {
+  LegendRow row;
+  for (const CanvasOp& op : ops)
+    if (op.kind == CanvasOp::Kind::Text && op.text == name) row.text = &op;
+  if (!row.text) return row;
+  // Samples are two-point strokes ending a gap left of the name, across its row.
+  for (const CanvasOp* op : OpsOf(ops, CanvasOp::Kind::Polyline)) {
+    if (op->points.size() != 2 || op->points[0].y != op->points[1].y) continue;
+    const double y = op->points[0].y, right = op->points[1].x;
+    if (right < row.text->points[0].x && right > row.text->points[0].x - 10 && y > row.text->points[0].y &&
+        y < row.text->points[0].y + 16)
+      row.passes.push_back({op->color, op->penWidth});
+  }
+  return row;
+}
+
+TEST(ComparisonPlot, TheMeanLineHasALegendRowAfterTheCurvesDrawnWithItsPen) {
+  const std::vector<Series> series = {MakeSeries("woofer.txt", 20.0, 20000.0, 60, 70.0, 71.0),
+                                      MakeSeries("tweeter.txt", 20.0, 20000.0, 60, 60.0, 61.0)};
+  const std::vector<std::pair<Rgb, int>> meanPen = {{plotcolor::White, 7}, {plotcolor::Pink, 3}, {plotcolor::Red, 1}};
+  for (const bool aligned : {false, true}) {
+    for (const LegendPlace place : {LegendPlace::Beside, LegendPlace::TopRight}) {
+      PlotInput input = ComparisonPlotInput(Curves(series), std::nullopt, aligned);
+      input.LegendAt = place;
+      const std::vector<CanvasOp> ops = Paint(input);
+      const LegendRow mean = RowNamed(ops, "Mean level");
+      ASSERT_TRUE(mean.text) << aligned;
+      EXPECT_EQ(mean.passes, meanPen);
+      for (const std::string name : {"woofer.txt", "tweeter.txt"}) {
+        const LegendRow curve = RowNamed(ops, name);
+        ASSERT_TRUE(curve.text) << name;
+        EXPECT_LT(curve.text->points[0].y, mean.text->points[0].y) << name;
+        EXPECT_EQ(curve.text->points[0].x, mean.text->points[0].x) << name;
+      }
+    }
+  }
+  // No curves, no mean line and no legend; a plot that names no mean line
+  // lists only its curves.
+  EXPECT_FALSE(HasText(Paint(ComparisonPlotInput({}, std::nullopt, false)), "Mean level"));
+  PlotInput unnamed = ComparisonPlotInput(Curves(series), std::nullopt, false);
+  unnamed.MeanName.reset();
+  EXPECT_FALSE(HasText(Paint(unnamed), "Mean level"));
+  EXPECT_TRUE(HasText(Paint(unnamed), "woofer.txt"));
 }
 
 TEST(ComparisonPlot, TheLevelAxisIsDbSplWithTheLevelsUnlessAligned) {

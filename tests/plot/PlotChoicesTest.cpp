@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 
 #include "PlotFixtures.h"
 #include "RecordingCanvas.h"
@@ -11,6 +12,7 @@
 #include "plot/MeasurementPlot.h"
 #include "plot/PlotAxes.h"
 #include "plot/PlotColors.h"
+#include "plot/PlotReadout.h"
 
 namespace kelvaran {
 namespace {
@@ -72,6 +74,46 @@ TEST(PlotChoices, ADisplaySmoothingReplacesTheMeasuredCurveAndSaysSo) {
   EXPECT_EQ(input.Curves[1].Points[10].Level, m.Reference[10]);  // the report's reference stays
   const std::vector<CanvasOp> ops = Paint(input);
   EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const CanvasOp& op) { return op.text == "Smoothing: 1/3 octave, power average"; }));
+}
+
+TEST(PlotChoices, TheSmoothingNoteHasAStripAboveEveryCurveAndTheReadoutFollows) {
+  const auto m = plotfixtures::HandSetMeasurement();
+  PlotChoices choices;
+  // The measured curve, with a peak at the scale's top under the note.
+  const std::span<const double> measured = m.Points.Levels();
+  choices.Shown.assign(measured.begin(), measured.end());
+  choices.Shown[990] = m.Figures.AllMaxSpl;
+  choices.ShownNote = "Smoothing: 1/3 octave, power average";
+  const PlotInput input = PlotInputFor(m.Points, m.Reference, m.Figures, choices);
+  const std::vector<CanvasOp> ops = Paint(input);
+  const auto isNote = [&](const CanvasOp& op) { return op.text == *choices.ShownNote; };
+  const auto note = std::find_if(ops.begin(), ops.end(), isNote);
+  ASSERT_NE(note, ops.end());
+  const double noteBottom = note->points[0].y + 14;  // the recording canvas's text height
+  double top = 300.0;
+  for (const Rgb color : {plotcolor::Blue, plotcolor::Black})
+    for (const CanvasOp* curve : InColor(ops, color))
+      for (const Point& p : curve->points) top = std::min(top, p.y);
+  // Clear of the note by more than the curves' white margin of 2 pixels.
+  EXPECT_GT(top, noteBottom + 2);
+  EXPECT_NEAR(top, 18.0, 1e-9);  // the scale's top on row TH + 4
+
+  // The pointer reads the levels where they are drawn.
+  const double maxLevel = input.Levels->Max;
+  const PlotReadout at = ReadPlotAt(input, 999, 300, 500, 18.0, 14);
+  ASSERT_TRUE(at.Level);
+  EXPECT_NEAR(*at.Level, maxLevel, 1e-9);
+  EXPECT_NEAR(*ReadPlotAt(input, 999, 300, 500, 300.0, 14).Level, input.Levels->Min, 1e-9);
+
+  // Without the note, the scale is today's: its top on row 0.
+  EXPECT_NEAR(*ReadPlotAt(PlotInputFor(m.Points, m.Reference, m.Figures), 999, 300, 500, 0.0, 14).Level, maxLevel,
+              1e-9);
+  // A box too low to spare the strip keeps the note over the curves.
+  RecordingCanvas low;
+  PaintFrequencyResponse(low, input, 999, 60);
+  EXPECT_TRUE(std::any_of(low.ops.begin(), low.ops.end(), isNote));
+  EXPECT_EQ(NoteStrip(input, 60, 14), 0);
+  EXPECT_EQ(NoteStrip(input, 300, 14), 18);
 }
 
 }  // namespace
