@@ -92,7 +92,7 @@ constexpr const char* Help =
     "A band is exactly the points inside it in every format; --low and --high\n"
     "pick the window the way the window's limit commands do. A band or window\n"
     "with fewer than 10 points is an error of that band alone (text: the error\n"
-    "log, exit status 1).\n"
+    "log, the count of points on stderr, exit status 1).\n"
     "\n"
     "CSV columns: path, status, error, hint, point_count, first_hz, last_hz,\n"
     "band_low_hz, band_high_hz, band_points, band_first_hz, band_last_hz,\n"
