@@ -166,7 +166,7 @@ std::vector<std::string> MeasurementSession::Warnings() const { return WarningsO
 
 std::optional<std::string> MeasurementSession::ReadWarning() const {
   if (!analysis_.Cut) return std::nullopt;
-  return TextCutWarning(*analysis_.Cut);
+  return TextCutWarning(*analysis_.Cut, analysis_.Ready());
 }
 
 CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
