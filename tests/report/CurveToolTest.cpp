@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "batch/MeasurementCurve.h"
+#include "measure/compute/CurveText.h"
 #include "measure/compute/Smoothing.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"
@@ -75,6 +76,26 @@ TEST_F(CurveTool, AlignmentGridsAndSmoothingAreSaidInTheHeader) {
   const Response back = ReadBack(Out());
   EXPECT_LE(back.freq.back(), 5000.0);  // the range both share
   for (double db : back.db) EXPECT_NEAR(db, 80.0, 1e-9);
+}
+
+// The header says what was done: one measurement in the singular, and an
+// alignment band cut to the range the files share, with a note.
+TEST_F(CurveTool, TheHeaderNamesWhatWasAveraged) {
+  const std::string low = dir.Write("low.txt", Export(80)), high = dir.Write("high.txt", Export(70, 0, 60, 5000));
+  const auto one = RunReportTool({"--average", "rms", "-o", Out(), low});
+  EXPECT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(test::ReadBytes(Out()).rfind("* Average of 1 measurement, by kelvaran-report ", 0), 0u);
+
+  const auto cut = RunReportTool({"--average", "db", "--align-band", "200-8000", "-o", Out(), low, high});
+  EXPECT_EQ(cut.exitCode, 0) << cut.err;
+  const std::string top = HzText(ReadBack(Out()).freq.back());  // the first's last point up to 5 kHz
+  const std::string note = "the alignment band 200-8000 Hz reaches beyond the range all the measurements share, so "
+                           "the levels were aligned over 200-" + top + " Hz";
+  EXPECT_NE(cut.err.find("kelvaran-report: note: " + note + ".\n"), std::string::npos) << cut.err;
+  const std::string bytes = test::ReadBytes(Out());
+  for (const std::string& line : {"* Level alignment: each shifted to the first's mean level over 200-" + top + " Hz (",
+                                  "* Note: " + note + "\n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line << "\n" << bytes.substr(0, 800);
 }
 
 TEST_F(CurveTool, ExportCurveWritesTheSmoothedCurve) {
