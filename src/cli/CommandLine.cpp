@@ -82,7 +82,7 @@ constexpr const char* Help =
     "                           (Variable), psy (Psychoacoustic, a cubic mean) or\n"
     "                           erb; never the 20-line report\n"
     "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
-    "                           or db\n"
+    "                           or db; psy takes cubic, its own default\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
     "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
     "  -q, --quiet              no progress line\n"
@@ -255,10 +255,17 @@ std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) 
   c.smoothing = ParseSmoothing(*t.smooth);
   if (!c.smoothing)
     return "--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb, not \"" + *t.smooth + "\"";
-  if (t.smoothDomain) {
+  // Each kind has its default domain: power, and for psy the cubic mean,
+  // which psy may be given by name. Only a domain the kind cannot take is refused.
+  const bool psy = c.smoothing->kind == SmoothingKind::Psychoacoustic;
+  if (t.smoothDomain && *t.smoothDomain == "cubic") {
+    if (!psy) return "--smooth-domain cubic is the mean of --smooth psy alone; " + *t.smooth + " takes power, amplitude or db";
+  } else if (t.smoothDomain) {
     const auto domain = ParseSmoothingDomain(*t.smoothDomain);
-    if (!domain) return "--smooth-domain takes power, amplitude or db, not \"" + *t.smoothDomain + "\"";
-    if (c.smoothing->kind == SmoothingKind::Psychoacoustic) return "--smooth psy always takes the cubic mean; leave out --smooth-domain";
+    if (!domain) return "--smooth-domain takes power, amplitude, db or (with psy) cubic, not \"" + *t.smoothDomain + "\"";
+    if (psy)
+      return "--smooth psy takes the cubic mean, its default, not the " + *t.smoothDomain +
+             " one; leave out --smooth-domain or give cubic";
     c.smoothing->domain = *domain;
   }
   return std::nullopt;
