@@ -225,12 +225,13 @@ CommandResult MeasurementSession::Calculate(std::int32_t previousLow, std::int32
   return Changed(Guarded([&]() -> CommandResult {
     if (status_ != StatusOk && status_ != StatusReset) return {};
     WindowResults next = figures_;
-    std::optional<Fault> fault;
     WindowReport window;
-    if (const auto thrown = CatchFault([&] { window = ComputeWindow(analysis_, WindowRequest{WindowRule::Limits, low_, high_}, &next); }))
-      fault = *thrown;
-    else if (window.Failure)
-      fault = *window.Failure;
+    TextList lines;
+    std::optional<Fault> fault = CatchFault([&] {
+      window = ComputeWindow(analysis_, WindowRequest{WindowRule::Limits, low_, high_}, &next);
+      if (window.Results) lines = ReportLines(fileName_, next, separator_);
+    });
+    if (!fault && window.Failure) fault = window.Failure;
     if (fault) {
       low_ = previousLow;
       high_ = previousHigh;
@@ -242,7 +243,7 @@ CommandResult MeasurementSession::Calculate(std::int32_t previousLow, std::int32
       return {};
     }
     SetStatus(StatusOk);
-    statsLines_ = ReportLines(fileName_, figures_, separator_);
+    statsLines_ = std::move(lines);
     return {true, {}, {}};
   }));
 }
