@@ -23,15 +23,23 @@ std::string AverageExportText(const AverageRequest& request, const std::vector<s
   const std::string smoothing =
       request.smoothing ? SmoothingName(*request.smoothing) + ", applied to each input before averaging" : "None";
   std::vector<std::string> header = {
-      "Average of " + std::to_string(paths.size()) + " measurements, by " + request.madeBy,
+      "Average of " + std::to_string(paths.size()) + (paths.size() == 1 ? " measurement" : " measurements") + ", by " +
+          request.madeBy,
       "Source: " + inputs,
       "Method: " + AverageMethodName(request.method),
-      "Level alignment: " + LevelAlignmentName(request.alignment) +
+      "Level alignment: " + LevelAlignmentName(r.alignment) +
           (request.alignment.kind == LevelAlignment::Kind::None ? "" : " (offsets " + OffsetsText(r.offsetsDb) + ")"),
       "Smoothing: " + smoothing,
       "Frequency range common to all: " + HzText(r.curve.freq.front()) + "-" + HzText(r.curve.freq.back()) + " Hz",
   };
   if (request.method != AverageMethod::Vector) header.push_back("Phase: 0, not averaged");
+  const LevelAlignment& asked = request.alignment;
+  if (asked.kind == LevelAlignment::Kind::Band && (r.alignment.loHz != asked.loHz || r.alignment.hiHz != asked.hiHz)) {
+    notes.push_back("the alignment band " + HzText(asked.loHz) + "-" + HzText(asked.hiHz) +
+                    " Hz reaches beyond the range all the measurements share, so the levels were aligned over " +
+                    HzText(r.alignment.loHz) + "-" + HzText(r.alignment.hiHz) + " Hz");
+    header.push_back("Note: " + notes.back());
+  }
   for (std::size_t k : r.regridded) {
     notes.push_back(paths[k] + " lies on other frequencies than " + paths.front() +
                     " and was interpolated onto them (straight in log frequency)");

@@ -85,7 +85,7 @@ void DescribeFile(FileReport& report, const Analysis& a, const ReportOptions& op
   report.metadata = MetadataToUtf8(MetadataOf(a));
   // The header's warnings are the tables'; a text cut short is worth a line in any format.
   if (options.format != OutputFormat::Text) report.warnings = WarningsToUtf8(WarningsOf(a));
-  else if (a.Cut) report.warnings = ToUtf8({TextCutWarning(*a.Cut)}, true);
+  else if (a.Cut) report.warnings = ToUtf8({TextCutWarning(*a.Cut, a.Ready())}, true);
   report.lenientNotes = ToUtf8(a.LenientNotes, true);
   if (options.format != OutputFormat::Text || options.metrics) {
     report.fieldMetrics = ComputeFieldMetrics(points.Freq, points.Spl);

@@ -7,8 +7,9 @@ std::string FileErrorText(const FileReport& report, bool text, bool batch) {
   std::string out;
   const bool fileError = report.status == FileStatus::ImportError || (!text && report.status == FileStatus::ErrorLog);
   if (fileError && report.error) out += prefix + *report.error + "\n";
+  // The error log on stdout does not say how many points the window held.
   for (const auto& band : report.bands) {
-    if (text && band.errorKind && band.error) out += prefix + *band.error + "\n";
+    if (text && band.error) out += prefix + *band.error + "\n";
   }
   if (report.hint) out += prefix + "Hint: " + *report.hint + "\n";
   if (text) {

@@ -82,7 +82,7 @@ constexpr const char* Help =
     "                           (Variable), psy (Psychoacoustic, a cubic mean) or\n"
     "                           erb; never the 20-line report\n"
     "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
-    "                           or db\n"
+    "                           or db; psy takes cubic, its own default\n"
     "  --force                  replace an output file that is read-only (or that\n"
     "                           you may not write: with a new file of your own)\n"
     "  -r, --recursive          folders: their subfolders' *.txt files too\n"
@@ -94,7 +94,7 @@ constexpr const char* Help =
     "A band is exactly the points inside it in every format; --low and --high\n"
     "pick the window the way the window's limit commands do. A band or window\n"
     "with fewer than 10 points is an error of that band alone (text: the error\n"
-    "log, exit status 1).\n"
+    "log, the count of points on stderr, exit status 1).\n"
     "\n"
     "CSV columns: path, status, error, hint, point_count, first_hz, last_hz,\n"
     "band_low_hz, band_high_hz, band_points, band_first_hz, band_last_hz,\n"
@@ -258,10 +258,17 @@ std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) 
   c.smoothing = ParseSmoothing(*t.smooth);
   if (!c.smoothing)
     return "--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb, not \"" + *t.smooth + "\"";
-  if (t.smoothDomain) {
+  // Each kind has its default domain: power, and for psy the cubic mean,
+  // which psy may be given by name. Only a domain the kind cannot take is refused.
+  const bool psy = c.smoothing->kind == SmoothingKind::Psychoacoustic;
+  if (t.smoothDomain && *t.smoothDomain == "cubic") {
+    if (!psy) return "--smooth-domain cubic is the mean of --smooth psy alone; " + *t.smooth + " takes power, amplitude or db";
+  } else if (t.smoothDomain) {
     const auto domain = ParseSmoothingDomain(*t.smoothDomain);
-    if (!domain) return "--smooth-domain takes power, amplitude or db, not \"" + *t.smoothDomain + "\"";
-    if (c.smoothing->kind == SmoothingKind::Psychoacoustic) return "--smooth psy always takes the cubic mean; leave out --smooth-domain";
+    if (!domain) return "--smooth-domain takes power, amplitude, db or (with psy) cubic, not \"" + *t.smoothDomain + "\"";
+    if (psy)
+      return "--smooth psy takes the cubic mean, its default, not the " + *t.smoothDomain +
+             " one; leave out --smooth-domain or give cubic";
     c.smoothing->domain = *domain;
   }
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "formats/FigureText.h"
 #include "formats/SpinFormatWriters.h"
+#include "measure/render/ErrorText.h"
 
 namespace kelvaran {
 
@@ -27,9 +28,11 @@ class SpinMarkdownWriter final : public SpinFormatWriter {
       if (r.analysis) row += FixedText(value, decimals);
       row += " |";
     }
+    // The warnings in full, as the report's Note column has them: a count told nothing.
     std::string note = r.error ? *r.error : std::string();
-    if (r.analysis && !r.analysis->warnings.empty())
-      note = std::to_string(r.analysis->warnings.size()) + (r.analysis->warnings.size() == 1 ? " warning" : " warnings");
+    if (r.analysis) {
+      for (const auto& warning : r.analysis->warnings) note.append(note.empty() ? "" : " ").append(SentenceText(warning));
+    }
     return row + " " + MarkdownCell(note) + " |\n";
   }
 };

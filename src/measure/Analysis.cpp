@@ -155,8 +155,11 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
 HeaderMetadata MetadataOf(const Analysis& a) { return ParseHeaderMetadata(a.Parsed.RawLines); }
 
 std::vector<std::string> WarningsOf(const Analysis& a) {
-  std::vector<std::string> warnings = MetadataWarnings(MetadataOf(a));
-  if (a.Cut) warnings.push_back(TextCutWarning(*a.Cut));
+  // Without figures the header's warnings qualify nothing; a cut still says
+  // what was not read.
+  std::vector<std::string> warnings;
+  if (a.Ready()) warnings = MetadataWarnings(MetadataOf(a));
+  if (a.Cut) warnings.push_back(TextCutWarning(*a.Cut, a.Ready()));
   return warnings;
 }
 

@@ -93,7 +93,7 @@ WindowReport ComputeWindow(const Analysis& analysis, const WindowRequest& reques
 // The header lines' metadata, and what it means for the figures.
 HeaderMetadata MetadataOf(const Analysis& analysis);
 // What makes the figures less than they seem: the header's warnings, then a
-// text cut short by a NUL byte.
+// text cut short by a NUL byte. Without figures (no points), only the cut.
 std::vector<std::string> WarningsOf(const Analysis& analysis);
 
 }  // namespace kelvaran

@@ -166,7 +166,7 @@ std::vector<std::string> MeasurementSession::Warnings() const { return WarningsO
 
 std::optional<std::string> MeasurementSession::ReadWarning() const {
   if (!analysis_.Cut) return std::nullopt;
-  return TextCutWarning(*analysis_.Cut);
+  return TextCutWarning(*analysis_.Cut, analysis_.Ready());
 }
 
 CommandResult MeasurementSession::OpenLines(const std::string& path, TextList displayed, TextList raw) {
@@ -217,18 +217,33 @@ std::optional<int> MeasurementSession::LineToSelect(int lineAtPoint) const {
 }
 
 // The limit commands' window again. Fewer than 10 points, or none at or
-// above the low limit, ends in Status 2 with the error log appended.
-CommandResult MeasurementSession::Calculate() {
+// above the low limit, ends in Status 2 with the error log appended. A fault
+// changes nothing: the figures are computed into a copy and the limits go
+// back, so the plot, the Field Metrics and the title keep agreeing with the
+// report still shown.
+CommandResult MeasurementSession::Calculate(std::int32_t previousLow, std::int32_t previousHigh) {
   return Changed(Guarded([&]() -> CommandResult {
     if (status_ != StatusOk && status_ != StatusReset) return {};
-    const WindowReport window = ComputeWindow(analysis_, WindowRequest{WindowRule::Limits, low_, high_}, &figures_);
-    if (window.Failure) return Failed(*window.Failure);
+    WindowResults next = figures_;
+    WindowReport window;
+    TextList lines;
+    std::optional<Fault> fault = CatchFault([&] {
+      window = ComputeWindow(analysis_, WindowRequest{WindowRule::Limits, low_, high_}, &next);
+      if (window.Results) lines = ReportLines(fileName_, next, separator_);
+    });
+    if (!fault && window.Failure) fault = window.Failure;
+    if (fault) {
+      low_ = previousLow;
+      high_ = previousHigh;
+      return Failed(*fault);
+    }
+    figures_ = std::move(next);
     if (!window.Results) {
       SetStatus(StatusTooFewPoints);
       return {};
     }
     SetStatus(StatusOk);
-    statsLines_ = ReportLines(fileName_, figures_, separator_);
+    statsLines_ = std::move(lines);
     return {true, {}, {}};
   }));
 }
@@ -243,6 +258,7 @@ CommandResult MeasurementSession::SetLimitFromLine(int selectedLine, bool low) {
   if (i > points.Size() - 1) i = points.Size() - 1;
   const double f = points.Freq[static_cast<std::size_t>(i)];
   if (!(f > 0)) return {};
+  const std::int32_t previousLow = low_, previousHigh = high_;
   if (low) {
     // Below the high limit, so within the 32-bit range; otherwise 20 Hz.
     low_ = high_ > f ? static_cast<std::int32_t>(std::floor(f)) : 20;
@@ -254,7 +270,7 @@ CommandResult MeasurementSession::SetLimitFromLine(int selectedLine, bool low) {
   } else {
     high_ = static_cast<std::int32_t>(std::ceil(f));
   }
-  return Calculate();
+  return Calculate(previousLow, previousHigh);
 }
 
 CommandResult MeasurementSession::SetLowLimitFromLine(int selectedLine) {
@@ -267,9 +283,10 @@ CommandResult MeasurementSession::SetHighLimitFromLine(int selectedLine) {
 
 CommandResult MeasurementSession::SetLimits(std::int32_t low, std::int32_t high) {
   if (status_ != StatusOk) return {};
+  const std::int32_t previousLow = low_, previousHigh = high_;
   low_ = low;
   high_ = high;
-  return Calculate();
+  return Calculate(previousLow, previousHigh);
 }
 
 std::optional<std::string> MeasurementSession::ClipboardText() const {

@@ -25,7 +25,8 @@ enum StatusCode : std::int32_t {
 };
 
 // The outcome of a command. Error is a message for the user, without a
-// closing full stop; the state then stays as far as the command had got.
+// closing full stop; the state then stays as far as the command had got,
+// except that a limit command with a fault changes nothing at all.
 struct CommandResult {
   bool Repaint = false;  // new results: the plot should be drawn again
   std::optional<std::string> Error;
@@ -77,7 +78,8 @@ class MeasurementSession {
   CommandResult SetLowLimitFromLine(int selectedLine);
   CommandResult SetHighLimitFromLine(int selectedLine);
   // Both limits at once, as whole Hz, then the statistics again (only while
-  // the results are valid).
+  // the results are valid). A fault while computing leaves the limits, the
+  // figures and the report as they were.
   CommandResult SetLimits(std::int32_t low, std::int32_t high);
 
   // After an open that gave no report (Status 1 or 2, an arithmetic fault or
@@ -96,8 +98,8 @@ class MeasurementSession {
   std::int32_t Status() const { return status_; }
   bool HasResults() const { return status_ == StatusOk; }
   std::optional<WindowResults> Results() const;
-  // The figures as the plot draws them: after a fault while computing a new
-  // window, what was computed before it (meaningful while HasResults()).
+  // The figures as the plot draws them: the report's while HasResults(); after
+  // a window with too few points, that window with the last report's values.
   const WindowResults& Figures() const { return figures_; }
   std::int32_t LowLimit() const { return low_; }
   std::int32_t HighLimit() const { return high_; }
@@ -131,7 +133,7 @@ class MeasurementSession {
   void SetFileSaveIo(FileSaveIo io) { saveIo_ = std::move(io); }
 
  private:
-  CommandResult Calculate();
+  CommandResult Calculate(std::int32_t previousLow, std::int32_t previousHigh);
   CommandResult Adopt(const std::string& path, Analysis analysis);
   void Reset();
   void SetStatus(std::int32_t code);

@@ -72,6 +72,33 @@ TEST(Average, AlignmentShiftsEachToTheFirstsLevel) {
   EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::At, 0, 0, 50}), std::invalid_argument);
 }
 
+// The second curve's own points: 30 dB at 300 Hz, which the first's grid
+// (200 and 400 Hz) would have read as about 20. A band reaching beyond the
+// shared range is named by the part it spans.
+TEST(Average, AlignmentReadsEachCurvesOwnPointsAndNamesTheBandUsed) {
+  const Response first = Level(80);
+  Response second = Level(0, 0, {100, 300, 800});
+  second.db = {0, 30, 0};
+  const struct {
+    LevelAlignment alignment;
+    double offset;
+    double lo, hi;  // the band as applied
+  } cases[] = {
+      {{LevelAlignment::Kind::At, 0, 0, 300}, 50, 0, 0},
+      {{LevelAlignment::Kind::Band, 50, 400, 0}, 80 - (0 + 30 * std::log(2.0) / std::log(3.0) +
+                                                       30 * (1 - std::log(4.0 / 3) / std::log(8.0 / 3))) / 3,
+       100, 400},
+      {{LevelAlignment::Kind::Band, 150, 5000, 0}, 0, 150, 800},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(LevelAlignmentName(c.alignment));
+    const AverageResult r = AverageCurves({first, second}, AverageMethod::Db, c.alignment);
+    EXPECT_EQ(r.alignment.loHz, c.lo);
+    EXPECT_EQ(r.alignment.hiHz, c.hi);
+    if (c.offset != 0) EXPECT_NEAR(r.offsetsDb[1], c.offset, 1e-9);
+  }
+}
+
 // The second curve lies on other points and ends early: the average takes
 // the first's points up to 600 Hz, the second's level straight in log f.
 TEST(Average, OtherGridsAreInterpolatedOntoTheFirstsWithinTheCommonRange) {

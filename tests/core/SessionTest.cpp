@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "platform/Errors.h"
 #include "measure/render/ReportText.h"
@@ -139,6 +140,51 @@ TEST_F(SessionTest, AHighLimitBeyondWholeHzIsAFaultAndChangesNothing) {
   EXPECT_EQ(r.Error, std::string(InvalidOperationMessage));
   EXPECT_EQ(High(), 10000);
   EXPECT_EQ(session.StatsLines(), report);
+}
+
+// The session fuzzer's finding: a limit command whose window overflows used to
+// leave the report of the last window beside figures computed half-way into
+// the new one, so the plot and the Field Metrics disagreed with the report.
+// Unsorted points; the default window holds ten of them, 109 .. 57591 Hz all
+// twelve, the last at 1e308 dB.
+TEST_F(SessionTest, ALimitCommandThatFaultsChangesNothing) {
+  const std::string loud = dir.Write("loud.txt",
+                                     "109 8 0\n4 3 0\n2 4 0\n2 0 0\n1 7 0\n7 7 0\n2 7 0\n2 5 0\n2 6 0\n0 2 0\n"
+                                     "57591 2 0\n.4 1e308 0\n");
+  const struct {
+    const char* name;
+    std::function<CommandResult()> command;
+  } cases[] = {
+      {"both limits", [&] { return session.SetLimits(109, 57591); }},
+      {"high limit from a line", [&] { return session.SetHighLimitFromLine(10); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_FALSE(session.Open(loud).Error);
+    ASSERT_FALSE(session.SetLowLimitFromLine(0).Error);  // 109 Hz, the same window
+    const TextList report = session.StatsLines();
+    const auto copied = session.ClipboardText();
+    const auto saved = session.SavedFileBytes();
+    const std::int32_t low = Low(), high = High();
+    ASSERT_EQ(session.Figures().Window.Count, 10);
+
+    const CommandResult r = c.command();
+    EXPECT_EQ(r.Error, std::string(OverflowMessage));
+    EXPECT_FALSE(r.Repaint);
+    EXPECT_EQ(session.Status(), StatusOk);
+    EXPECT_EQ(session.StatsLines(), report);
+    EXPECT_EQ(session.ClipboardText(), copied);
+    EXPECT_EQ(session.SavedFileBytes(), saved);
+    // What else the window shows reads these: the plot, the title, the Field Metrics.
+    EXPECT_EQ(Low(), low);
+    EXPECT_EQ(High(), high);
+    EXPECT_EQ(session.Figures().Window.Count, 10);
+    ASSERT_TRUE(session.Results());
+    EXPECT_EQ(ReportLines(loud, *session.Results(), '.'), report);
+    // And the session goes on: a good window still computes.
+    EXPECT_TRUE(session.SetLimits(40, 10000).Repaint);
+    EXPECT_EQ(session.StatsLines(), report);
+  }
 }
 
 TEST_F(SessionTest, PressesBelowTheLastLinePickTheLastLine) {

@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
   };
   for (const std::string& e : edges) seeds.push_back(MakeFuzzInput(0, 40, 10000, 0, e));
   seeds.push_back(MakeFuzzInput(Lenient, 0, -1, 2147483647, tiny));
+  // A limit command that overflows: the window must keep agreeing with its report.
+  seeds.push_back(MakeFuzzInput(Lenient, 109, 57591, 0,
+                                "109 8\r4 3\n2 4\r2 0\n1 7\r7 7\n2 7\n2\t5\n2 6\n0 2\r57591 2\r.4 1e308"));
 
   for (std::size_t k = 0; k < seeds.size(); ++k) {
     char name[32];

@@ -160,6 +160,32 @@ TEST(BatchErrors, AFileCutShortByANulSaysSoInEveryFormat) {
   EXPECT_NE(markdown.find("| REW smoothed this export (1/48 octave)"), std::string::npos) << markdown;
 }
 
+// A file that gives no figures used to be warned that its figures leave
+// things out, and of what its header says of them.
+TEST(BatchErrors, AFileWithoutFiguresGetsNoWarningAboutThem) {
+  ScratchDir dir;
+  std::string bytes = "* Smoothing: 1/3 octave\n* Frequency Step: 1 Hz\n* Freq(Hz) SPL(dB) Phase(degrees)\n100 80 0\n";
+  bytes += '\0';
+  bytes += "110 81 0\n";
+  const std::string path = dir.Write("garbage.txt", bytes);
+  const std::string warning = "The file was read only up to a NUL byte on line 5 (byte 91 of 100); the 10 bytes after it were not read.";
+  ASSERT_EQ(bytes.find('\0'), 90u);
+
+  const auto text = RunReportTool({path});
+  EXPECT_EQ(text.exitCode, 1);
+  EXPECT_NE(text.err.find("Warning: " + warning + "\n"), std::string::npos) << text.err;
+  const auto csv = test::ReadCsv(RunReportTool({"--format", "csv", path}).out);
+  ASSERT_EQ(csv.size(), 2u);
+  const auto column = std::find(csv[0].begin(), csv[0].end(), "warnings") - csv[0].begin();
+  EXPECT_EQ(csv[1].at(static_cast<std::size_t>(column)), warning);
+  for (const char* format : {"json", "markdown"}) {
+    SCOPED_TRACE(format);
+    const auto run = RunReportTool({"--format", format, path});
+    EXPECT_NE(run.out.find(warning), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("figures"), std::string::npos) << run.out;
+  }
+}
+
 TEST(BatchErrors, HintsGoToStderrAndStdoutStaysTheLog) {
   ScratchDir dir;
   const std::string twoColumns = dir.Write("two.txt", test::GeneratedExport(1));

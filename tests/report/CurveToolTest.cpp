@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "batch/MeasurementCurve.h"
+#include "measure/compute/CurveText.h"
 #include "measure/compute/Smoothing.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"
@@ -77,14 +78,43 @@ TEST_F(CurveTool, AlignmentGridsAndSmoothingAreSaidInTheHeader) {
   for (double db : back.db) EXPECT_NEAR(db, 80.0, 1e-9);
 }
 
+// The header says what was done: one measurement in the singular, and an
+// alignment band cut to the range the files share, with a note.
+TEST_F(CurveTool, TheHeaderNamesWhatWasAveraged) {
+  const std::string low = dir.Write("low.txt", Export(80)), high = dir.Write("high.txt", Export(70, 0, 60, 5000));
+  const auto one = RunReportTool({"--average", "rms", "-o", Out(), low});
+  EXPECT_EQ(one.exitCode, 0) << one.err;
+  EXPECT_EQ(test::ReadBytes(Out()).rfind("* Average of 1 measurement, by kelvaran-report ", 0), 0u);
+
+  const auto cut = RunReportTool({"--average", "db", "--align-band", "200-8000", "-o", Out(), low, high});
+  EXPECT_EQ(cut.exitCode, 0) << cut.err;
+  const std::string top = HzText(ReadBack(Out()).freq.back());  // the first's last point up to 5 kHz
+  const std::string note = "the alignment band 200-8000 Hz reaches beyond the range all the measurements share, so "
+                           "the levels were aligned over 200-" + top + " Hz";
+  EXPECT_NE(cut.err.find("kelvaran-report: note: " + note + ".\n"), std::string::npos) << cut.err;
+  const std::string bytes = test::ReadBytes(Out());
+  for (const std::string& line : {"* Level alignment: each shifted to the first's mean level over 200-" + top + " Hz (",
+                                  "* Note: " + note + "\n"})
+    EXPECT_NE(bytes.find(line), std::string::npos) << line << "\n" << bytes.substr(0, 800);
+}
+
 TEST_F(CurveTool, ExportCurveWritesTheSmoothedCurve) {
   const std::string ripple = dir.Write("ripple.txt", Export(75, 4));
   const Response original = ReadBack(ripple);
-  for (const char* domain : {"power", "db"}) {
-    const auto run = RunReportTool({"--smooth", "1/3", "--smooth-domain", domain, "--export-curve", Out(), ripple});
+  // psy's own default may be named: the same curve as without a domain.
+  const struct {
+    const char* kind;
+    const char* domain;  // nullptr: none given
+  } cases[] = {{"1/3", "power"}, {"1/3", "db"}, {"psy", nullptr}, {"psy", "cubic"}};
+  for (const auto& c : cases) {
+    const std::string domain = std::string(c.kind) + " " + (c.domain ? c.domain : "(no domain)");
+    SCOPED_TRACE(domain);
+    std::vector<std::string> args = {"--smooth", c.kind, "--export-curve", Out(), ripple};
+    if (c.domain) args.insert(args.begin() + 2, {"--smooth-domain", c.domain});
+    const auto run = RunReportTool(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    SmoothingChoice choice = *ParseSmoothing("1/3");
-    choice.domain = *ParseSmoothingDomain(domain);
+    SmoothingChoice choice = *ParseSmoothing(c.kind);
+    if (c.domain && std::string(c.kind) != "psy") choice.domain = *ParseSmoothingDomain(c.domain);
     const Response expected = Smooth(original, choice), back = ReadBack(Out());
     EXPECT_NE(test::ReadBytes(Out()).find("* Smoothing: " + SmoothingName(choice) + "; levels only, phase as measured\n"),
               std::string::npos);
@@ -111,7 +141,11 @@ TEST_F(CurveTool, WhatCannotBeDoneIsSaid) {
       {{"--smooth", "1/5", "--export-curve", Out(), a}, 2, "--smooth takes 1/1, 1/2"},
       {{"--smooth", "1/3", a}, 2, "--smooth goes with --average, --export-curve or --target"},
       {{"--smooth-domain", "db", "--export-curve", Out(), a}, 2, "--smooth-domain goes with --smooth"},
-      {{"--smooth", "psy", "--smooth-domain", "db", "--export-curve", Out(), a}, 2, "always takes the cubic mean"},
+      {{"--smooth", "psy", "--smooth-domain", "db", "--export-curve", Out(), a}, 2,
+       "--smooth psy takes the cubic mean, its default, not the db one"},
+      {{"--smooth", "psy", "--smooth-domain", "power", "--export-curve", Out(), a}, 2, "not the power one"},
+      {{"--smooth", "1/3", "--smooth-domain", "cubic", "--export-curve", Out(), a}, 2, "the mean of --smooth psy alone"},
+      {{"--smooth", "1/3", "--smooth-domain", "rms", "--export-curve", Out(), a}, 2, "power, amplitude, db or (with psy) cubic"},
       {{"--format", "json", "--export-curve", Out(), a}, 2, "--format belongs to the report"},
       {{"--export-curve", Out(), a, a}, 3, "--export-curve writes one file's curve, and 2 were given"},
       {{"--average", "vector", "--lenient", "-o", Out(), a, twoCol}, 3, twoCol + " has no phase column"},

@@ -64,10 +64,10 @@ TEST_F(ReportTool, LimitsMoveTheWindow) {
   EXPECT_EQ(RunReportTool({good, "--high", "2000", "--low", "200"}).out, run.out);  // any order
 }
 
-TEST_F(ReportTool, TooNarrowLimitsPrintTheErrorLogAlone) {
+TEST_F(ReportTool, TooNarrowLimitsPrintTheErrorLogAloneAndTheCountOnStderr) {
   const auto run = RunReportTool({"--high", "100", good});  // 40 .. 100 Hz: eight points
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "The window 40-100 Hz holds 8 points; a window needs at least 10.\n");
   EXPECT_EQ(run.out, "Error Log\n \n" + std::string(TooFewPointsLine) + "\n");
 }
 
@@ -76,19 +76,24 @@ TEST_F(ReportTool, FailedImportsPrintTheLog) {
     const char* name;
     std::string bytes;
     std::string out;
+    std::string window;  // what stderr says of the window, if anything
   } cases[] = {
-      {"empty", "", std::string("Error Log\n \n") + EmptyFileLine + "\n"},
-      {"two columns", "* Freq(Hz) SPL(dB)\n20 80\n30 81\n40 82\n", std::string("Error Log\n \n") + TooFewPointsLine + "\n"},
+      {"empty", "", std::string("Error Log\n \n") + EmptyFileLine + "\n", ""},
+      {"two columns", "* Freq(Hz) SPL(dB)\n20 80\n30 81\n40 82\n", std::string("Error Log\n \n") + TooFewPointsLine + "\n",
+       ""},
       {"all below 40 Hz", ExportText(PointsOf(LogSpaced(10, 35, 20), std::vector<double>(20, 70.0))),
-       std::string("Error Log\n \n") + TooFewPointsLine + "\n"},
+       std::string("Error Log\n \n") + TooFewPointsLine + "\n",
+       "The window 40-10000 Hz holds 0 points; a window needs at least 10.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto run = RunReportTool({dir.Write("m.txt", c.bytes)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, c.out);
-    // Nothing on stderr but the diagnosis, when the file shows one.
-    EXPECT_TRUE(run.err.empty() || run.err.rfind("Hint: ", 0) == 0) << run.err;
+    // Nothing else on stderr but the diagnosis, when the file shows one.
+    EXPECT_EQ(run.err.rfind(c.window, 0), 0u) << run.err;
+    const std::string rest = run.err.substr(c.window.size());
+    EXPECT_TRUE(rest.empty() || rest.rfind("Hint: ", 0) == 0) << run.err;
   }
 }
 

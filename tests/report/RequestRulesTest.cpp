@@ -63,6 +63,9 @@ TEST_F(RequestRules, ABandWithTooFewPointsIsItsOwnErrorInEveryFormat) {
     EXPECT_EQ(csv.exitCode, 1);
     EXPECT_EQ(Column(csv.out, "status"), "band_error");
     EXPECT_EQ(Column(csv.out, "error_kind"), "");
+    // The text names the count as CSV does, beside the log.
+    EXPECT_EQ(Column(csv.out, "error").rfind(std::string("The band ") + band + " Hz holds ", 0), 0u);
+    EXPECT_EQ(text.err, Column(csv.out, "error") + "\n");
   }
   // The same for --low/--high, whose window alone decides: from 5067.5 Hz up
   // to the first point above 5300 Hz, three points. (With 5001 the next point
@@ -71,6 +74,7 @@ TEST_F(RequestRules, ABandWithTooFewPointsIsItsOwnErrorInEveryFormat) {
   const auto limits = RunReportTool({"--low", "5000", "--high", "5300", good});
   EXPECT_EQ(limits.exitCode, 1);
   EXPECT_EQ(limits.out, errorLog);
+  EXPECT_EQ(limits.err, Column(RunReportTool({"--format", "csv", "--low", "5000", "--high", "5300", good}).out, "error") + "\n");
 }
 
 TEST_F(RequestRules, TheBandMeansTheSamePointsInEveryFormat) {

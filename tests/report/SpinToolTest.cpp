@@ -105,6 +105,14 @@ TEST_F(SpinTool, MarkdownAndTextSummarise) {
   for (const char* part : {"Early reflections: corrected\n", "Horizontal angles read: -170..180 (36)\n",
                            "Preference score = ", "==== Listening Window: Field Metrics ====\n"})
     EXPECT_NE(text.out.find(part), std::string::npos) << part << "\n" << text.out;
+
+  // The Note names the warnings, as the text does; it used to say "1 warning".
+  for (int a = -170; a < 0; a += 10) fs::remove(set + "/Speaker _H " + std::to_string(a) + ".txt");
+  const std::string mirrored = "Only positive horizontal angles: mirrored onto the negative ones, as for a symmetric speaker";
+  EXPECT_NE(RunReportTool({"--spin", set}).out.find("Warning: " + mirrored + "\n"), std::string::npos);
+  const auto noted = RunReportTool({"--spin", "--format", "markdown", set});
+  ASSERT_EQ(noted.exitCode, 0) << noted.err;
+  EXPECT_NE(noted.out.find(" | " + mirrored + ". |\n"), std::string::npos) << noted.out;
 }
 
 TEST_F(SpinTool, SetsThatFailSayWhy) {

@@ -48,15 +48,17 @@ OnGrid ToGrid(const Response& c, const std::vector<double>& grid, bool vector, b
   return g;
 }
 
-// The level alignment measures on the grid: mean dB over the band, or the
-// level at one frequency.
-double AlignmentLevel(const std::vector<double>& grid, const std::vector<double>& db, const LevelAlignment& a) {
+// The level alignment measures the mean dB over the band on the grid; the
+// level at one frequency comes from the curve's own points, as the user
+// reads it off that curve, not from its copy on the first's grid.
+double AlignmentLevel(const std::vector<double>& grid, const std::vector<double>& db, const Response& own,
+                      const LevelAlignment& a) {
   if (a.kind == LevelAlignment::Kind::At) {
     if (a.atHz < grid.front() || a.atHz > grid.back())
       throw std::invalid_argument("the alignment frequency " + HzText(a.atHz) +
                                   " Hz lies outside the range the measurements share (" + HzText(grid.front()) + "-" +
                                   HzText(grid.back()) + " Hz)");
-    return InterpolateAt(grid, db, a.atHz);
+    return InterpolateAt(own.freq, own.db, a.atHz);
   }
   double sum = 0;
   int n = 0;
@@ -146,10 +148,17 @@ AverageResult AverageCurves(const std::vector<Response>& curves, AverageMethod m
     inputs.push_back(ToGrid(curves[k], grid, vector, moved));
     if (moved) r.regridded.push_back(k);
   }
-  for (const OnGrid& g : inputs) {
+  r.alignment = alignment;
+  if (alignment.kind == LevelAlignment::Kind::Band) {
+    // The same points, and the band named as they span it.
+    r.alignment.loHz = std::max(alignment.loHz, grid.front());
+    r.alignment.hiHz = std::min(alignment.hiHz, grid.back());
+  }
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
     r.offsetsDb.push_back(alignment.kind == LevelAlignment::Kind::None
                               ? 0.0
-                              : AlignmentLevel(grid, inputs.front().db, alignment) - AlignmentLevel(grid, g.db, alignment));
+                              : AlignmentLevel(grid, inputs.front().db, curves.front(), alignment) -
+                                    AlignmentLevel(grid, inputs[k].db, curves[k], alignment));
   }
   r.curve.phase = std::vector<double>(grid.size(), 0.0);
   for (std::size_t i = 0; i < grid.size(); ++i) {

@@ -18,7 +18,9 @@ std::optional<AverageMethod> ParseAverageMethod(const std::string& text);  // "r
 std::string AverageMethodName(AverageMethod method);                        // "RMS (power)", ...
 
 // Level alignment before averaging: each curve is shifted to the first
-// curve's mean dB over [loHz, hiHz] (Band) or its level at atHz (At).
+// curve's mean dB over [loHz, hiHz] (Band) or its level at atHz (At). The
+// band's mean is taken on the common grid, over the part of the band the
+// curves share; the level at atHz is read from each curve's own points.
 struct LevelAlignment {
   enum class Kind { None, Band, At };
   Kind kind = Kind::None;
@@ -30,6 +32,7 @@ struct AverageResult {
   Response curve;                    // phase 0 unless Vector
   std::vector<double> offsetsDb;  // the shift applied to each input
   std::vector<std::size_t> regridded;  // inputs interpolated onto the first's grid
+  LevelAlignment alignment;  // as applied: a band cut to the range the curves share
 };
 
 // Averages over the frequency range all curves share, on the first curve's

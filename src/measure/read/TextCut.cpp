@@ -25,9 +25,10 @@ std::string Where(const TextCut& cut) {
 
 }  // namespace
 
-std::string TextCutWarning(const TextCut& cut) {
-  return "The file was read only up to " + Where(cut) + ", so the figures leave out the " +
-         std::to_string(cut.Size - cut.Offset) + " bytes after it";
+std::string TextCutWarning(const TextCut& cut, bool figures) {
+  const std::string rest = std::to_string(cut.Size - cut.Offset) + " bytes after it";
+  if (!figures) return "The file was read only up to " + Where(cut) + "; the " + rest + " were not read";
+  return "The file was read only up to " + Where(cut) + ", so the figures leave out the " + rest;
 }
 
 std::string TextCutMessage(const std::string& path, const TextCut& cut) {

@@ -24,8 +24,9 @@ std::optional<TextCut> FindTextCut(std::string_view bytes);
 // counted in the file's bytes).
 std::optional<TextCut> FindReadTextCut(std::string_view bytes, bool lenient);
 
-// What the figures of such a file leave out, naming where it was cut; no full stop.
-std::string TextCutWarning(const TextCut& cut);
+// What the figures of such a file leave out, naming where it was cut; no full
+// stop. Without figures it says what was not read.
+std::string TextCutWarning(const TextCut& cut, bool figures = true);
 
 // Why Save refuses such a file, naming where it was cut; no full stop.
 std::string TextCutMessage(const std::string& path, const TextCut& cut);
