@@ -30,6 +30,8 @@ class SpinMarkdownWriter final : public SpinFormatWriter {
     std::string note = r.error ? *r.error : std::string();
     if (r.analysis && !r.analysis->warnings.empty())
       note = std::to_string(r.analysis->warnings.size()) + (r.analysis->warnings.size() == 1 ? " warning" : " warnings");
+    if (r.analysis && !r.analysis->ScoreComplete())
+      note = "No score, angles missing: " + ScoreMissingText(*r.analysis, true) + (note.empty() ? "" : "; " + note);
     return row + " " + MarkdownCell(note) + " |\n";
   }
 };
