@@ -236,6 +236,20 @@ void DirectivityWindow::ShowScore() {
     details_->clear();
     return;
   }
+  if (!analysis_->ScoreComplete()) {
+    // No number at all: a score from some angles would read as the speaker's.
+    score_->setWordWrap(true);
+    score_->setText("<b>No preference score</b><br>" +
+                    Html("The score, its parts and the directivity indices need every angle, since On Axis, the "
+                         "Listening Window, Early Reflections and Sound Power use them all. Missing: " +
+                         ScoreMissingText(*analysis_, true) + "."));
+  } else {
+    ShowScoreTable();
+  }
+  ShowDetails();
+}
+
+void DirectivityWindow::ShowScoreTable() {
   const char sep = SystemDecimalSeparator();
   const PreferenceScore& s = analysis_->score;
   const std::pair<const char*, std::string> rows[] = {
@@ -258,7 +272,9 @@ void DirectivityWindow::ShowScore() {
   }
   score_->setWordWrap(false);
   score_->setText(html + "</table>");
+}
 
+void DirectivityWindow::ShowDetails() {
   const SpinAnalysis& a = *analysis_;
   QStringList lines;
   lines << "Early reflections: " + QString::fromLatin1(ConventionName(a.convention).data(),

@@ -65,6 +65,8 @@ class DirectivityWindow : public QWidget {
   std::optional<QString> Read(const QString& folder);
   void Recompute();
   void ShowScore();
+  void ShowScoreTable();
+  void ShowDetails();
   void Watch();
   void Changed();
 
