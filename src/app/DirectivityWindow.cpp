@@ -161,6 +161,7 @@ std::optional<QString> DirectivityWindow::Read(const QString& folder) {
     SpinInput input = ReadSpinFolder(path, options);
     if (input.error) return QString::fromLocal8Bit(Sentence(*input.error).c_str());
     set_ = SpinSet::Assemble(std::move(input.curves));
+    readWarnings_ = std::move(input.warnings);
   } catch (const Error& e) {
     return QString::fromLocal8Bit(Sentence(e.what()).c_str());
   } catch (const std::bad_alloc&) {
@@ -214,6 +215,7 @@ void DirectivityWindow::Recompute() {
   const auto convention = static_cast<EarlyReflectionsConvention>(convention_->currentData().toInt());
   try {
     analysis_ = AnalyseSpinSet(*set_, convention);
+    analysis_->warnings.insert(analysis_->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
     chart_ = DirectivityChartFor(analysis_->freqHz, analysis_->curves);
     horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
     vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");

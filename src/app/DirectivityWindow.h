@@ -72,6 +72,7 @@ class DirectivityWindow : public QWidget {
 
   QString folder_;
   std::optional<SpinSet> set_;
+  std::vector<std::string> readWarnings_;  // what the read of set_ left out
   std::optional<SpinAnalysis> analysis_;
   DirectivityChartInput chart_;
   DirectivityMapInput horizontal_;

@@ -35,6 +35,7 @@ struct SpinInput {
   std::vector<AngleCurve> curves;
   std::optional<std::string> error;  // no full stop; names the files
   SpinErrorKind kind = SpinErrorKind::None;
+  std::vector<std::string> warnings;  // what was left out, before the set's own warnings
 };
 
 SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options);

@@ -45,8 +45,10 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
     return report;
   }
   try {
-    return SpinReportOf(path, AnalyseSpin(std::move(input.curves), line.spin.convention),
-                        line.analysis.format == OutputFormat::Text, report.decimalSeparator);
+    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention);
+    analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
+    return SpinReportOf(path, std::move(analysis), line.analysis.format == OutputFormat::Text,
+                        report.decimalSeparator);
   } catch (const SpinSetError& e) {
     report.error = Sentence(e.what());
     report.errorKind = "set";

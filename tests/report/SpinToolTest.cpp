@@ -249,6 +249,44 @@ TEST_F(SpinTool, PlotFailuresSayWhyAndKeepTheReport) {
   EXPECT_FALSE(fs::exists(chart)) << "no chart from a set that gave no curves";
 }
 
+// A folder of sets is no set, and the message says how to name them.
+TEST_F(SpinTool, AFolderOfSetsSuggestsNamingEach) {
+  fs::copy(set, dir.Path() / "other");
+  const auto run = RunReportTool({"--spin", dir.Path().string()});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("No *.txt exports in folder"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; a set is one folder of exports, so name each set's folder, such as \""), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find((dir.Path() / "other").string()), std::string::npos) << run.err;
+}
+
+// A scanner pair beside per-angle exports: the pair is read, and a warning
+// names what was left out.
+TEST(SpinSamples, AScannerPairBesidePerAngleExportsIsReadWithAWarning) {
+  const fs::path samples = KELVARAN_SPIN_SAMPLES;
+  const fs::path perAngle = samples / "rew" / "Emotiva Airmotiv 6s";
+  const fs::path scanner = samples / "klippel" / "Emotiva Airmotiv 6s";
+  if (!fs::exists(perAngle) || !fs::exists(scanner)) GTEST_SKIP() << "no samples at " << samples;
+  ScratchDir dir;
+  const fs::path set = dir.Path() / "both";
+  fs::create_directory(set);
+  for (const fs::path& from : {perAngle, scanner}) {
+    for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), set / entry.path().filename());
+  }
+  const auto run = RunReportTool({"--spin", "--format", "json", set.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto doc = nlohmann::json::parse(run.out)["sets"][0];
+  ASSERT_FALSE(doc["warnings"].empty());
+  const std::string warning = doc["warnings"][0];
+  EXPECT_EQ(warning.rfind("The scanner's SPL Horizontal.txt and SPL Vertical.txt make the set; the 72 per-angle "
+                          "exports beside them are left out: \"Emotiva Airmotiv 6s _H -10.txt\", ",
+                          0),
+            0u)
+      << warning;
+  EXPECT_TRUE(warning.ends_with(" and 69 more")) << warning;
+  EXPECT_FALSE(doc["score"]["score"].is_null());
+}
+
 // Sets made from the real ones by leaving files out, in every format: each
 // gives its curves, or says why not, and the score only when it has every
 // angle. A set without H 0 and V 0 once aborted the text report.
