@@ -177,6 +177,21 @@ TEST_F(DirectivityTest, ASetLackingAnglesShowsNoScoreAndCopies) {
   EXPECT_NE(copied.find("No preference score: the set lacks angles"), std::string::npos) << copied;
 }
 
+// A scanner's plane opened as one measurement: the hint below the error
+// log points to the Directivity window.
+TEST_F(DirectivityTest, AScannerFileOpenedAsAMeasurementPointsToTheSet) {
+  Open(WriteFile("SPL Horizontal.txt", "\"SPL Horizontal\"\t\t\t\r\n\"On-Axis\"\t\t\"10\xC2\xB0\"\t\r\n"
+                                       "\"Frequency [Hz]\"\t\"SPL [dB]\"\t\"Frequency [Hz]\"\t\"SPL [dB]\"\r\n"
+                                       "20.1416\t61.7899\t20.1416\t61.7845\r\n"));
+  const QAbstractItemModel* stats = List("LB_Stats")->model();
+  ASSERT_GT(stats->rowCount(), 0);
+  const QString hint = stats->index(stats->rowCount() - 1, 0).data().toString();
+  EXPECT_TRUE(hint.startsWith("Hint: The file is one plane of a near-field scanner's directivity export"))
+      << hint.toStdString();
+  EXPECT_TRUE(hint.endsWith("; read its folder as a directivity set with File > Open Directivity Set."))
+      << hint.toStdString();
+}
+
 TEST_F(DirectivityTest, ExportPlotWritesTheChartAloneOrWithTheMaps) {
   DirectivityWindow* w = window->OpenDirectivitySet(set);
   ASSERT_NE(w, nullptr);

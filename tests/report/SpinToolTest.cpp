@@ -260,6 +260,19 @@ TEST_F(SpinTool, AFolderOfSetsSuggestsNamingEach) {
   EXPECT_NE(run.err.find((dir.Path() / "other").string()), std::string::npos) << run.err;
 }
 
+// A scanner's plane given as one measurement: the hint names --spin.
+TEST_F(SpinTool, AScannerFileWithoutSpinPointsToIt) {
+  const std::string file = Write("scan", "SPL Horizontal.txt",
+                                 "\"SPL Horizontal\"\n\"On-Axis\"\t\t\"10\xC2\xB0\"\n\"u\"\n20\t61.5\t20\t61.2\n");
+  const auto run = RunReportTool({file});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Hint: The file is one plane of a near-field scanner's directivity export (2 curves, one an "
+                         "angle), not one measurement; read its folder as a directivity set with kelvaran-report "
+                         "--spin FOLDER.\n"),
+            std::string::npos)
+      << run.err;
+}
+
 // A scanner pair beside per-angle exports: the pair is read, and a warning
 // names what was left out.
 TEST(SpinSamples, AScannerPairBesidePerAngleExportsIsReadWithAWarning) {
