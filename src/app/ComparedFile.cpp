@@ -13,6 +13,7 @@ ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::in
   options.windows = {WindowRequest{WindowRule::Band, low, high}};
   options.lenient = true;
   options.keepAnalysis = true;
+  options.setAdvice = "File > Open Directivity Set";
   if (target) options.target = *target;
   ComparedFile file;
   file.Report = AnalyseFile(path, options);

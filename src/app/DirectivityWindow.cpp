@@ -172,6 +172,7 @@ std::optional<QString> DirectivityWindow::Read(const QString& folder) {
     SpinInput input = ReadSpinFolder(path, options);
     if (input.error) return QString::fromLocal8Bit(Sentence(*input.error).c_str());
     set_ = SpinSet::Assemble(std::move(input.curves));
+    readWarnings_ = std::move(input.warnings);
   } catch (const Error& e) {
     return QString::fromLocal8Bit(Sentence(e.what()).c_str());
   } catch (const std::bad_alloc&) {
@@ -236,6 +237,7 @@ void DirectivityWindow::Recompute() {
   const auto convention = static_cast<EarlyReflectionsConvention>(convention_->currentData().toInt());
   try {
     analysis_ = AnalyseSpinSet(*set_, convention);
+    analysis_->warnings.insert(analysis_->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
     chart_ = DirectivityChartFor(analysis_->freqHz, analysis_->curves);
     horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
     vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
@@ -258,6 +260,20 @@ void DirectivityWindow::ShowScore() {
     details_->clear();
     return;
   }
+  if (!analysis_->ScoreComplete()) {
+    // No number at all: a score from some angles would read as the speaker's.
+    score_->setWordWrap(true);
+    score_->setText("<b>No preference score</b><br>" +
+                    Html("The score, its parts and the directivity indices need every angle, since On Axis, the "
+                         "Listening Window, Early Reflections and Sound Power use them all. Missing: " +
+                         ScoreMissingText(*analysis_, true) + "."));
+  } else {
+    ShowScoreTable();
+  }
+  ShowDetails();
+}
+
+void DirectivityWindow::ShowScoreTable() {
   const char sep = SystemDecimalSeparator();
   const PreferenceScore& s = analysis_->score;
   const std::pair<const char*, std::string> rows[] = {
@@ -280,7 +296,9 @@ void DirectivityWindow::ShowScore() {
   }
   score_->setWordWrap(false);
   score_->setText(html + "</table>");
+}
 
+void DirectivityWindow::ShowDetails() {
   const SpinAnalysis& a = *analysis_;
   QStringList lines;
   lines << "Early reflections: " + QString::fromLatin1(ConventionName(a.convention).data(),

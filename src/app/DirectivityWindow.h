@@ -69,11 +69,14 @@ class DirectivityWindow : public QWidget {
   std::optional<QString> Read(const QString& folder);
   void Recompute();
   void ShowScore();
+  void ShowScoreTable();
+  void ShowDetails();
   void Watch();
   void Changed();
 
   QString folder_;
   std::optional<SpinSet> set_;
+  std::vector<std::string> readWarnings_;  // what the read of set_ left out
   std::optional<SpinAnalysis> analysis_;
   DirectivityChartInput chart_;
   DirectivityMapInput horizontal_;

@@ -123,6 +123,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setWindowTitle(WindowTitle);
   // The window reads what the comparison reads; strict files as they always were.
   session_.SetLenientFallback(true);
+  session_.SetSetAdvice("File > Open Directivity Set");
   setFont(PixelFont("Tahoma", 11));
   setAcceptDrops(true);
 

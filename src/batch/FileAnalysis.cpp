@@ -167,6 +167,7 @@ std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::s
   analysis.Lenient = options.lenient;
   // Read leniently already, there is no other reader to point to.
   analysis.LenientAdvice = options.lenient ? "" : options.lenientAdvice;
+  analysis.SetAdvice = options.setAdvice;
   analysis.Windows = options.windows;
   return std::make_shared<const Analysis>(Analyse(path, bytes, analysis));
 }

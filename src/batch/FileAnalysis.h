@@ -26,6 +26,8 @@ struct ReportOptions {
   // How a hint names the way to the lenient reader, in the words of the
   // program that shows it.
   std::string lenientAdvice = "--lenient";
+  // ... and the way to read a directivity set; empty where there is none.
+  std::string setAdvice;
   bool metrics = false;  // text: the field metrics after the report
   int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
   bool keepAnalysis = false;  // the report holds the analysis (plots, comparison)

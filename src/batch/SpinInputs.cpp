@@ -141,12 +141,32 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
     if (const auto plane = ScannerFilePlane(FileNameOf(path))) scanner.emplace_back(*plane, path);
   }
   // A scanner pair beside other files (the curves its software computed): the pair is the set.
-  if (!scanner.empty()) return ReadScannerFiles(scanner);
+  if (!scanner.empty()) {
+    SpinInput in = ReadScannerFiles(scanner);
+    // Per-angle exports beside it would be a second reading of the speaker: say which one counts.
+    std::vector<std::string> left;
+    for (const auto& path : paths) {
+      const std::string name = FileNameOf(path);
+      if (!ScannerFilePlane(name) && AngleOfFile(name, options)) left.push_back(name);
+    }
+    if (!in.error && !left.empty()) {
+      std::string names;
+      for (std::size_t i = 0; i < left.size() && i < 3; ++i) names += (i ? ", \"" : "\"") + left[i] + "\"";
+      if (left.size() > 3) names += " and " + std::to_string(left.size() - 3) + " more";
+      std::string pair;
+      for (const auto& [plane, path] : scanner) pair += (pair.empty() ? "" : " and ") + FileNameOf(path);
+      in.warnings.push_back("The scanner's " + pair + " make the set; the " + std::to_string(left.size()) +
+                            " per-angle export" + (left.size() == 1 ? "" : "s") + " beside " +
+                            (scanner.size() == 1 ? "it are" : "them are") + " left out: " + names);
+    }
+    return in;
+  }
   if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No exports");
   return ReadAngleFiles(paths, options);
 }
 
-bool SpinFolderExports(const std::string& folder, std::vector<std::string>& paths) {
+bool SpinFolderExports(const std::string& folder, std::vector<std::string>& paths,
+                       std::vector<std::string>* folders) {
   paths.clear();
   std::vector<std::string> names;
   if (!platform::ListFolder(folder, names)) return false;
@@ -154,20 +174,28 @@ bool SpinFolderExports(const std::string& folder, std::vector<std::string>& path
   const bool endsInSeparator =
       !folder.empty() && std::string_view(platform::FolderSeparators).find(folder.back()) != std::string_view::npos;
   for (const auto& name : names) {
-    if (!IsTextName(name)) continue;
     const std::string path = endsInSeparator ? folder + name : folder + platform::PreferredSeparator + name;
     platform::FileInfo info;
-    if (platform::InfoOfPath(path, info) && info.folder) continue;
+    const bool isFolder = platform::InfoOfPath(path, info) && info.folder;
+    if (folders && isFolder && name != "." && name != "..") folders->push_back(path);
+    if (!IsTextName(name) || isFolder) continue;
     paths.push_back(path);
   }
   return true;
 }
 
 SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options) {
-  std::vector<std::string> paths;
-  if (!SpinFolderExports(folder, paths))
+  std::vector<std::string> paths, folders;
+  if (!SpinFolderExports(folder, paths, &folders))
     return Failed(SpinErrorKind::Read, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
-  if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No *.txt exports in folder \"" + folder + "\"");
+  if (paths.empty()) {
+    std::string message = "No *.txt exports in folder \"" + folder + "\"";
+    // A folder of sets: each set is read from its own folder.
+    if (!folders.empty())
+      message += "; a set is one folder of exports, so name each set's folder, such as \"" + folders.front() + "\"" +
+                 (folders.size() > 1 ? " \"" + folders[1] + "\"" : "");
+    return Failed(SpinErrorKind::NoExports, message);
+  }
   return ReadSpinFiles(paths, options);
 }
 

@@ -35,11 +35,14 @@ struct SpinInput {
   std::vector<AngleCurve> curves;
   std::optional<std::string> error;  // no full stop; names the files
   SpinErrorKind kind = SpinErrorKind::None;
+  std::vector<std::string> warnings;  // what was left out, before the set's own warnings
 };
 
 // The *.txt files in a set's folder, sorted: what ReadSpinFolder reads.
-// False, with errno set, when the folder cannot be listed.
-bool SpinFolderExports(const std::string& folder, std::vector<std::string>& paths);
+// False, with errno set, when the folder cannot be listed. FOLDERS, when
+// given, gets the subfolders, for the hint that each set is a folder.
+bool SpinFolderExports(const std::string& folder, std::vector<std::string>& paths,
+                       std::vector<std::string>* folders = nullptr);
 SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options);
 // A list of files: a scanner pair (or one of its files) or per-angle exports.
 SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options);

@@ -390,6 +390,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return parsed;
   }
   ReportOptions& a = line.analysis;
+  a.setAdvice = "kelvaran-report --spin FOLDER";
   const auto format_ = OutputFormatNamed(format);
   if (!format_) return UsageError("--format takes text, csv, json or markdown, not \"" + format + "\"");
   a.format = *format_;

@@ -1,5 +1,6 @@
 #include "cli/SpinRun.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,7 @@ namespace kelvaran {
 
 namespace {
 
+constexpr int ExitNoScore = 1;  // curves, but not the score: the set lacks angles
 constexpr int ExitSetFailed = 3;
 constexpr int ExitOutputFailed = 4;
 
@@ -43,8 +45,10 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
     return report;
   }
   try {
-    return SpinReportOf(path, AnalyseSpin(std::move(input.curves), line.spin.convention),
-                        line.analysis.format == OutputFormat::Text, report.decimalSeparator);
+    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention);
+    analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
+    return SpinReportOf(path, std::move(analysis), line.analysis.format == OutputFormat::Text,
+                        report.decimalSeparator);
   } catch (const SpinSetError& e) {
     report.error = Sentence(e.what());
     report.errorKind = "set";
@@ -177,20 +181,23 @@ int RunSpin(const CommandLine& line) {
   if (!toFiles) out.Add(writer->Begin());
   for (const auto& path : line.paths) {
     const SpinReport report = AnalyseSet(path, line);
+    // The worst outcome over all sets.
+    if (report.analysis && !report.analysis->ScoreComplete()) exitCode = std::max(exitCode, ExitNoScore);
     if (report.error) {
-      exitCode = ExitSetFailed;
+      exitCode = std::max(exitCode, ExitSetFailed);
       out.Flush();
       WriteError("kelvaran-report: " + path + ": " + *report.error + "\n");
     }
     if (report.analysis && !line.plot.file.empty()) {
       out.Flush();  // a message about the plot after the sets before it
-      if (!DrawChart(line, targets, ChartPath(line, path, plotted), report)) exitCode = ExitOutputFailed;
+      if (!DrawChart(line, targets, ChartPath(line, path, plotted), report))
+        exitCode = std::max(exitCode, ExitOutputFailed);
     }
     if (toFiles) {
       if (report.analysis &&
           !WriteSetFile(targets, OutputPath(line.spin.outputDir, path, SpinFormatExtension(format), used), report,
                         format))
-        exitCode = ExitOutputFailed;
+        exitCode = std::max(exitCode, ExitOutputFailed);
     } else if (!out.Add(writer->Set(report))) {
       break;
     }

@@ -2,7 +2,8 @@
 // column per curve at full precision; a leading "set" column when several
 // sets share the file. A curve the set cannot give has empty cells. The
 // convention and the score, one value a set, repeat on each of its rows, so
-// that every row stands on its own.
+// that every row stands on its own; so does score_missing_angles, the angles
+// a set lacks for its score ("H 10, 20; V -20"), empty when it has them all.
 
 #include <charconv>
 
@@ -48,6 +49,7 @@ class SpinCsvWriter final : public SpinFormatWriter {
     AppendCsvField(row, "frequency_hz");
     for (const auto& named : NamedCurves(SpinCurves{})) AppendCsvField(row, std::string(named.key) + "_db");
     for (const auto& [name, value] : ScoreFields(PreferenceScore{})) AppendCsvField(row, name);
+    AppendCsvField(row, "score_missing_angles");
     return row + "\r\n";
   }
 
@@ -60,6 +62,7 @@ class SpinCsvWriter final : public SpinFormatWriter {
       score += ',';
       score += ShortestText(value);
     }
+    AppendCsvField(score, ScoreMissingText(a, false));
     std::string lead;
     if (settings_.setColumn) AppendCsvField(lead, report.path);
     AppendCsvField(lead, ConventionName(report.convention));

@@ -35,8 +35,10 @@ SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, bool withFieldM
   report.analysis = std::move(analysis);
   if (withFieldMetrics) {
     const SpinAnalysis& a = *report.analysis;
-    report.onAxisMetrics = ComputeFieldMetrics(a.freqHz, a.curves.onAxis);
-    report.listeningWindowMetrics = ComputeFieldMetrics(a.freqHz, a.curves.listeningWindow);
+    // A curve the set cannot give has no figures (a set without H 0 and V 0 has no on-axis curve).
+    if (!a.curves.onAxis.empty()) report.onAxisMetrics = ComputeFieldMetrics(a.freqHz, a.curves.onAxis);
+    if (!a.curves.listeningWindow.empty())
+      report.listeningWindowMetrics = ComputeFieldMetrics(a.freqHz, a.curves.listeningWindow);
   }
   return report;
 }
@@ -52,6 +54,20 @@ std::string AngleRunsText(const std::vector<int>& angles) {
     i = j + 1;
   }
   return text + " (" + std::to_string(angles.size()) + ")";
+}
+
+std::string ScoreMissingText(const SpinAnalysis& a, bool runs) {
+  std::string text;
+  for (const auto& [letter, angles] : {std::pair{"H ", &a.horizontalMissing}, std::pair{"V ", &a.verticalMissing}}) {
+    if (angles->empty()) continue;
+    text += (text.empty() ? letter : std::string("; ") + letter) + (runs ? AngleRunsText(*angles) : AngleListText(*angles));
+  }
+  return text;
+}
+
+std::string NoScoreText(const SpinAnalysis& a) {
+  return "No preference score: the set lacks angles that On Axis, the Listening Window, Early Reflections and "
+         "Sound Power use: " + ScoreMissingText(a, true);
 }
 
 std::string FixedText(const std::optional<double>& value, int decimals, char decimalSeparator) {

@@ -51,6 +51,9 @@ json SetJson(const SpinReport& r) {
       {"frequencies_hz", a.freqHz},
       {"curves", r.analysis ? CurvesJson(a.curves) : json(nullptr)},
       {"score", r.analysis ? ScoreJson(a.score) : json(nullptr)},
+      {"score_missing_angles", r.analysis && !a.ScoreComplete()
+                                   ? json{{"horizontal", a.horizontalMissing}, {"vertical", a.verticalMissing}}
+                                   : json(nullptr)},
   };
 }
 

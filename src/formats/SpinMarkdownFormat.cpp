@@ -33,6 +33,8 @@ class SpinMarkdownWriter final : public SpinFormatWriter {
     if (r.analysis) {
       for (const auto& warning : r.analysis->warnings) note.append(note.empty() ? "" : " ").append(SentenceText(warning));
     }
+    if (r.analysis && !r.analysis->ScoreComplete())
+      note = "No score, angles missing: " + ScoreMissingText(*r.analysis, true) + (note.empty() ? "" : "; " + note);
     return row + " " + MarkdownCell(note) + " |\n";
   }
 };

@@ -1,6 +1,7 @@
 // kelvaran-report --spin as text: a short summary per set (the angles read,
-// the warnings, the score and its parts, the field metrics of the on-axis
-// curve and the listening window), a "==> PATH <==" heading each.
+// the warnings, the score and its parts or the angles it lacks, the field
+// metrics of the on-axis curve and the listening window), a "==> PATH <=="
+// heading each.
 
 #include "formats/SpinFormatWriters.h"
 
@@ -39,7 +40,11 @@ class SpinTextWriter final : public SpinFormatWriter {
     text += "Horizontal angles read: " + AngleRunsText(a.horizontalRead) + "\n";
     text += "Vertical angles read: " + AngleRunsText(a.verticalRead) + "\n";
     for (const auto& warning : a.warnings) text += "Warning: " + warning + "\n";
-    for (const auto& line : ScoreLines(a.score, r.decimalSeparator)) text += line + "\n";
+    if (a.ScoreComplete()) {
+      for (const auto& line : ScoreLines(a.score, r.decimalSeparator)) text += line + "\n";
+    } else {
+      text += NoScoreText(a) + "\n";
+    }
     AddMetrics(text, "On Axis", r.onAxisMetrics, r.decimalSeparator);
     AddMetrics(text, "Listening Window", r.listeningWindowMetrics, r.decimalSeparator);
     return text;

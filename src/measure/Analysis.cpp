@@ -136,7 +136,7 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
   // The refusal of too many lines says it all, and splitting them for a hint would cost memory.
   if (GaveNoReport(a, options) && !tooManyLines) {
     try {
-      if (auto hint = DiagnoseImport(bytes, a.DecimalSeparator, options.LenientAdvice)) a.Hint = std::move(hint->sentence);
+      if (auto hint = DiagnoseImport(bytes, a.DecimalSeparator, options.LenientAdvice, options.SetAdvice)) a.Hint = std::move(hint->sentence);
     } catch (const Error&) {
     } catch (const std::bad_alloc&) {
     }

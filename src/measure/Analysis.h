@@ -53,6 +53,8 @@ struct AnalysisOptions {
   std::vector<WindowRequest> Windows{WindowRequest{}};
   // How a hint names the lenient reader; empty where there is none.
   std::string LenientAdvice;
+  // How a hint names the way to read a directivity set; empty where there is none.
+  std::string SetAdvice;
   // Stop once the points are read: no reference curve, no windows, and a
   // hint only when the file gave no points.
   bool PointsOnly = false;

@@ -118,6 +118,7 @@ AnalysisOptions MeasurementSession::OpenOptions() const {
   options.DecimalSeparator = separator_;
   options.Lenient = lenient_;
   options.LenientAdvice = lenientAdvice_;
+  options.SetAdvice = setAdvice_;
   options.Windows = {WindowRequest{WindowRule::Limits, 40, 10000}};
   return options;
 }

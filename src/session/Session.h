@@ -52,6 +52,8 @@ class MeasurementSession {
   void SetLenient(bool lenient) { lenient_ = lenient; }
   // How the hint names the lenient reader ("--lenient"); empty where there is none.
   void SetLenientAdvice(std::string advice) { lenientAdvice_ = std::move(advice); }
+  // ... and the way to read a directivity set ("File > Open Directivity Set").
+  void SetSetAdvice(std::string advice) { setAdvice_ = std::move(advice); }
   // Opens read strictly first, and when that gives no report, a file the
   // lenient reader makes readable is taken as it reads it (its notes say
   // how). Files neither reads keep the strict outcome: log, message, hint.
@@ -157,6 +159,7 @@ class MeasurementSession {
   bool lenient_ = false;
   bool lenientFallback_ = false;
   std::string lenientAdvice_;
+  std::string setAdvice_;
   std::optional<std::string> hint_;
   std::vector<std::string> lenientNotes_;
   // The measurement file as opened: to see later changes.

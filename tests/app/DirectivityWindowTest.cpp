@@ -157,6 +157,42 @@ TEST_F(DirectivityTest, ConventionRecomputesAndCopyIsTheReportToolsText) {
   EXPECT_EQ(changes, 2);
 }
 
+// A set without H 0 and V 0 once aborted the program at Copy; one that
+// lacks angles shows no score, and says which.
+TEST_F(DirectivityTest, ASetLackingAnglesShowsNoScoreAndCopies) {
+  for (const char* name : {"Speaker _H 0.txt", "Speaker _V 0.txt", "Speaker _V 40.txt"})
+    ASSERT_TRUE(QFile::remove(set + "/" + name)) << name;
+  DirectivityWindow* w = window->OpenDirectivitySet(set);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->HasSet());
+  const QString panel = w->findChild<QLabel*>("ScorePanel")->text();
+  EXPECT_TRUE(panel.contains("No preference score")) << panel.toStdString();
+  EXPECT_TRUE(panel.contains("Missing: H 0 (1); V 40 (1).")) << panel.toStdString();
+  EXPECT_FALSE(panel.contains("Preference score<")) << "no table of numbers";
+  EXPECT_TRUE(w->Chart().Indices.empty()) << "no DIs without the score";
+  EXPECT_FALSE(w->Chart().Levels.empty()) << "the curves the angles give";
+
+  w->findChild<QPushButton*>("CopyButton")->click();
+  const std::string copied = QApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(copied, ReportText(set, EarlyReflectionsConvention::Standard));
+  EXPECT_NE(copied.find("No preference score: the set lacks angles"), std::string::npos) << copied;
+}
+
+// A scanner's plane opened as one measurement: the hint below the error
+// log points to the Directivity window.
+TEST_F(DirectivityTest, AScannerFileOpenedAsAMeasurementPointsToTheSet) {
+  Open(WriteFile("SPL Horizontal.txt", "\"SPL Horizontal\"\t\t\t\r\n\"On-Axis\"\t\t\"10\xC2\xB0\"\t\r\n"
+                                       "\"Frequency [Hz]\"\t\"SPL [dB]\"\t\"Frequency [Hz]\"\t\"SPL [dB]\"\r\n"
+                                       "20.1416\t61.7899\t20.1416\t61.7845\r\n"));
+  const QAbstractItemModel* stats = List("LB_Stats")->model();
+  ASSERT_GT(stats->rowCount(), 0);
+  const QString hint = stats->index(stats->rowCount() - 1, 0).data().toString();
+  EXPECT_TRUE(hint.startsWith("Hint: The file is one plane of a near-field scanner's directivity export"))
+      << hint.toStdString();
+  EXPECT_TRUE(hint.endsWith("; read its folder as a directivity set with File > Open Directivity Set."))
+      << hint.toStdString();
+}
+
 TEST_F(DirectivityTest, ExportPlotWritesTheChartAloneOrWithTheMaps) {
   DirectivityWindow* w = window->OpenDirectivitySet(set);
   ASSERT_NE(w, nullptr);

@@ -31,9 +31,17 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::string WithNul(const std::string& before, const std::string& after) { return before + '\0' + after; }
 
+// One plane of a near-field scanner's export, as "SPL Horizontal.txt" holds it.
+const std::string ScannerPlane = "\"SPL Horizontal\"\t\t\t\r\n\"On-Axis\"\t\t\"10\xC2\xB0\"\t\r\n"
+                                 "\"Frequency [Hz]\"\t\"SPL [dB]\"\t\"Frequency [Hz]\"\t\"SPL [dB]\"\r\n"
+                                 "20.1416\t61.7899\t20.1416\t61.7845\r\n1,109.62\t101.734\t1,109.62\t101.511\r\n";
+
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
       {"empty", "", '.', ImportTrouble::EmptyFile, "The file is empty (0 bytes); export the measurement from REW again"},
+      {"scanner_export", ScannerPlane, '.', ImportTrouble::ScannerExport,
+       "The file is one plane of a near-field scanner's directivity export (2 curves, one an angle), not one "
+       "measurement"},
       {"utf16", test::Utf16(kRewHeader + Rows(20, "\t"), false), '.', ImportTrouble::Utf16,
        "The file is UTF-16 text; save it as ANSI or UTF-8 text, or use --lenient"},
       {"nul_first", WithNul("", Rows(20, "\t")), '.', ImportTrouble::NulByte,
@@ -121,6 +129,18 @@ TEST(DiagnoseImport, LeavesOutTheLenientAdviceWhenThereIsNone) {
   const auto hint = DiagnoseImport(kRewHeader + Rows(20, ", "), '.', "");
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->sentence, "The fields are separated by commas; export again with tab or space delimiters");
+}
+
+// Each program names its own way to a directivity set.
+TEST(DiagnoseImport, NamesTheWayToADirectivitySet) {
+  const auto hint = DiagnoseImport(ScannerPlane, '.', "--lenient", "kelvaran-report --spin FOLDER");
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->sentence, "The file is one plane of a near-field scanner's directivity export (2 curves, one an "
+                            "angle), not one measurement; read its folder as a directivity set with kelvaran-report "
+                            "--spin FOLDER");
+  AnalysisOptions options;
+  options.SetAdvice = "File > Open Directivity Set";
+  EXPECT_TRUE(Analyse("SPL Horizontal.txt", ScannerPlane, options).Hint->ends_with("with File > Open Directivity Set"));
 }
 
 TEST(DiagnoseImport, FindsNothingWhereNothingIsWrong) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -71,11 +72,12 @@ TEST_F(SpinTool, CsvHasARowAFrequencyAndAColumnACurve) {
   ASSERT_EQ(rows.size(), 1u + 2 * Points);
   const std::vector<std::string> head(rows[0].begin(), rows[0].begin() + 4);
   EXPECT_EQ(head, (std::vector<std::string>{"set", "early_reflections", "frequency_hz", "on_axis_db"}));
-  ASSERT_EQ(rows[0].size(), 25u);
+  ASSERT_EQ(rows[0].size(), 26u);
   EXPECT_EQ(rows[0][14], "rear_wall_bounce_db");
   EXPECT_EQ(rows[0][15], "nbd_on_db");
   EXPECT_EQ(rows[0][24], "score_with_sub_slope_normalized");
-  for (const auto& row : rows) EXPECT_EQ(row.size(), 25u);
+  EXPECT_EQ(rows[0][25], "score_missing_angles");
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 26u);
   EXPECT_EQ(rows[1][0], set);
   EXPECT_EQ(rows[1][1], "pooled");
   EXPECT_EQ(test::Number(rows[1][3]), 80.0);
@@ -84,6 +86,7 @@ TEST_F(SpinTool, CsvHasARowAFrequencyAndAColumnACurve) {
   EXPECT_EQ(rows[1][15], "0");
   EXPECT_EQ(rows[1][21], rows[2 * Points][21]);
   EXPECT_NE(rows[1][21], "");
+  EXPECT_EQ(rows[1][25], "") << "a whole set lacks nothing";
 
   // A file per set: no set column.
   fs::create_directory(dir.Path() / "out");
@@ -151,10 +154,11 @@ TEST_F(SpinTool, MissingAnglesAndUsersNamesAreRead) {
     fs::copy(set + "/Speaker _H " + std::to_string(a) + ".txt", dir.Path() / "own" / ("spk-hor" + std::to_string(a) + "deg.txt"));
   const auto run = RunReportTool(
       {"--spin", "--format", "json", "--angle-pattern", "spk-{plane}{angle}deg.txt", (dir.Path() / "own").string()});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.exitCode, 1) << "curves, but no score: " << run.err;
   const auto s = nlohmann::json::parse(run.out)["sets"][0];
   EXPECT_EQ(s["angles"]["horizontal"].size(), 19u);
   EXPECT_EQ(s["missing_angles"]["vertical"].size(), 34u);
+  EXPECT_EQ(s["score_missing_angles"], s["missing_angles"]);
   EXPECT_TRUE(s["curves"]["floor_bounce"].is_null());
   // Side wall: H +/-40 ... +/-80 at 76 ... 72 dB, each twice (mirrored).
   double p = 0.0;
@@ -251,6 +255,143 @@ TEST_F(SpinTool, PlotFailuresSayWhyAndKeepTheReport) {
   const auto noSet = RunReportTool({"--spin", "--plot", chart.string(), (dir.Path() / "empty").string()});
   EXPECT_EQ(noSet.exitCode, 3);
   EXPECT_FALSE(fs::exists(chart)) << "no chart from a set that gave no curves";
+}
+
+// A folder of sets is no set, and the message says how to name them.
+TEST_F(SpinTool, AFolderOfSetsSuggestsNamingEach) {
+  fs::copy(set, dir.Path() / "other");
+  const auto run = RunReportTool({"--spin", dir.Path().string()});
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_NE(run.err.find("No *.txt exports in folder"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; a set is one folder of exports, so name each set's folder, such as \""), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find((dir.Path() / "other").string()), std::string::npos) << run.err;
+}
+
+// A scanner's plane given as one measurement: the hint names --spin.
+TEST_F(SpinTool, AScannerFileWithoutSpinPointsToIt) {
+  const std::string file = Write("scan", "SPL Horizontal.txt",
+                                 "\"SPL Horizontal\"\n\"On-Axis\"\t\t\"10\xC2\xB0\"\n\"u\"\n20\t61.5\t20\t61.2\n");
+  const auto run = RunReportTool({file});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Hint: The file is one plane of a near-field scanner's directivity export (2 curves, one an "
+                         "angle), not one measurement; read its folder as a directivity set with kelvaran-report "
+                         "--spin FOLDER.\n"),
+            std::string::npos)
+      << run.err;
+}
+
+// A scanner pair beside per-angle exports: the pair is read, and a warning
+// names what was left out.
+TEST(SpinSamples, AScannerPairBesidePerAngleExportsIsReadWithAWarning) {
+  const fs::path samples = KELVARAN_SPIN_SAMPLES;
+  const fs::path perAngle = samples / "rew" / "Emotiva Airmotiv 6s";
+  const fs::path scanner = samples / "klippel" / "Emotiva Airmotiv 6s";
+  if (!fs::exists(perAngle) || !fs::exists(scanner)) GTEST_SKIP() << "no samples at " << samples;
+  ScratchDir dir;
+  const fs::path set = dir.Path() / "both";
+  fs::create_directory(set);
+  for (const fs::path& from : {perAngle, scanner}) {
+    for (const auto& entry : fs::directory_iterator(from)) fs::copy_file(entry.path(), set / entry.path().filename());
+  }
+  const auto run = RunReportTool({"--spin", "--format", "json", set.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto doc = nlohmann::json::parse(run.out)["sets"][0];
+  ASSERT_FALSE(doc["warnings"].empty());
+  const std::string warning = doc["warnings"][0];
+  EXPECT_EQ(warning.rfind("The scanner's SPL Horizontal.txt and SPL Vertical.txt make the set; the 72 per-angle "
+                          "exports beside them are left out: \"Emotiva Airmotiv 6s _H -10.txt\", ",
+                          0),
+            0u)
+      << warning;
+  EXPECT_TRUE(warning.ends_with(" and 69 more")) << warning;
+  EXPECT_FALSE(doc["score"]["score"].is_null());
+}
+
+// Sets made from the real ones by leaving files out, in every format: each
+// gives its curves, or says why not, and the score only when it has every
+// angle. A set without H 0 and V 0 once aborted the text report.
+TEST(SpinSampleSubsets, EverySubsetIsReportedInEveryFormat) {
+  const fs::path samples = KELVARAN_SPIN_SAMPLES;
+  const fs::path perAngle = samples / "rew" / "Emotiva Airmotiv 6s";
+  const fs::path scanner = samples / "klippel" / "Emotiva Airmotiv 6s";
+  if (!fs::exists(perAngle) || !fs::exists(scanner)) GTEST_SKIP() << "no samples at " << samples;
+  std::vector<std::string> exports;  // in name order
+  for (const auto& entry : fs::directory_iterator(perAngle)) exports.push_back(entry.path().filename().string());
+  std::sort(exports.begin(), exports.end());
+  const auto angleOf = [](const std::string& name) {  // "... _H -30.txt" -> {'H', -30}
+    const auto at = name.rfind(" _");
+    return std::pair{name[at + 2], std::stoi(name.substr(at + 4))};
+  };
+  using Keep = std::function<bool(char plane, int angle)>;
+  struct Case {
+    const char* name;
+    fs::path from;
+    std::vector<std::string> files;  // from the scanner's folder; empty: the per-angle exports that `keep` keeps
+    Keep keep;
+    int exitCode;  // 0 with a score, 1 curves without it, 3 no curves
+  };
+  const Case cases[] = {
+      {"every angle", perAngle, {}, [](char, int) { return true; }, 0},
+      {"no 0 degrees", perAngle, {}, [](char, int a) { return a != 0; }, 1},
+      {"only H 0", perAngle, {}, [](char p, int a) { return p == 'H' && a == 0; }, 1},
+      {"only V 0", perAngle, {}, [](char p, int a) { return p == 'V' && a == 0; }, 1},
+      {"only 180", perAngle, {}, [](char, int a) { return a == 180; }, 1},
+      {"only the horizontal plane", perAngle, {}, [](char p, int) { return p == 'H'; }, 1},
+      {"only the vertical plane", perAngle, {}, [](char p, int) { return p == 'V'; }, 1},
+      {"positive horizontal angles, mirrored", perAngle, {}, [](char p, int a) { return p == 'V' || a >= 0; }, 0},
+      {"no listening window", perAngle, {}, [](char, int a) { return std::abs(a) > 30; }, 1},
+      {"the first ten files", perAngle, {}, {}, 1},
+      {"the scanner pair", scanner, {"SPL Horizontal.txt", "SPL Vertical.txt"}, {}, 0},
+      {"SPL Horizontal.txt alone", scanner, {"SPL Horizontal.txt"}, {}, 1},
+      {"SPL Vertical.txt alone", scanner, {"SPL Vertical.txt"}, {}, 1},
+      {"the scanner's computed curves only", scanner, {"CEA2034.txt", "Early Reflections.txt"}, {}, 3},
+  };
+  const std::string validator = test::SchemaValidator();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const fs::path set = dir.Path() / "set";
+    fs::create_directory(set);
+    std::vector<std::string> files = c.files;
+    if (files.empty()) {
+      for (std::size_t i = 0; i < exports.size(); ++i) {
+        const auto [plane, angle] = angleOf(exports[i]);
+        if (c.keep ? c.keep(plane, angle) : i < 10) files.push_back(exports[i]);
+      }
+    }
+    for (const auto& file : files) fs::copy_file(c.from / file, set / file);
+    for (const char* format : {"text", "csv", "json", "markdown"}) {
+      SCOPED_TRACE(format);
+      const auto run = RunReportTool({"--spin", "--format", format, set.string()});
+      ASSERT_EQ(run.exitCode, c.exitCode) << run.err;
+      EXPECT_EQ(run.err.find("terminate"), std::string::npos) << run.err;
+      ASSERT_FALSE(run.out.empty());
+      if (std::string_view(format) == "text" && c.exitCode < 3) {
+        EXPECT_EQ(run.out.find("Preference score = ") != std::string::npos, c.exitCode == 0) << run.out;
+        EXPECT_EQ(run.out.find("No preference score: the set lacks angles") != std::string::npos, c.exitCode == 1)
+            << run.out;
+      }
+      if (std::string_view(format) == "csv" && c.exitCode < 3) {
+        const auto rows = test::ReadCsv(run.out);
+        ASSERT_GT(rows.size(), 1u);
+        EXPECT_EQ(rows[1][22].empty(), c.exitCode == 1) << "score";
+        EXPECT_EQ(rows[1][25].empty(), c.exitCode == 0) << "score_missing_angles";
+      }
+      if (std::string_view(format) == "markdown" && c.exitCode == 1)
+        EXPECT_NE(run.out.find("No score, angles missing: "), std::string::npos) << run.out;
+      if (std::string_view(format) != "json") continue;
+      const auto doc = nlohmann::json::parse(run.out)["sets"][0];
+      if (c.exitCode < 3) {
+        EXPECT_EQ(doc["score"]["score"].is_null(), c.exitCode == 1);
+        EXPECT_EQ(doc["curves"]["sound_power_di"].is_null(), c.exitCode == 1) << "the DIs with the score";
+        EXPECT_EQ(doc["score_missing_angles"].is_null(), c.exitCode == 0);
+      }
+      if (validator.empty()) continue;
+      const std::string out = dir.Write("out.json", run.out);
+      EXPECT_EQ(test::RunShell(validator + " '" + out + "' '" KELVARAN_SPIN_SCHEMA "'"), 0);
+    }
+  }
 }
 
 }  // namespace

@@ -60,6 +60,40 @@ TEST(AngleNamePattern, ReadsTheUsersScheme) {
   EXPECT_FALSE(AngleNamePattern("a+b ({plane}) [{angle}].txt").Parse("aab (v) [10].txt"));
 }
 
+// Where a name can be split more than one way, the fields are those of the
+// longest '*' and the longest angle; many '*' in a row once took exponential
+// time.
+TEST(AngleNamePattern, SplitsANameAsBeforeAndInLinearTime) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool matches;
+    Plane plane;
+    int angle;
+  } cases[] = {
+      {"*{plane}{angle}.txt", "hv hor10.txt", true, H, 10},
+      {"*{plane}{angle}.txt", "xhv10.txt", true, V, 10},
+      {"{plane}*{angle}.txt", "vertical 20.txt", true, V, 0},  // "vertical" before "ver"; the longest '*' leaves one digit
+      {"{angle}*{plane}.txt", "10 5 v.txt", true, V, 10},
+      {"*{angle}{plane}.txt", "a-30h.txt", true, H, 0},  // the longest '*' leaves the angle one digit
+      {"{plane}{angle}*.txt", "h+15 2.txt", true, H, 15},
+      {"{plane}{angle}.txt", "h99999999999.txt", false, H, 0},    // too large for an angle
+      {"*{plane}{angle}x.txt", "line\nbreak h10x.txt", false, H, 0},  // '*' stops at a line break
+      {"********{plane}{angle}x.txt", "speaker measured in the big room today hor10x.txt", true, H, 10},
+      {"********{plane}{angle}x.txt", "speaker measured in the big room today hor10.txt", false, H, 0},
+      {"*a*a*a*a*a*a*a*a*a*a*a*a{plane}{angle}b.txt", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaav10c.txt", false,
+       H, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " on " + c.name);
+    const auto got = AngleNamePattern(c.pattern).Parse(c.name);
+    ASSERT_EQ(got.has_value(), c.matches);
+    if (!got) continue;
+    EXPECT_EQ(got->plane, c.plane);
+    EXPECT_EQ(got->angle, c.angle);
+  }
+}
+
 TEST(AngleNamePattern, NeedsBothFieldsOnce) {
   EXPECT_FALSE(AngleNamePattern::Problem("{plane}_{angle}.txt"));
   for (const char* bad : {"{plane}.txt", "{angle}.txt", "{plane}{angle}{angle}.txt", ""}) {

@@ -5,6 +5,7 @@
 #include "measure/read/DataLayout.h"
 #include "measure/read/HeaderMetadata.h"
 #include "measure/read/NumberText.h"
+#include "measure/read/ScannerExport.h"
 #include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"
 
@@ -137,11 +138,29 @@ std::optional<ImportHint> FrequencyHint(const HintWriter& hint, const LayoutSurv
   return std::nullopt;
 }
 
+// "SPL Horizontal.txt" read as one measurement fails at its quoted title.
+std::optional<ImportHint> ScannerHint(std::string_view bytes, std::string_view setOption) {
+  std::size_t curves = 0;
+  try {
+    curves = ReadScannerExport(bytes).size();
+  } catch (const ScannerFormatError&) {
+    return std::nullopt;
+  }
+  if (curves == 0) return std::nullopt;
+  std::string sentence = "The file is one plane of a near-field scanner's directivity export (" +
+                         std::to_string(curves) + (curves == 1 ? " curve" : " curves, one an angle") +
+                         "), not one measurement";
+  if (!setOption.empty()) sentence += "; read its folder as a directivity set with " + std::string(setOption);
+  return ImportHint{ImportTrouble::ScannerExport, std::move(sentence)};
+}
+
 }  // namespace
 
-std::optional<ImportHint> DiagnoseImport(std::string_view bytes, char decimalSeparator, std::string_view lenientOption) {
+std::optional<ImportHint> DiagnoseImport(std::string_view bytes, char decimalSeparator, std::string_view lenientOption,
+                                         std::string_view setOption) {
   const HintWriter hint(lenientOption);
   if (bytes.empty()) return hint(ImportTrouble::EmptyFile, "The file is empty (0 bytes); export the measurement from REW again");
+  if (auto scanner = ScannerHint(bytes, setOption)) return scanner;
 
   const TextEncoding encoding = DetectEncoding(bytes);
   if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {

@@ -21,6 +21,7 @@ enum class ImportTrouble {
   NotNumbers,
   TooFewPoints,
   FrequencyRange,
+  ScannerExport,     // a near-field scanner's plane of curves: a directivity set's file
 };
 
 struct ImportHint {
@@ -35,8 +36,11 @@ struct ImportHint {
 //     show "Hint: " + hint->sentence below the error log or the error message
 // `lenientOption` names the way to the lenient reader
 // in the sentence ("--lenient"); when empty, that advice is left out.
+// `setOption` names the way to read a directivity set ("kelvaran-report
+// --spin FOLDER"); when empty, that advice is left out.
 // Nothing when the bytes show no reason.
 std::optional<ImportHint> DiagnoseImport(std::string_view fileBytes, char decimalSeparator,
-                                         std::string_view lenientOption = "--lenient");
+                                         std::string_view lenientOption = "--lenient",
+                                         std::string_view setOption = {});
 
 }  // namespace kelvaran

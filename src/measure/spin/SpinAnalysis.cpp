@@ -16,6 +16,12 @@ SpinAnalysis AnalyseSpinSet(const SpinSet& set, EarlyReflectionsConvention conve
   a.verticalMissing = set.Missing(Plane::Vertical);
   a.warnings = set.Warnings();
   a.curves = ComputeSpinCurves(set, convention);
+  if (!a.ScoreComplete()) {
+    // A score from some angles looks like any other, and it can be far off.
+    a.curves.earlyReflectionsDi.clear();
+    a.curves.soundPowerDi.clear();
+    return a;
+  }
   a.score = ComputePreferenceScore(a.freqHz, a.curves);
   return a;
 }

@@ -18,6 +18,10 @@ struct SpinAnalysis {
   std::vector<std::string> warnings;
   SpinCurves curves;
   PreferenceScore score;
+  // Sound Power uses every direction, so the score, its parts and the two
+  // DIs are given only for a whole set (mirrored angles count as read);
+  // otherwise they are empty, and the missing angles say why.
+  bool ScoreComplete() const { return horizontalMissing.empty() && verticalMissing.empty(); }
 };
 
 // Throws SpinSetError when the curves do not form a set.
