@@ -59,7 +59,10 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   kind_->addItems({"None", "Flat", "Tilt", "Room curve", "House-curve file"});
 
   pages_ = new QStackedWidget(this);
-  auto* empty = new QWidget(pages_);
+  // None and Flat have no fields, but each needs a page of its own: a widget
+  // added twice is moved, not repeated, and every later page would slip by one.
+  auto* none = new QWidget(pages_);
+  auto* flat = new QWidget(pages_);
   auto* tilt = new QWidget(pages_);
   tiltSlope_ = SlopeSpin(tilt, "TiltSlopeSpin", -1.0);
   tiltPivot_ = HzSpin(tilt, "TiltPivotSpin", 1000);
@@ -94,7 +97,7 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   auto* fileForm = new QFormLayout(file);
   fileForm->addRow("File", fileRow);
   fileForm->addRow("Between points", interpolation_);
-  for (QWidget* page : {empty, empty, tilt, room, file}) pages_->addWidget(page);
+  for (QWidget* page : {none, flat, tilt, room, file}) pages_->addWidget(page);
   connect(kind_, &QComboBox::currentIndexChanged, pages_, [this](int i) {
     pages_->setCurrentIndex(i);
     align_->setEnabled(i != KindNone);

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <cmath>
+#include <functional>
 
 #include <QPushButton>
 #include <QTableView>
@@ -208,6 +209,68 @@ TEST_F(ViewChoicesTest, TheTargetDialogMakesTheChoicesTheReportToolMakes) {
   };
   window->findChild<QAction*>("MI_Target")->trigger();
   EXPECT_TRUE(window->CurrentTarget());
+}
+
+TEST_F(ViewChoicesTest, TheTargetDialogShowsTheFieldsOfEachChoiceAndOkTakesWhatIsShown) {
+  const QString curve = WriteFile("house.txt", "20 6\n1000 0\n20000 -4\n");
+  const QStringList fields = {"TiltSlopeSpin", "TiltPivotSpin", "LfStartSpin", "LfEndSpin", "LfSlopeSpin",
+                              "HfStartSpin",   "HfSlopeSpin",   "FileEdit",    "BrowseButton", "InterpolationCombo"};
+  struct Case {
+    int kind;
+    QStringList visible;
+    std::function<void(TargetDialog&)> edit;  // through the fields shown
+    std::string name;                         // what OK then takes, as --target names it
+  };
+  const Case cases[] = {
+      {0, {}, nullptr, ""},
+      {1, {}, nullptr, "flat"},
+      {2, {"TiltSlopeSpin", "TiltPivotSpin"},
+       [](TargetDialog& d) {
+         d.findChild<QDoubleSpinBox*>("TiltSlopeSpin")->setValue(-0.5);
+         d.findChild<QSpinBox*>("TiltPivotSpin")->setValue(500);
+       },
+       "tilt:-0.5@500"},
+      {3, {"LfStartSpin", "LfEndSpin", "LfSlopeSpin", "HfStartSpin", "HfSlopeSpin"},
+       [](TargetDialog& d) {
+         d.findChild<QSpinBox*>("LfStartSpin")->setValue(150);
+         d.findChild<QDoubleSpinBox*>("HfSlopeSpin")->setValue(0.8);
+       },
+       "room:150-20@1,1000@0.8"},
+      {4, {"FileEdit", "BrowseButton", "InterpolationCombo"},
+       [&](TargetDialog& d) { d.findChild<QLineEdit*>("FileEdit")->setText(curve); }, curve.toStdString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TargetDialog dialog;
+    std::vector<QString> boxes;
+    dialog.ErrorBox = [&](QWidget*, const QString& text) { boxes.push_back(text); };
+    dialog.show();
+    dialog.findChild<QComboBox*>("KindCombo")->setCurrentIndex(c.kind);
+    QStringList visible;
+    for (const QString& name : fields)
+      if (dialog.findChild<QWidget*>(name)->isVisible()) visible << name;
+    EXPECT_EQ(visible.join(" ").toStdString(), c.visible.join(" ").toStdString());
+    EXPECT_EQ(dialog.findChild<QComboBox*>("AlignCombo")->isEnabled(), c.kind != 0);
+    if (c.edit) c.edit(dialog);
+    dialog.accept();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(dialog.Accepted().has_value(), c.kind != 0);
+    if (c.kind == 0) continue;
+    EXPECT_EQ(dialog.Accepted()->target.name, c.name);
+    const Target expected = LoadTarget(c.name, Interpolation::LogFrequency);
+    for (double f : {30.0, 300.0, 3000.0}) EXPECT_EQ(TargetLevel(dialog.Accepted()->target, f), TargetLevel(expected, f));
+  }
+
+  // Started from a tilt of -0.5 dB/octave, the dialog shows that tilt and OK keeps it.
+  TargetDialog dialog;
+  dialog.SetChoice(Tilt(-0.5));
+  dialog.show();
+  EXPECT_TRUE(dialog.findChild<QDoubleSpinBox*>("TiltSlopeSpin")->isVisible());
+  EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>("TiltSlopeSpin")->value(), -0.5);
+  dialog.accept();
+  ASSERT_TRUE(dialog.Accepted());
+  EXPECT_EQ(dialog.Accepted()->target.slopeDbPerOctave, -0.5);
 }
 
 TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
