@@ -283,6 +283,13 @@ TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   ASSERT_FALSE(compare->Busy());
   EXPECT_EQ(compare->Table()->model()->columnCount(),
             CompareTableModel::ColumnCount() + CompareTableModel::TargetColumnCount());
+  // The largest error below the target is signed as the text block writes it.
+  const QAbstractItemModel* table = compare->Table()->model();
+  int below = -1;
+  for (int c = 0; c < table->columnCount(); ++c)
+    if (table->headerData(c, Qt::Horizontal).toString() == "Target max below (dB)") below = c;
+  ASSERT_GE(below, 0);
+  EXPECT_TRUE(table->index(0, below).data().toString().startsWith("-")) << table->index(0, below).data().toString().toStdString();
   EXPECT_EQ(compare->Plot().Note, "Smoothing: 1/6 octave, power average");
   window->SetTarget(std::nullopt);  // and keeps following it
   EXPECT_EQ(compare->Table()->model()->columnCount(), CompareTableModel::ColumnCount());

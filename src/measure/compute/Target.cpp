@@ -178,7 +178,7 @@ TargetDeviation CompareWithTarget(const Response& c, const Target& t, const Targ
   std::vector<double> error(count), octaves(count);
   double squares = 0, absolute = 0;
   d.maxAboveDb = -std::numeric_limits<double>::infinity();
-  d.maxBelowDb = -std::numeric_limits<double>::infinity();
+  d.maxBelowDb = std::numeric_limits<double>::infinity();
   int within[3] = {0, 0, 0};
   for (std::size_t i = 0; i < count; ++i) {
     const double e = c.db[first + i] - (TargetLevel(t, freq[i]) + d.offsetDb);
@@ -187,7 +187,7 @@ TargetDeviation CompareWithTarget(const Response& c, const Target& t, const Targ
     squares += e * e;
     absolute += std::fabs(e);
     d.maxAboveDb = std::max(d.maxAboveDb, e);
-    d.maxBelowDb = std::max(d.maxBelowDb, -e);
+    d.maxBelowDb = std::min(d.maxBelowDb, e);
     for (int k = 0; k < 3; ++k) within[k] += std::fabs(e) <= k + 1 ? 1 : 0;
   }
   const double n = static_cast<double>(count);

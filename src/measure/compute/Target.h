@@ -65,7 +65,7 @@ struct TargetDeviation {
   double rmsErrorDb = 0;        // sqrt(mean e^2), e = measured - (target + offset)
   double meanAbsErrorDb = 0;
   double maxAboveDb = 0;        // max e
-  double maxBelowDb = 0;        // -min e
+  double maxBelowDb = 0;        // min e: negative below the target, as the text writes it
   double within1DbPct = 0, within2DbPct = 0, within3DbPct = 0;
   double errorSlopeDbPerOctave = 0;  // least squares of e against log2 f
   std::optional<BandTable> bands;    // each band's mean error (meanDb)
