@@ -137,6 +137,28 @@ TEST_F(ViewChoicesTest, TheTargetFollowsAFileOpen) {
   EXPECT_FALSE(Shown().join("\n").contains("Target:"));  // an error log gets no target block
 }
 
+TEST_F(ViewChoicesTest, AHouseCurveBeyondTheWindowIsSaidInTheBlock) {
+  Open(WriteFile("m.txt", MeasurementText(LogFreqs(200))));
+  ASSERT_EQ(State().Status, StatusOk);
+  const QString beyond = WriteFile("beyond.txt", "30000 0\n40000 -3\n");
+  // Through the dialog, as View > Target... takes it.
+  window->ChooseTarget = [&](QWidget*, const std::optional<TargetChoice>&) {
+    TargetDialog dialog;
+    dialog.findChild<QComboBox*>("KindCombo")->setCurrentIndex(4);
+    dialog.findChild<QLineEdit*>("FileEdit")->setText(beyond);
+    return std::optional<std::optional<TargetChoice>>(dialog.Choice());
+  };
+  window->findChild<QAction*>("MI_Target")->trigger();
+  ASSERT_TRUE(window->CurrentTarget());
+  const QStringList shown = Shown();
+  const auto view = CompareSessionWithTarget(window->Session(), *window->CurrentTarget());
+  ASSERT_TRUE(view && view->figures.error);
+  EXPECT_EQ(view->figures.error->rfind("The target does not cover the window (", 0), 0u) << *view->figures.error;
+  ASSERT_EQ(shown.size(), 20 + 1 + 3);
+  EXPECT_EQ(shown.back().toStdString(), "     " + *view->figures.error);
+  EXPECT_NE(shown.back().indexOf("its house curve runs from 30000 to 40000 Hz."), -1);
+}
+
 TEST_F(ViewChoicesTest, SmoothingChangesThePlotButNeverTheReport) {
   Open(WriteFile("m.txt", MeasurementText(LogFreqs(300))));
   ASSERT_EQ(State().Status, StatusOk);

@@ -146,5 +146,39 @@ TEST(TargetDeviationFigures, AlignmentsThatFindNoLevelSayWhy) {
   }
 }
 
+// A house curve is held flat beyond its ends; one that misses the window
+// altogether is no comparison at all.
+TEST(TargetDeviationFigures, AHouseCurveOutsideTheWindowSaysSo) {
+  const struct {
+    std::vector<double> freq;
+    std::size_t first, count;  // of kOctaves' 100, 200, 400, 800 Hz
+    const char* message;       // empty: figures
+  } cases[] = {
+      {{30000, 40000}, 0, 4, "the target does not cover the window (100-800 Hz): its house curve runs from 30000 to 40000 Hz"},
+      {{20, 50}, 0, 4, "the target does not cover the window (100-800 Hz): its house curve runs from 20 to 50 Hz"},
+      {{20, 150}, 2, 2, "the target does not cover the window (400-800 Hz): its house curve runs from 20 to 150 Hz"},
+      {{800, 1000}, 0, 4, ""},  // touches the window's last point
+      {{20, 100}, 0, 4, ""},    // and its first
+      {{300, 500}, 0, 4, ""},   // within it
+      {{10, 20000}, 1, 2, ""},
+  };
+  for (const auto& c : cases) {
+    Target t = MakeTarget(Target::Kind::Table, "house.txt");
+    t.freq = c.freq;
+    t.db = std::vector<double>(c.freq.size(), 1.0);
+    const TargetAlignment none = *ParseTargetAlignment("none");
+    if (c.message[0] == '\0') {
+      EXPECT_NO_THROW(CompareWithTarget(kOctaves, t, none, c.first, c.count)) << c.freq.front();
+      continue;
+    }
+    try {
+      CompareWithTarget(kOctaves, t, none, c.first, c.count);
+      ADD_FAILURE() << "figures for " << c.message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaran

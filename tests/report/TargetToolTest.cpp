@@ -77,6 +77,20 @@ TEST_F(TargetTool, AHouseCurveFileAndItsInterpolation) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--target " + broken + ": " + broken + ", line 2: the frequency 10 Hz does not rise"),
             std::string::npos) << run.err;
+
+  // A house curve beyond the window: said in the block, as an alignment
+  // frequency outside the measurement is, and no figures.
+  const std::string beyond = dir.Write("beyond.txt", "30000 0\n40000 -3\n");
+  const auto outside = RunReportTool({"--target", beyond, tilted});
+  EXPECT_EQ(outside.exitCode, 0);
+  const std::string said = "The target does not cover the window (40.138-9965.727 Hz): its house curve runs from 30000 to 40000 Hz.";
+  EXPECT_NE(outside.out.find("Target: " + beyond + "\n     Alignment: mean error 0 over 100-10000 Hz\n     " + said + "\n"),
+            std::string::npos) << outside.out;
+  EXPECT_EQ(outside.out.find("RMS Error"), std::string::npos);
+  const auto json = nlohmann::json::parse(RunReportTool({"--format", "json", "--target", beyond, tilted}).out);
+  const auto& target = json["files"][0]["bands"][0]["target"];
+  EXPECT_EQ(target["error"], said);
+  EXPECT_TRUE(target["rms_error_db"].is_null());
 }
 
 TEST_F(TargetTool, MarkdownAndJsonCarryTheTarget) {

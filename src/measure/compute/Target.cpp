@@ -172,6 +172,13 @@ double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment
 TargetDeviation CompareWithTarget(const Response& c, const Target& t, const TargetAlignment& a, std::size_t first,
                                   std::size_t count, int bandsPerOctave, double bandLowHz, double bandHighHz) {
   if (count == 0 || first + count > c.freq.size()) throw std::invalid_argument("the statistics window is empty");
+  // Held flat beyond its ends, a house curve that misses the window would
+  // still give figures, of a target nobody chose.
+  const double lowHz = c.freq[first], highHz = c.freq[first + count - 1];
+  if (t.kind == Target::Kind::Table && !t.freq.empty() && (t.freq.back() < lowHz || t.freq.front() > highHz))
+    throw std::invalid_argument("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
+                                " Hz): its house curve runs from " + HzText(t.freq.front()) + " to " +
+                                HzText(t.freq.back()) + " Hz");
   TargetDeviation d;
   d.offsetDb = AlignmentOffset(c, t, a);
   const std::span<const double> freq(c.freq.data() + first, count);
