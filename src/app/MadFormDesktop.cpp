@@ -46,7 +46,7 @@ void TF_MAD::MI_CompareMeasurementsClick() { OpenInComparison({}); }
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
     compare_ = new CompareWindow(this);
-    compare_->SetTarget(target_);
+    compare_->SetTarget(TargetAsShown());
     compare_->SetSmoothing(smoothing_);
     compare_->OpenMeasurement = [this](const QString& path) {
       ImportMeasurement(path);

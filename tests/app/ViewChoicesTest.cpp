@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -157,6 +158,63 @@ TEST_F(ViewChoicesTest, AHouseCurveBeyondTheWindowIsSaidInTheBlock) {
   ASSERT_EQ(shown.size(), 20 + 1 + 3);
   EXPECT_EQ(shown.back().toStdString(), "     " + *view->figures.error);
   EXPECT_NE(shown.back().indexOf("its house curve runs from 30000 to 40000 Hz."), -1);
+}
+
+// What kelvaran-report prints after the report for the same file and choice.
+QStringList ToolTargetBlock(const QStringList& args) {
+  QProcess tool;
+  tool.start(KELVARAN_REPORT_TOOL, args);
+  EXPECT_TRUE(tool.waitForFinished(30000));
+  QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+  while (!lines.isEmpty() && !lines.front().startsWith("Target: ")) lines.removeFirst();
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The window's target block is the report tool's for the same smoothing:
+// View > Smoothing smooths the measurement first, as --smooth does.
+TEST_F(ViewChoicesTest, TheTargetBlockIsTheReportToolsForTheSmoothingShown) {
+  struct Source {
+    QString measurement, target;
+  };
+  std::vector<Source> sources = {{WriteFile("m.txt", MeasurementText(LogFreqs(300))), "tilt:-1"}};
+  const QString samples = QString::fromUtf8(KELVARAN_SHARED_SAMPLES) + "/";
+  if (QFile::exists(samples + "room-left-96ppo-space-delay-note-v5.31.3.txt"))
+    sources.push_back({samples + "room-left-96ppo-space-delay-note-v5.31.3.txt",
+                       samples + "target-2col-48ppo-tab-v5.30.9.txt"});
+  const struct {
+    std::vector<const char*> items;  // checked in the menu, in turn
+    QStringList args;                // --smooth as the tool takes it
+  } smoothings[] = {
+      {{"MI_SmoothNone"}, {}},
+      {{"MI_Smooth1_3"}, {"--smooth", "1/3"}},
+      {{"MI_Smooth1_6", "MI_SmoothDb"}, {"--smooth", "1/6", "--smooth-domain", "db"}},
+      {{"MI_SmoothPsy"}, {"--smooth", "psy"}},
+  };
+  for (const Source& source : sources) {
+    Open(source.measurement);
+    ASSERT_EQ(State().Status, StatusOk);
+    TargetChoice choice;
+    choice.target = LoadTarget(QFile::encodeName(source.target).toStdString(), Interpolation::LogFrequency);
+    window->SetTarget(choice);
+    for (const auto& s : smoothings) {
+      SCOPED_TRACE((source.measurement + " " + s.args.join(' ')).toStdString());
+      window->findChild<QAction*>("MI_SmoothPower")->trigger();
+      for (const char* item : s.items) window->findChild<QAction*>(item)->trigger();
+      const QStringList shown = Shown();
+      int at = 0;
+      while (at < shown.size() && !shown[at].startsWith("Target: ")) ++at;
+      ASSERT_LT(at, shown.size());
+      const QStringList block = shown.mid(at, 8);
+      EXPECT_EQ(block.join('\n').toStdString(),
+                ToolTargetBlock(QStringList{"--decimal-separator", QString(window->Session().DecimalSeparator()),
+                                            "--target", source.target}
+                                + s.args + QStringList{source.measurement})
+                    .join('\n')
+                    .toStdString());
+    }
+    window->findChild<QAction*>("MI_SmoothNone")->trigger();
+  }
 }
 
 TEST_F(ViewChoicesTest, SmoothingChangesThePlotButNeverTheReport) {
@@ -313,6 +371,14 @@ TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   ASSERT_GE(below, 0);
   EXPECT_TRUE(table->index(0, below).data().toString().startsWith("-")) << table->index(0, below).data().toString().toStdString();
   EXPECT_EQ(compare->Plot().Note, "Smoothing: 1/6 octave, power average");
+  // Its figures are the window's for the same file, smoothing included.
+  Open(paths[0]);
+  const QString rms = Shown().filter("RMS Error = ").value(0).trimmed();
+  EXPECT_EQ(rms, "RMS Error = " + table->index(0, CompareTableModel::FirstTargetColumn).data().toString() + " dB");
+  window->SetDisplaySmoothing(ParseSmoothing("1/3"));  // and follows a new smoothing
+  EXPECT_EQ(Shown().filter("RMS Error = ").value(0).trimmed(),
+            "RMS Error = " + table->index(0, CompareTableModel::FirstTargetColumn).data().toString() + " dB");
+  EXPECT_NE(Shown().filter("RMS Error = ").value(0).trimmed(), rms);
   window->SetTarget(std::nullopt);  // and keeps following it
   EXPECT_EQ(compare->Table()->model()->columnCount(), CompareTableModel::ColumnCount());
 
