@@ -98,10 +98,6 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   fileForm->addRow("File", fileRow);
   fileForm->addRow("Between points", interpolation_);
   for (QWidget* page : {none, flat, tilt, room, file}) pages_->addWidget(page);
-  connect(kind_, &QComboBox::currentIndexChanged, pages_, [this](int i) {
-    pages_->setCurrentIndex(i);
-    align_->setEnabled(i != KindNone);
-  });
 
   align_ = new QComboBox(this);
   align_->setObjectName("AlignCombo");
@@ -121,7 +117,13 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   };
   connect(align_, &QComboBox::currentIndexChanged, this, showAlign);
   showAlign(AlignMean);
-  align_->setEnabled(false);
+  // None aligns nothing: its whole row greyed, not the choice alone.
+  auto showKind = [this](int i) {
+    pages_->setCurrentIndex(i);
+    for (QWidget* w : std::initializer_list<QWidget*>{align_, alignLow_, alignHigh_, alignAt_}) w->setEnabled(i != KindNone);
+  };
+  connect(kind_, &QComboBox::currentIndexChanged, this, showKind);
+  showKind(KindNone);
 
   auto* note = new QLabel("The deviation is measured over the statistics window and shown below the report; "
                           "Copy and Save keep the report alone. The comparison window follows this choice.",

@@ -330,7 +330,8 @@ TEST_F(ViewChoicesTest, TheTargetDialogShowsTheFieldsOfEachChoiceAndOkTakesWhatI
     for (const QString& name : fields)
       if (dialog.findChild<QWidget*>(name)->isVisible()) visible << name;
     EXPECT_EQ(visible.join(" ").toStdString(), c.visible.join(" ").toStdString());
-    EXPECT_EQ(dialog.findChild<QComboBox*>("AlignCombo")->isEnabled(), c.kind != 0);
+    for (const char* name : {"AlignCombo", "AlignLowSpin", "AlignHighSpin"})
+      EXPECT_EQ(dialog.findChild<QWidget*>(name)->isEnabled(), c.kind != 0) << name;
     if (c.edit) c.edit(dialog);
     dialog.accept();
     EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
