@@ -159,8 +159,12 @@ class TF_MAD : public QMainWindow {
   // open gave no report, or what the header says about the figures. Copy and
   // Save take the session's lines alone.
   void ComposeStatsShown();
-  // The target's figures and curve, again after a new measurement or window.
+  // The target's figures and curve, again after a new measurement, window or
+  // smoothing.
   void RefreshTarget();
+  // The chosen target with View > Smoothing applied to the measurement first,
+  // as kelvaran-report --smooth S --target T compares them.
+  std::optional<TargetChoice> TargetAsShown() const;
   // The smoothed curve, again after a new measurement or smoothing.
   void RefreshSmoothing();
   void BuildSmoothingMenu(QMenu* view);

@@ -56,20 +56,32 @@ void TF_MAD::SetTarget(std::optional<TargetChoice> target) {
   ComposeStatsShown();
   statsModel_->Refresh();
   PB_FR->update();
-  if (compare_) compare_->SetTarget(target_);
+  if (compare_) compare_->SetTarget(TargetAsShown());
+}
+
+std::optional<TargetChoice> TF_MAD::TargetAsShown() const {
+  std::optional<TargetChoice> shown = target_;
+  if (shown) shown->smoothing = smoothing_;
+  return shown;
 }
 
 void TF_MAD::RefreshTarget() {
   targetView_.reset();
-  if (target_) targetView_ = CompareSessionWithTarget(session_, *target_);
+  if (target_) targetView_ = CompareSessionWithTarget(session_, *TargetAsShown());
 }
 
 void TF_MAD::SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing) {
   smoothing_ = smoothing;
   CheckSmoothingMenu();
   RefreshSmoothing();
+  RefreshTarget();
+  ComposeStatsShown();
+  statsModel_->Refresh();
   PB_FR->update();
-  if (compare_) compare_->SetSmoothing(smoothing_);
+  if (compare_) {
+    compare_->SetSmoothing(smoothing_);
+    if (target_) compare_->SetTarget(TargetAsShown());
+  }
 }
 
 void TF_MAD::RefreshSmoothing() {

@@ -53,7 +53,7 @@ void TF_MAD::MI_CompareMeasurementsClick() {
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
     compare_ = new CompareWindow(this);
-    compare_->SetTarget(target_);
+    compare_->SetTarget(TargetAsShown());
     compare_->SetSmoothing(smoothing_);
     compare_->YesNoQuestion = [this](QWidget* owner, const QString& text) {
       return YesNoQuestion && YesNoQuestion(owner, text);

@@ -59,7 +59,10 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   kind_->addItems({"None", "Flat", "Tilt", "Room curve", "House-curve file"});
 
   pages_ = new QStackedWidget(this);
-  auto* empty = new QWidget(pages_);
+  // None and Flat have no fields, but each needs a page of its own: a widget
+  // added twice is moved, not repeated, and every later page would slip by one.
+  auto* none = new QWidget(pages_);
+  auto* flat = new QWidget(pages_);
   auto* tilt = new QWidget(pages_);
   tiltSlope_ = SlopeSpin(tilt, "TiltSlopeSpin", -1.0);
   tiltPivot_ = HzSpin(tilt, "TiltPivotSpin", 1000);
@@ -94,11 +97,7 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   auto* fileForm = new QFormLayout(file);
   fileForm->addRow("File", fileRow);
   fileForm->addRow("Between points", interpolation_);
-  for (QWidget* page : {empty, empty, tilt, room, file}) pages_->addWidget(page);
-  connect(kind_, &QComboBox::currentIndexChanged, pages_, [this](int i) {
-    pages_->setCurrentIndex(i);
-    align_->setEnabled(i != KindNone);
-  });
+  for (QWidget* page : {none, flat, tilt, room, file}) pages_->addWidget(page);
 
   align_ = new QComboBox(this);
   align_->setObjectName("AlignCombo");
@@ -118,7 +117,13 @@ TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   };
   connect(align_, &QComboBox::currentIndexChanged, this, showAlign);
   showAlign(AlignMean);
-  align_->setEnabled(false);
+  // None aligns nothing: its whole row greyed, not the choice alone.
+  auto showKind = [this](int i) {
+    pages_->setCurrentIndex(i);
+    for (QWidget* w : std::initializer_list<QWidget*>{align_, alignLow_, alignHigh_, alignAt_}) w->setEnabled(i != KindNone);
+  };
+  connect(kind_, &QComboBox::currentIndexChanged, this, showKind);
+  showKind(KindNone);
 
   auto* note = new QLabel("The deviation is measured over the statistics window and shown below the report; "
                           "Copy and Save keep the report alone. The comparison window follows this choice.",

@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QSpinBox>
 #include <cmath>
+#include <functional>
 
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -136,6 +138,85 @@ TEST_F(ViewChoicesTest, TheTargetFollowsAFileOpen) {
   EXPECT_FALSE(Shown().join("\n").contains("Target:"));  // an error log gets no target block
 }
 
+TEST_F(ViewChoicesTest, AHouseCurveBeyondTheWindowIsSaidInTheBlock) {
+  Open(WriteFile("m.txt", MeasurementText(LogFreqs(200))));
+  ASSERT_EQ(State().Status, StatusOk);
+  const QString beyond = WriteFile("beyond.txt", "30000 0\n40000 -3\n");
+  // Through the dialog, as View > Target... takes it.
+  window->ChooseTarget = [&](QWidget*, const std::optional<TargetChoice>&) {
+    TargetDialog dialog;
+    dialog.findChild<QComboBox*>("KindCombo")->setCurrentIndex(4);
+    dialog.findChild<QLineEdit*>("FileEdit")->setText(beyond);
+    return std::optional<std::optional<TargetChoice>>(dialog.Choice());
+  };
+  window->findChild<QAction*>("MI_Target")->trigger();
+  ASSERT_TRUE(window->CurrentTarget());
+  const QStringList shown = Shown();
+  const auto view = CompareSessionWithTarget(window->Session(), *window->CurrentTarget());
+  ASSERT_TRUE(view && view->figures.error);
+  EXPECT_EQ(view->figures.error->rfind("The target does not cover the window (", 0), 0u) << *view->figures.error;
+  ASSERT_EQ(shown.size(), 20 + 1 + 3);
+  EXPECT_EQ(shown.back().toStdString(), "     " + *view->figures.error);
+  EXPECT_NE(shown.back().indexOf("its house curve runs from 30000 to 40000 Hz."), -1);
+}
+
+// What kelvaran-report prints after the report for the same file and choice.
+QStringList ToolTargetBlock(const QStringList& args) {
+  QProcess tool;
+  tool.start(KELVARAN_REPORT_TOOL, args);
+  EXPECT_TRUE(tool.waitForFinished(30000));
+  QStringList lines = QString::fromUtf8(tool.readAllStandardOutput()).split('\n');
+  while (!lines.isEmpty() && !lines.front().startsWith("Target: ")) lines.removeFirst();
+  while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// The window's target block is the report tool's for the same smoothing:
+// View > Smoothing smooths the measurement first, as --smooth does.
+TEST_F(ViewChoicesTest, TheTargetBlockIsTheReportToolsForTheSmoothingShown) {
+  struct Source {
+    QString measurement, target;
+  };
+  std::vector<Source> sources = {{WriteFile("m.txt", MeasurementText(LogFreqs(300))), "tilt:-1"}};
+  const QString samples = QString::fromUtf8(KELVARAN_SHARED_SAMPLES) + "/";
+  if (QFile::exists(samples + "room-left-96ppo-space-delay-note-v5.31.3.txt"))
+    sources.push_back({samples + "room-left-96ppo-space-delay-note-v5.31.3.txt",
+                       samples + "target-2col-48ppo-tab-v5.30.9.txt"});
+  const struct {
+    std::vector<const char*> items;  // checked in the menu, in turn
+    QStringList args;                // --smooth as the tool takes it
+  } smoothings[] = {
+      {{"MI_SmoothNone"}, {}},
+      {{"MI_Smooth1_3"}, {"--smooth", "1/3"}},
+      {{"MI_Smooth1_6", "MI_SmoothDb"}, {"--smooth", "1/6", "--smooth-domain", "db"}},
+      {{"MI_SmoothPsy"}, {"--smooth", "psy"}},
+  };
+  for (const Source& source : sources) {
+    Open(source.measurement);
+    ASSERT_EQ(State().Status, StatusOk);
+    TargetChoice choice;
+    choice.target = LoadTarget(QFile::encodeName(source.target).toStdString(), Interpolation::LogFrequency);
+    window->SetTarget(choice);
+    for (const auto& s : smoothings) {
+      SCOPED_TRACE((source.measurement + " " + s.args.join(' ')).toStdString());
+      window->findChild<QAction*>("MI_SmoothPower")->trigger();
+      for (const char* item : s.items) window->findChild<QAction*>(item)->trigger();
+      const QStringList shown = Shown();
+      int at = 0;
+      while (at < shown.size() && !shown[at].startsWith("Target: ")) ++at;
+      ASSERT_LT(at, shown.size());
+      const QStringList block = shown.mid(at, 8);
+      EXPECT_EQ(block.join('\n').toStdString(),
+                ToolTargetBlock(QStringList{"--decimal-separator", QString(window->Session().DecimalSeparator()),
+                                            "--target", source.target}
+                                + s.args + QStringList{source.measurement})
+                    .join('\n')
+                    .toStdString());
+    }
+    window->findChild<QAction*>("MI_SmoothNone")->trigger();
+  }
+}
+
 TEST_F(ViewChoicesTest, SmoothingChangesThePlotButNeverTheReport) {
   Open(WriteFile("m.txt", MeasurementText(LogFreqs(300))));
   ASSERT_EQ(State().Status, StatusOk);
@@ -210,6 +291,69 @@ TEST_F(ViewChoicesTest, TheTargetDialogMakesTheChoicesTheReportToolMakes) {
   EXPECT_TRUE(window->CurrentTarget());
 }
 
+TEST_F(ViewChoicesTest, TheTargetDialogShowsTheFieldsOfEachChoiceAndOkTakesWhatIsShown) {
+  const QString curve = WriteFile("house.txt", "20 6\n1000 0\n20000 -4\n");
+  const QStringList fields = {"TiltSlopeSpin", "TiltPivotSpin", "LfStartSpin", "LfEndSpin", "LfSlopeSpin",
+                              "HfStartSpin",   "HfSlopeSpin",   "FileEdit",    "BrowseButton", "InterpolationCombo"};
+  struct Case {
+    int kind;
+    QStringList visible;
+    std::function<void(TargetDialog&)> edit;  // through the fields shown
+    std::string name;                         // what OK then takes, as --target names it
+  };
+  const Case cases[] = {
+      {0, {}, nullptr, ""},
+      {1, {}, nullptr, "flat"},
+      {2, {"TiltSlopeSpin", "TiltPivotSpin"},
+       [](TargetDialog& d) {
+         d.findChild<QDoubleSpinBox*>("TiltSlopeSpin")->setValue(-0.5);
+         d.findChild<QSpinBox*>("TiltPivotSpin")->setValue(500);
+       },
+       "tilt:-0.5@500"},
+      {3, {"LfStartSpin", "LfEndSpin", "LfSlopeSpin", "HfStartSpin", "HfSlopeSpin"},
+       [](TargetDialog& d) {
+         d.findChild<QSpinBox*>("LfStartSpin")->setValue(150);
+         d.findChild<QDoubleSpinBox*>("HfSlopeSpin")->setValue(0.8);
+       },
+       "room:150-20@1,1000@0.8"},
+      {4, {"FileEdit", "BrowseButton", "InterpolationCombo"},
+       [&](TargetDialog& d) { d.findChild<QLineEdit*>("FileEdit")->setText(curve); }, curve.toStdString()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TargetDialog dialog;
+    std::vector<QString> boxes;
+    dialog.ErrorBox = [&](QWidget*, const QString& text) { boxes.push_back(text); };
+    dialog.show();
+    dialog.findChild<QComboBox*>("KindCombo")->setCurrentIndex(c.kind);
+    QStringList visible;
+    for (const QString& name : fields)
+      if (dialog.findChild<QWidget*>(name)->isVisible()) visible << name;
+    EXPECT_EQ(visible.join(" ").toStdString(), c.visible.join(" ").toStdString());
+    for (const char* name : {"AlignCombo", "AlignLowSpin", "AlignHighSpin"})
+      EXPECT_EQ(dialog.findChild<QWidget*>(name)->isEnabled(), c.kind != 0) << name;
+    if (c.edit) c.edit(dialog);
+    dialog.accept();
+    EXPECT_TRUE(boxes.empty()) << boxes.front().toStdString();
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(dialog.Accepted().has_value(), c.kind != 0);
+    if (c.kind == 0) continue;
+    EXPECT_EQ(dialog.Accepted()->target.name, c.name);
+    const Target expected = LoadTarget(c.name, Interpolation::LogFrequency);
+    for (double f : {30.0, 300.0, 3000.0}) EXPECT_EQ(TargetLevel(dialog.Accepted()->target, f), TargetLevel(expected, f));
+  }
+
+  // Started from a tilt of -0.5 dB/octave, the dialog shows that tilt and OK keeps it.
+  TargetDialog dialog;
+  dialog.SetChoice(Tilt(-0.5));
+  dialog.show();
+  EXPECT_TRUE(dialog.findChild<QDoubleSpinBox*>("TiltSlopeSpin")->isVisible());
+  EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>("TiltSlopeSpin")->value(), -0.5);
+  dialog.accept();
+  ASSERT_TRUE(dialog.Accepted());
+  EXPECT_EQ(dialog.Accepted()->target.slopeDbPerOctave, -0.5);
+}
+
 TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   window->SetTarget(Tilt(-1));
   window->SetDisplaySmoothing(ParseSmoothing("1/6"));
@@ -220,7 +364,22 @@ TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   ASSERT_FALSE(compare->Busy());
   EXPECT_EQ(compare->Table()->model()->columnCount(),
             CompareTableModel::ColumnCount() + CompareTableModel::TargetColumnCount());
+  // The largest error below the target is signed as the text block writes it.
+  const QAbstractItemModel* table = compare->Table()->model();
+  int below = -1;
+  for (int c = 0; c < table->columnCount(); ++c)
+    if (table->headerData(c, Qt::Horizontal).toString() == "Target max below (dB)") below = c;
+  ASSERT_GE(below, 0);
+  EXPECT_TRUE(table->index(0, below).data().toString().startsWith("-")) << table->index(0, below).data().toString().toStdString();
   EXPECT_EQ(compare->Plot().Note, "Smoothing: 1/6 octave, power average");
+  // Its figures are the window's for the same file, smoothing included.
+  Open(paths[0]);
+  const QString rms = Shown().filter("RMS Error = ").value(0).trimmed();
+  EXPECT_EQ(rms, "RMS Error = " + table->index(0, CompareTableModel::FirstTargetColumn).data().toString() + " dB");
+  window->SetDisplaySmoothing(ParseSmoothing("1/3"));  // and follows a new smoothing
+  EXPECT_EQ(Shown().filter("RMS Error = ").value(0).trimmed(),
+            "RMS Error = " + table->index(0, CompareTableModel::FirstTargetColumn).data().toString() + " dB");
+  EXPECT_NE(Shown().filter("RMS Error = ").value(0).trimmed(), rms);
   window->SetTarget(std::nullopt);  // and keeps following it
   EXPECT_EQ(compare->Table()->model()->columnCount(), CompareTableModel::ColumnCount());
 

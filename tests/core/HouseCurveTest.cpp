@@ -45,6 +45,11 @@ TEST(HouseCurve, MalformedFilesNameTheLine) {
       {"1e999 0\n", "house.txt, line 1: the frequency is not a number this program can hold"},
       {"20 1e999\n", "house.txt, line 1: the level after the frequency is not a number"},
       {"20 5000\n", "house.txt, line 1: the level 5000 dB is beyond 1000 dB"},
+      // Numbers quoted as written, not as 309 digits.
+      {"20 1e308\n", "house.txt, line 1: the level 1e308 dB is beyond 1000 dB"},
+      {"20 -1.5E+307\n", "house.txt, line 1: the level -1.5E+307 dB is beyond 1000 dB"},
+      {"-1e308 0\n", "house.txt, line 1: the frequency -1e308 Hz is not above 0"},
+      {"1e308 0\n1e307 0\n", "house.txt, line 2: the frequency 1e307 Hz does not rise above the previous point's 1e308 Hz"},
       {"* only comments\n", "house.txt: a house curve needs at least two lines of frequency and level, and this holds 0"},
       {"1000 0\n", "house.txt: a house curve needs at least two lines of frequency and level, and this holds 1"},
       {"", "house.txt: a house curve needs at least two"},
@@ -55,6 +60,7 @@ TEST(HouseCurve, MalformedFilesNameTheLine) {
       ADD_FAILURE() << "read: " << c.text;
     } catch (const HouseCurveError& e) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 160u) << e.what();
     }
   }
 }

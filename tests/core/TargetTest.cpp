@@ -79,16 +79,16 @@ const Response kOctaves{{100, 200, 400, 800}, {3, -1, 2, 0}, std::nullopt};
 TEST(TargetDeviationFigures, HandWorkedAlignments) {
   const struct {
     const char* alignment;
-    double offset, rms, meanAbs, above, below, within1, within2, within3;
+    double offset, rms, meanAbs, above, below, within1, within2, within3;  // below: the smallest error, signed
   } cases[] = {
       // errors 3 -1 2 0
-      {"none", 0, std::sqrt(14.0 / 4), 1.5, 3, 1, 50, 75, 100},
+      {"none", 0, std::sqrt(14.0 / 4), 1.5, 3, -1, 50, 75, 100},
       // offset 1: errors 2 -2 1 -1
-      {"mean", 1, std::sqrt(10.0 / 4), 1.5, 2, 2, 50, 100, 100},
+      {"mean", 1, std::sqrt(10.0 / 4), 1.5, 2, -2, 50, 100, 100},
       // equal at 200 Hz: offset -1, errors 4 0 3 1
       {"at:200", -1, std::sqrt(26.0 / 4), 2, 4, 0, 50, 50, 75},
       // equal at sqrt(200 * 400) Hz, halfway in log f between -1 and 2: offset 0.5
-      {"at:282.842712474619", 0.5, std::sqrt((6.25 + 2.25 + 2.25 + 0.25) / 4), 1.5, 2.5, 1.5, 25, 75, 100},
+      {"at:282.842712474619", 0.5, std::sqrt((6.25 + 2.25 + 2.25 + 0.25) / 4), 1.5, 2.5, -1.5, 25, 75, 100},
   };
   const Target flat = BuiltIn("flat");
   for (const auto& c : cases) {
@@ -124,7 +124,7 @@ TEST(TargetDeviationFigures, WindowBandsAndTilt) {
       CompareWithTarget(c, BuiltIn("flat"), *ParseTargetAlignment("at:1000"), 24, 16, 1, 1000, 4000);
   EXPECT_NEAR(tilted.errorSlopeDbPerOctave, -1.0, 1e-9);
   EXPECT_NEAR(tilted.maxAboveDb, -0.0625, 1e-9);
-  EXPECT_NEAR(tilted.maxBelowDb, 1.9375, 1e-9);
+  EXPECT_NEAR(tilted.maxBelowDb, -1.9375, 1e-9);
   ASSERT_TRUE(tilted.bands);
   const double means[] = {-0.25, -1.0, -1.75};  // the 1, 2 and 4 kHz octaves: 4, 8 and 4 points
   const int counts[] = {4, 8, 4};
@@ -143,6 +143,40 @@ TEST(TargetDeviationFigures, AlignmentsThatFindNoLevelSayWhy) {
     CompareWithTarget(kOctaves, flat, *ParseTargetAlignment("at:5000"), 0, 4);
   } catch (const std::invalid_argument& e) {
     EXPECT_STREQ(e.what(), "the alignment frequency 5000 Hz lies outside the measurement (100-800 Hz)");
+  }
+}
+
+// A house curve is held flat beyond its ends; one that misses the window
+// altogether is no comparison at all.
+TEST(TargetDeviationFigures, AHouseCurveOutsideTheWindowSaysSo) {
+  const struct {
+    std::vector<double> freq;
+    std::size_t first, count;  // of kOctaves' 100, 200, 400, 800 Hz
+    const char* message;       // empty: figures
+  } cases[] = {
+      {{30000, 40000}, 0, 4, "the target does not cover the window (100-800 Hz): its house curve runs from 30000 to 40000 Hz"},
+      {{20, 50}, 0, 4, "the target does not cover the window (100-800 Hz): its house curve runs from 20 to 50 Hz"},
+      {{20, 150}, 2, 2, "the target does not cover the window (400-800 Hz): its house curve runs from 20 to 150 Hz"},
+      {{800, 1000}, 0, 4, ""},  // touches the window's last point
+      {{20, 100}, 0, 4, ""},    // and its first
+      {{300, 500}, 0, 4, ""},   // within it
+      {{10, 20000}, 1, 2, ""},
+  };
+  for (const auto& c : cases) {
+    Target t = MakeTarget(Target::Kind::Table, "house.txt");
+    t.freq = c.freq;
+    t.db = std::vector<double>(c.freq.size(), 1.0);
+    const TargetAlignment none = *ParseTargetAlignment("none");
+    if (c.message[0] == '\0') {
+      EXPECT_NO_THROW(CompareWithTarget(kOctaves, t, none, c.first, c.count)) << c.freq.front();
+      continue;
+    }
+    try {
+      CompareWithTarget(kOctaves, t, none, c.first, c.count);
+      ADD_FAILURE() << "figures for " << c.message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "BatchSupport.h"
 #include "batch/MeasurementCurve.h"
@@ -49,7 +50,7 @@ TEST_F(TargetTool, TextAddsABlockAfterTheUnchangedReport) {
   EXPECT_EQ(block.rfind("Target: flat\n     Alignment: equal at 1000 Hz\n     Offset = 80", 0), 0u) << block;
   EXPECT_NE(block.find("     Error Slope = -1"), std::string::npos) << block;
   EXPECT_NE(block.find("     Max Error Above / Below = +" + FormatReportNumber(d.maxAboveDb, '.') + " / -" +
-                                FormatReportNumber(d.maxBelowDb, '.') + " dB\n"), std::string::npos)
+                                FormatReportNumber(-d.maxBelowDb, '.') + " dB\n"), std::string::npos)
       << block;
 }
 
@@ -76,6 +77,20 @@ TEST_F(TargetTool, AHouseCurveFileAndItsInterpolation) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_NE(run.err.find("--target " + broken + ": " + broken + ", line 2: the frequency 10 Hz does not rise"),
             std::string::npos) << run.err;
+
+  // A house curve beyond the window: said in the block, as an alignment
+  // frequency outside the measurement is, and no figures.
+  const std::string beyond = dir.Write("beyond.txt", "30000 0\n40000 -3\n");
+  const auto outside = RunReportTool({"--target", beyond, tilted});
+  EXPECT_EQ(outside.exitCode, 0);
+  const std::string said = "The target does not cover the window (40.138-9965.727 Hz): its house curve runs from 30000 to 40000 Hz.";
+  EXPECT_NE(outside.out.find("Target: " + beyond + "\n     Alignment: mean error 0 over 100-10000 Hz\n     " + said + "\n"),
+            std::string::npos) << outside.out;
+  EXPECT_EQ(outside.out.find("RMS Error"), std::string::npos);
+  const auto json = nlohmann::json::parse(RunReportTool({"--format", "json", "--target", beyond, tilted}).out);
+  const auto& target = json["files"][0]["bands"][0]["target"];
+  EXPECT_EQ(target["error"], said);
+  EXPECT_TRUE(target["rms_error_db"].is_null());
 }
 
 TEST_F(TargetTool, MarkdownAndJsonCarryTheTarget) {
@@ -86,6 +101,54 @@ TEST_F(TargetTool, MarkdownAndJsonCarryTheTarget) {
   for (const char* key : {"\"target\":{\"name\":\"tilt:-1\",\"alignment\":\"mean error 0 over 100-10000 Hz\"",
                           "\"within_3db_pct\":100.0", "\"bands\":[{\"centre_hz\":62.5"})
     EXPECT_NE(json.out.find(key), std::string::npos) << key << "\n" << json.out;
+}
+
+// The tables sign the extremes as the text writes them: "+x / -y", x never
+// below 0 and -y never above it.
+TEST_F(TargetTool, TablesSignTheExtremesAsTheTextDoes) {
+  // Against flat, equal at 1 kHz: errors of +4.6 dB at 40 Hz to -3.3 dB at 10 kHz.
+  const std::vector<std::string> args = {"--target", "flat", "--align", "at:1000", tilted};
+  auto with = [&](const char* format) {
+    std::vector<std::string> a = {"--format", format};
+    a.insert(a.end(), args.begin(), args.end());
+    return RunReportTool(a);
+  };
+  const auto text = RunReportTool(args);
+  const std::string line = text.out.substr(text.out.find("     Max Error Above / Below = +"));
+  const auto csv = test::ReadCsv(with("csv").out);
+  ASSERT_EQ(csv.size(), 2u);
+  auto col = [&](const std::string& name) {
+    return csv[1][static_cast<std::size_t>(std::find(csv[0].begin(), csv[0].end(), name) - csv[0].begin())];
+  };
+  const double above = test::Number(col("target_max_above_db")), below = test::Number(col("target_max_below_db"));
+  EXPECT_GT(above, 0);
+  EXPECT_LT(below, 0);
+  EXPECT_EQ(line.substr(0, line.find('\n')), "     Max Error Above / Below = +" + FormatReportNumber(above, '.') + " / " +
+                                                 FormatReportNumber(below, '.') + " dB");
+  const auto json = nlohmann::json::parse(with("json").out);
+  const auto& target = json["files"][0]["bands"][0]["target"];
+  EXPECT_EQ(target["max_above_db"].get<double>(), above);
+  EXPECT_EQ(target["max_below_db"].get<double>(), below);
+
+  // A curve of one level: its mean lies a rounding error below every point.
+  // The report's line keeps what saved reports hold; the tables give 0 for
+  // the side that would take the wrong sign.
+  if (!test::HaveSamples()) GTEST_SKIP() << "no shared samples";
+  const std::string flat = (test::SamplesDir() / "excess-phase-flat-spl-96ppo-space-v5.20.14.txt").string();
+  const auto report = RunReportTool({"--decimal-separator", ".", flat});
+  EXPECT_NE(report.out.find("\nMax/Min Deviation (from Mean SPL) = +1.5613E-16 / --1.5613E-16 dB\n"), std::string::npos)
+      << report.out;
+  const auto flatCsv = test::ReadCsv(RunReportTool({"--format", "csv", flat}).out);
+  ASSERT_EQ(flatCsv.size(), 2u);
+  const auto flatJson = nlohmann::json::parse(RunReportTool({"--format", "json", flat}).out);
+  const auto& flatness = flatJson["files"][0]["bands"][0]["flatness"];
+  const auto at = [&](const char* name) {
+    return static_cast<std::size_t>(std::find(flatCsv[0].begin(), flatCsv[0].end(), name) - flatCsv[0].begin());
+  };
+  for (const double max : {test::Number(flatCsv[1][at("max_deviation_db")]), flatness["max_deviation_db"].get<double>()})
+    EXPECT_GE(max, 0);
+  for (const double min : {test::Number(flatCsv[1][at("min_deviation_db")]), flatness["min_deviation_db"].get<double>()})
+    EXPECT_LE(min, 0);
 }
 
 TEST_F(TargetTool, UsageErrors) {

@@ -172,13 +172,20 @@ double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment
 TargetDeviation CompareWithTarget(const Response& c, const Target& t, const TargetAlignment& a, std::size_t first,
                                   std::size_t count, int bandsPerOctave, double bandLowHz, double bandHighHz) {
   if (count == 0 || first + count > c.freq.size()) throw std::invalid_argument("the statistics window is empty");
+  // Held flat beyond its ends, a house curve that misses the window would
+  // still give figures, of a target nobody chose.
+  const double lowHz = c.freq[first], highHz = c.freq[first + count - 1];
+  if (t.kind == Target::Kind::Table && !t.freq.empty() && (t.freq.back() < lowHz || t.freq.front() > highHz))
+    throw std::invalid_argument("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
+                                " Hz): its house curve runs from " + HzText(t.freq.front()) + " to " +
+                                HzText(t.freq.back()) + " Hz");
   TargetDeviation d;
   d.offsetDb = AlignmentOffset(c, t, a);
   const std::span<const double> freq(c.freq.data() + first, count);
   std::vector<double> error(count), octaves(count);
   double squares = 0, absolute = 0;
   d.maxAboveDb = -std::numeric_limits<double>::infinity();
-  d.maxBelowDb = -std::numeric_limits<double>::infinity();
+  d.maxBelowDb = std::numeric_limits<double>::infinity();
   int within[3] = {0, 0, 0};
   for (std::size_t i = 0; i < count; ++i) {
     const double e = c.db[first + i] - (TargetLevel(t, freq[i]) + d.offsetDb);
@@ -187,7 +194,7 @@ TargetDeviation CompareWithTarget(const Response& c, const Target& t, const Targ
     squares += e * e;
     absolute += std::fabs(e);
     d.maxAboveDb = std::max(d.maxAboveDb, e);
-    d.maxBelowDb = std::max(d.maxBelowDb, -e);
+    d.maxBelowDb = std::min(d.maxBelowDb, e);
     for (int k = 0; k < 3; ++k) within[k] += std::fabs(e) <= k + 1 ? 1 : 0;
   }
   const double n = static_cast<double>(count);

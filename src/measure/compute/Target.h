@@ -65,7 +65,7 @@ struct TargetDeviation {
   double rmsErrorDb = 0;        // sqrt(mean e^2), e = measured - (target + offset)
   double meanAbsErrorDb = 0;
   double maxAboveDb = 0;        // max e
-  double maxBelowDb = 0;        // -min e
+  double maxBelowDb = 0;        // min e: negative below the target, as the text writes it
   double within1DbPct = 0, within2DbPct = 0, within3DbPct = 0;
   double errorSlopeDbPerOctave = 0;  // least squares of e against log2 f
   std::optional<BandTable> bands;    // each band's mean error (meanDb)
@@ -74,8 +74,9 @@ struct TargetDeviation {
 // The deviation over the points of `window` (indices into the curve, Count
 // >= 1), aligned over the whole curve. bandsPerOctave 1, 3 or 6 adds the
 // per-band mean error on the band table's grid over [bandLowHz, bandHighHz].
-// Throws std::invalid_argument, in words for the user, when the alignment
-// band holds no point or the alignment frequency lies outside the curve.
+// Throws std::invalid_argument, in words for the user, when a house curve
+// lies wholly outside the window, the alignment band holds no point or the
+// alignment frequency lies outside the curve.
 TargetDeviation CompareWithTarget(const Response& curve, const Target& target, const TargetAlignment& alignment,
                                   std::size_t first, std::size_t count, int bandsPerOctave = 0,
                                   double bandLowHz = 0, double bandHighHz = 0);

@@ -19,16 +19,22 @@ bool StartsNumber(std::string_view s) {
   return !s.empty() && IsDigit(s[0]);
 }
 
+struct Number {
+  double value = 0;
+  std::string written;  // as the file has it, for messages: 1e308 stays short
+};
+
 // Reads a decimal number at the front of s and removes it; nothing when
 // there is none or it is out of range.
-std::optional<double> TakeNumber(std::string_view& s) {
+std::optional<Number> TakeNumber(std::string_view& s) {
   if (!StartsNumber(s)) return std::nullopt;
   const char* begin = s.data() + (s[0] == '+' ? 1 : 0);
   double value = 0;
   const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value, std::chars_format::general);
   if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  Number n{value, std::string(s.substr(0, static_cast<std::size_t>(end - s.data())))};
   s.remove_prefix(static_cast<std::size_t>(end - s.data()));
-  return value;
+  return n;
 }
 
 // Blanks, or a comma then at least one blank; false when neither is there.
@@ -50,7 +56,8 @@ bool TakeSeparator(std::string_view& s) {
 }
 
 // One data line into the target; `s` starts at its first non-blank character.
-void ReadPoint(Target& t, std::string_view s, std::size_t line) {
+// `previous` is the last point's frequency as written.
+void ReadPoint(Target& t, std::string_view s, std::size_t line, std::string& previous) {
   const auto f = TakeNumber(s);
   if (!f) Fail(t.name, line, "the frequency is not a number this program can hold");
   if (!TakeSeparator(s))
@@ -59,13 +66,14 @@ void ReadPoint(Target& t, std::string_view s, std::size_t line) {
   if (!db) Fail(t.name, line, "the level after the frequency is not a number");
   if (!s.empty() && !IsBlank(s[0]) && !(s[0] == ',' && TakeSeparator(s)))
     Fail(t.name, line, "the level is followed by \"" + std::string(s.substr(0, 1)) + "\" instead of a separator");
-  if (!(std::fabs(*db) <= MaxLevelDb)) Fail(t.name, line, "the level " + ShortNumber(*db) + " dB is beyond " + ShortNumber(MaxLevelDb) + " dB");
-  if (!(*f > 0)) Fail(t.name, line, "the frequency " + ShortNumber(*f, 6) + " Hz is not above 0");
-  if (!t.freq.empty() && !(*f > t.freq.back()))
-    Fail(t.name, line, "the frequency " + ShortNumber(*f, 6) + " Hz does not rise above the previous point's " +
-                           ShortNumber(t.freq.back(), 6) + " Hz");
-  t.freq.push_back(*f);
-  t.db.push_back(*db);
+  if (!(std::fabs(db->value) <= MaxLevelDb))
+    Fail(t.name, line, "the level " + db->written + " dB is beyond " + ShortNumber(MaxLevelDb) + " dB");
+  if (!(f->value > 0)) Fail(t.name, line, "the frequency " + f->written + " Hz is not above 0");
+  if (!t.freq.empty() && !(f->value > t.freq.back()))
+    Fail(t.name, line, "the frequency " + f->written + " Hz does not rise above the previous point's " + previous + " Hz");
+  t.freq.push_back(f->value);
+  t.db.push_back(db->value);
+  previous = f->written;
 }
 
 }  // namespace
@@ -74,6 +82,7 @@ Target ParseHouseCurve(std::string_view text, const std::string& name) {
   Target t = MakeTarget(Target::Kind::Table, name);
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   std::size_t line = 0;
+  std::string previous;
   while (!text.empty()) {
     ++line;
     const std::size_t end = text.find_first_of("\r\n");
@@ -82,7 +91,7 @@ Target ParseHouseCurve(std::string_view text, const std::string& name) {
     if (text.starts_with("\r\n")) text.remove_prefix(2);
     else if (!text.empty()) text.remove_prefix(1);
     while (!s.empty() && IsBlank(s[0])) s.remove_prefix(1);
-    if (StartsNumber(s)) ReadPoint(t, s, line);
+    if (StartsNumber(s)) ReadPoint(t, s, line, previous);
   }
   if (t.freq.size() < 2)
     throw HouseCurveError(name + ": a house curve needs at least two lines of frequency and level, and this holds " +

@@ -45,11 +45,13 @@ inline std::optional<double> Window(const WindowResults* w, double (*get)(const 
 inline constexpr std::array<Figure, 18> Figures = {{
     {"mean_spl_db", "mean_spl_db", FigureGroup::Flatness, "Mean SPL (dB)", "", "dB", false,
      KELVARAN_WINDOW_FIGURE(r.Flatness.MeanSpl)},
+    // The report's x and -y bit for bit, except that a mean a rounding error
+    // beyond every point (a curve of one level) gives 0, not the wrong sign;
+    // the report's own line keeps its figures.
     {"max_deviation_db", "max_deviation_db", FigureGroup::Flatness, "Max dev (dB)", "", "dB", true,
-     KELVARAN_WINDOW_FIGURE(r.Flatness.MaxDeviation())},
-    // The negation keeps the report's y bit for bit.
+     KELVARAN_WINDOW_FIGURE(r.Flatness.MaxDeviation() < 0 ? 0.0 : r.Flatness.MaxDeviation())},
     {"min_deviation_db", "min_deviation_db", FigureGroup::Flatness, "Min dev (dB)", "", "dB", true,
-     KELVARAN_WINDOW_FIGURE(-r.Flatness.MinDeviation())},
+     KELVARAN_WINDOW_FIGURE(-r.Flatness.MinDeviation() > 0 ? 0.0 : -r.Flatness.MinDeviation())},
     {"mean_abs_deviation_db", "mean_abs_deviation_db", FigureGroup::Flatness, "Mean abs dev (dB)", "", "dB", false,
      KELVARAN_WINDOW_FIGURE(r.Flatness.MeanAbsDev)},
     {"median_abs_deviation_db", "median_abs_deviation_db", FigureGroup::Flatness, "Median abs dev (dB)", "", "dB",
