@@ -92,7 +92,9 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recom
 
 # The committed state, carried in as a bundle and cloned the ordinary way.
 branch="$(git -C "$here" symbolic-ref -q --short HEAD || echo HEAD)"
-git -C "$here" bundle create "$root/tmp/kelvaran.bundle" "$branch" >>"$log" 2>&1
+ref=HEAD
+[ "$branch" = HEAD ] || ref="refs/heads/$branch"
+git -C "$here" bundle create "$root/tmp/kelvaran.bundle" "$ref" >>"$log" 2>&1
 say "cloning $branch ($(git -C "$here" rev-parse --short HEAD)) to /src/kelvaran"
 in_root git clone -q -b "$branch" /tmp/kelvaran.bundle /src/kelvaran >>"$log" 2>&1 ||
   in_root git clone -q /tmp/kelvaran.bundle /src/kelvaran >>"$log" 2>&1
