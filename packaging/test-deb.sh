@@ -92,6 +92,8 @@ done
   fail "Kelvaran is not the default program for REW exports"
 [ "$(in_root xdg-mime query default text/plain)" != kelvaran.desktop ] ||
   fail "Kelvaran is the default program for every text file"
+# mailcap's entries come from the desktop entry too: REW exports only.
+grep -q '^text/x-rew-measurement;.*kelvaran' "$root/etc/mailcap" || fail "/etc/mailcap has no entry for REW exports"
 if grep -n '^text/plain;.*kelvaran' "$root/etc/mailcap"; then fail "/etc/mailcap sends text/plain to Kelvaran"; fi
 echo "test-deb: REW exports open in Kelvaran; other text files do not"
 

@@ -14,9 +14,12 @@ const { launch, openPage } = require('../../tests/web/browser');
     const times = await page.evaluate(async (name, bytes, runs) => {
       const module = await window.kelvaran.ready;
       const files = [{ name, bytes: new Uint8Array(bytes) }];
-      for (let i = 0; i < 5; ++i) module.analyse(files, '.', false);  // warm up: the engine's optimising tier
+      // Time the report itself, not a refusal: the empty bands are the default window.
+      const first = JSON.parse(module.analyse(files, '.', false, ''));
+      if (first.failure || first.bandFault) throw new Error(`the module gave no report: ${first.failure || first.bandFault}`);
+      for (let i = 0; i < 5; ++i) module.analyse(files, '.', false, '');  // warm up: the engine's optimising tier
       let started = performance.now();
-      for (let i = 0; i < runs; ++i) module.analyse(files, '.', false);
+      for (let i = 0; i < runs; ++i) module.analyse(files, '.', false, '');
       const call = (performance.now() - started) / runs;
       started = performance.now();
       for (let i = 0; i < runs; ++i) await window.kelvaran.analyse(files);
