@@ -66,7 +66,14 @@ else
   printf 'deb %s bookworm main\ndeb %s bookworm-updates main\ndeb http://deb.debian.org/debian-security bookworm-security main\n' \
     "$mirror" "$mirror" >"$root/etc/apt/sources.list"
 fi
+# This machine's network as it is: its resolver, and the certificate
+# authorities added here locally (a proxy's, say), which the root's own
+# ca-certificates takes in when ./test installs it; npm needs them.
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+if compgen -G '/usr/local/share/ca-certificates/*.crt' >/dev/null; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp /usr/local/share/ca-certificates/*.crt "$root/usr/local/share/ca-certificates/"
+fi
 
 bind() { mkdir -p "$2" && mount "${@:3}" "$1" "$2" && mounts+=("$2"); }
 bind proc "$root/proc" -t proc
