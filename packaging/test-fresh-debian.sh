@@ -3,8 +3,9 @@
 # way a new developer's machine starts, so that a package missing from
 # packaging/debian-packages.txt shows up as a failure here.
 #   packaging/test-fresh-debian.sh [ROOT_DIR]     (default /var/tmp/kelvaran-fresh)
-# Tests what is committed (HEAD), not the work tree. Takes 15-30 minutes and
-# about 8 GB in ROOT_DIR, which is removed at the end unless KEEP_ROOT=1.
+# Tests what is committed (HEAD), not the work tree. Takes 10-30 minutes (11
+# here with CMAKE_BUILD_PARALLEL_LEVEL=4) and several GB in ROOT_DIR, removed at
+# the end unless KEEP_ROOT=1. CMAKE_BUILD_PARALLEL_LEVEL is passed in.
 # Needs root, debootstrap and the Debian mirror and npm registry this machine
 # reaches. The log is left in ROOT_DIR.log.
 set -euo pipefail
