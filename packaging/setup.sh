@@ -5,10 +5,15 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 install_missing_packages() {
-  local wanted=() missing=()
+  local wanted=() missing=() have=" "
   mapfile -t wanted < <(grep -v '^\s*#' "$here/packaging/debian-packages.txt" | grep -v '^\s*$')
+  # A name counts as there when a package of that name, or one that provides
+  # it, is installed: a nodejs from elsewhere brings its own npm and conflicts
+  # with Debian's, which apt would otherwise try to put in its place.
+  have+="$(dpkg-query -W -f='${db:Status-Abbrev}|${Package}, ${Provides}\n' 2>/dev/null |
+    sed -n 's/^ii *|//p' | sed 's/ *([^)]*)//g; s/, */ /g' | tr '\n' ' ')"
   for p in "${wanted[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [[ "$have" == *" $p "* ]] || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"

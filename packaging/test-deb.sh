@@ -48,6 +48,10 @@ echo "test-deb: installing $(basename "$deb") ($(du -k "$deb" | cut -f1) KB)"
 log="$root/tmp/apt.log"
 quietly() { "$@" >>"$log" 2>&1 || { tail -n 30 "$log"; echo "test-deb: FAILED: $*" >&2; exit 1; }; }
 quietly in_root apt-get -o Acquire::Check-Valid-Until=false update
+# What a desktop has for telling file types and default programs, there
+# before the package so that its own triggers update them, as on a desktop.
+quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+  shared-mime-info desktop-file-utils xdg-utils libglib2.0-bin mailcap
 quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$pkg"
 
 fail() { echo "test-deb: FAILED: $*" >&2; exit 1; }
@@ -55,11 +59,13 @@ for f in /usr/bin/kelvaran /usr/bin/kelvaran-report /usr/share/applications/kelv
   /usr/share/man/man1/kelvaran.1.gz /usr/share/man/man1/kelvaran-report.1.gz \
   /usr/share/icons/hicolor/32x32/apps/kelvaran.png /usr/share/icons/hicolor/128x128/apps/kelvaran.png \
   /usr/lib/kelvaran/Morvinel_Manual/Tarnovelle_Manual.html /usr/share/doc/kelvaran/copyright \
-  /usr/share/doc/kelvaran/changelog.Debian.gz /usr/share/doc/kelvaran/kelvaran-report.schema.json; do
+  /usr/share/doc/kelvaran/changelog.Debian.gz /usr/share/doc/kelvaran/kelvaran-report.schema.json \
+  /usr/share/doc/kelvaran/kelvaran-spin.schema.json /usr/share/mime/packages/kelvaran.xml; do
   [ -e "$root$f" ] || fail "missing $f"
 done
 grep -q '^Exec=kelvaran %F$' "$root/usr/share/applications/kelvaran.desktop" || fail "the desktop entry does not pass files"
-grep -q '^MimeType=text/plain;$' "$root/usr/share/applications/kelvaran.desktop" || fail "the desktop entry opens no text files"
+"$here/packaging/check-manual-files.sh" "$root/usr/lib/kelvaran/Morvinel_Manual" >/dev/null ||
+  fail "the manual refers to files the package lacks"
 # Installed without recommends: the fonts are not needed to run.
 [ ! -e "$root/usr/share/wine/fonts" ] || fail "fonts-wine came along though it is only recommended"
 # Every library both programs need came with the dependencies.
@@ -75,8 +81,26 @@ report="$(in_root kelvaran-report --decimal-separator . "/usr/lib/kelvaran/sampl
 [ "$(wc -l <<<"$report")" -eq 20 ] || fail "the report of $sample is not 20 lines"
 echo "test-deb: kelvaran-report $sample: $(head -n 1 <<<"$report")"
 
+# The desktop offers Kelvaran for REW's exports, and leaves other text alone:
+# the type is told by content, the default program read as xdg-open reads it.
+type_of() { in_root gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+printf 'shopping list\n' >"$root/tmp/notes.txt"
+for f in "/usr/lib/kelvaran/samples/$sample=text/x-rew-measurement" "/tmp/notes.txt=text/plain"; do
+  [ "$(type_of "${f%%=*}")" = "${f#*=}" ] || fail "${f%%=*} is $(type_of "${f%%=*}"), not ${f#*=}"
+done
+[ "$(in_root xdg-mime query default text/x-rew-measurement)" = kelvaran.desktop ] ||
+  fail "Kelvaran is not the default program for REW exports"
+[ "$(in_root xdg-mime query default text/plain)" != kelvaran.desktop ] ||
+  fail "Kelvaran is the default program for every text file"
+# mailcap's entries come from the desktop entry too: REW exports only.
+grep -q '^text/x-rew-measurement;.*kelvaran' "$root/etc/mailcap" || fail "/etc/mailcap has no entry for REW exports"
+if grep -n '^text/plain;.*kelvaran' "$root/etc/mailcap"; then fail "/etc/mailcap sends text/plain to Kelvaran"; fi
+echo "test-deb: REW exports open in Kelvaran; other text files do not"
+
 quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y kelvaran
 left="$(cd "$root" && ls -d usr/lib/kelvaran usr/share/doc/kelvaran usr/bin/kelvaran* usr/share/man/man1/kelvaran* \
-  usr/share/applications/kelvaran.desktop usr/share/icons/hicolor/*/apps/kelvaran.png 2>/dev/null || true)"
+  usr/share/applications/kelvaran.desktop usr/share/icons/hicolor/*/apps/kelvaran.png \
+  usr/share/mime/packages/kelvaran.xml usr/share/mime/text/x-rew-measurement.xml 2>/dev/null || true)"
+grep -qs kelvaran "$root/usr/share/applications/mimeinfo.cache" && left="$left mimeinfo.cache"
 [ -z "$left" ] || fail "left behind after removal: $left"
 echo "test-deb: installed, ran and removed cleanly"
