@@ -59,9 +59,8 @@ int main(int argc, char** argv) {
     smoothing = kelvaran::ParseSmoothing(command.Smooth);
     if (!smoothing) return usageError("--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb");
     if (!command.SmoothDomain.empty()) {
-      const auto domain = kelvaran::ParseSmoothingDomain(command.SmoothDomain);
-      if (!domain) return usageError("--smooth-domain takes power, amplitude or db");
-      if (smoothing->kind != kelvaran::SmoothingKind::Psychoacoustic) smoothing->domain = *domain;
+      if (const auto problem = kelvaran::ChooseSmoothingDomain(*smoothing, command.Smooth, command.SmoothDomain))
+        return usageError(*problem);
     }
   }
 

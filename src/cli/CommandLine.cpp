@@ -258,19 +258,7 @@ std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) 
   c.smoothing = ParseSmoothing(*t.smooth);
   if (!c.smoothing)
     return "--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb, not \"" + *t.smooth + "\"";
-  // Each kind has its default domain: power, and for psy the cubic mean,
-  // which psy may be given by name. Only a domain the kind cannot take is refused.
-  const bool psy = c.smoothing->kind == SmoothingKind::Psychoacoustic;
-  if (t.smoothDomain && *t.smoothDomain == "cubic") {
-    if (!psy) return "--smooth-domain cubic is the mean of --smooth psy alone; " + *t.smooth + " takes power, amplitude or db";
-  } else if (t.smoothDomain) {
-    const auto domain = ParseSmoothingDomain(*t.smoothDomain);
-    if (!domain) return "--smooth-domain takes power, amplitude, db or (with psy) cubic, not \"" + *t.smoothDomain + "\"";
-    if (psy)
-      return "--smooth psy takes the cubic mean, its default, not the " + *t.smoothDomain +
-             " one; leave out --smooth-domain or give cubic";
-    c.smoothing->domain = *domain;
-  }
+  if (t.smoothDomain) return ChooseSmoothingDomain(*c.smoothing, *t.smooth, *t.smoothDomain);
   return std::nullopt;
 }
 

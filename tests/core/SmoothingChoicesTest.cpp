@@ -36,6 +36,29 @@ TEST(SmoothingChoice, ParsesEveryNameAndRefusesOthers) {
   EXPECT_EQ(SmoothingName(*ParseSmoothing("1/6")), "1/6 octave, power average");
 }
 
+// One rule for the window's --smooth-domain and the report tool's: psy keeps
+// its cubic mean, the others take what is named.
+TEST(SmoothingChoice, EachKindTakesTheDomainsItCanAverageIn) {
+  const struct {
+    const char* smooth;
+    const char* domain;
+    std::optional<SmoothingDomain> taken;  // nothing: refused
+  } cases[] = {
+      {"1/3", "power", SmoothingDomain::Power}, {"1/3", "db", SmoothingDomain::Db},
+      {"var", "amplitude", SmoothingDomain::Amplitude}, {"1/3", "cubic", std::nullopt},
+      {"psy", "cubic", SmoothingDomain::Cubic}, {"psy", "power", std::nullopt},
+      {"psy", "db", std::nullopt}, {"erb", "loud", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.smooth) + " " + c.domain);
+    SmoothingChoice choice = *ParseSmoothing(c.smooth);
+    const auto problem = ChooseSmoothingDomain(choice, c.smooth, c.domain);
+    EXPECT_EQ(!problem, c.taken.has_value()) << problem.value_or("");
+    if (c.taken) EXPECT_EQ(choice.domain, *c.taken);
+    if (problem) EXPECT_EQ(problem->rfind("--smooth", 0), 0u) << *problem;
+  }
+}
+
 TEST(SmoothingChoice, WidthsFollowTheirAnchorsStraightInLogFrequency) {
   const SmoothingChoice var = *ParseSmoothing("var"), psy = *ParseSmoothing("psy");
   const double mid = std::sqrt(100.0 * 1000.0), high = std::sqrt(1000.0 * 10000.0);

@@ -71,6 +71,25 @@ std::optional<SmoothingDomain> ParseSmoothingDomain(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<std::string> ChooseSmoothingDomain(SmoothingChoice& choice, std::string_view smooth,
+                                                 std::string_view domain) {
+  const bool psy = choice.kind == SmoothingKind::Psychoacoustic;
+  if (domain == "cubic") {
+    if (!psy)
+      return "--smooth-domain cubic is the mean of --smooth psy alone; " + std::string(smooth) +
+             " takes power, amplitude or db";
+    return std::nullopt;
+  }
+  const auto parsed = ParseSmoothingDomain(domain);
+  if (!parsed)
+    return "--smooth-domain takes power, amplitude, db or (with psy) cubic, not \"" + std::string(domain) + "\"";
+  if (psy)
+    return "--smooth psy takes the cubic mean, its default, not the " + std::string(domain) +
+           " one; leave out --smooth-domain or give cubic";
+  choice.domain = *parsed;
+  return std::nullopt;
+}
+
 std::string SmoothingName(const SmoothingChoice& choice) {
   std::string kind;
   switch (choice.kind) {

@@ -32,6 +32,12 @@ struct SmoothingChoice {
 std::optional<SmoothingChoice> ParseSmoothing(std::string_view text);
 // "power", "amplitude", "db".
 std::optional<SmoothingDomain> ParseSmoothingDomain(std::string_view text);
+// Sets the domain a user named beside the smoothing SMOOTH (as typed, for the
+// message). Each kind keeps its own default: power, and for psy the cubic
+// mean, which psy alone may be given by name. Nothing when it is taken, else
+// why not, in the words of --smooth-domain.
+std::optional<std::string> ChooseSmoothingDomain(SmoothingChoice& choice, std::string_view smooth,
+                                                 std::string_view domain);
 
 // For headers and outputs: "1/6 octave, power average", "Psychoacoustic,
 // cubic mean", ...
