@@ -101,6 +101,10 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
   } catch (const std::invalid_argument& e) {
     WriteError(std::string("kelvaran-report: cannot average: ") + e.what() + ".\n");
     return ExitNotMade;
+  } catch (...) {
+    const std::string message = CurrentExceptionMessage();
+    WriteError("kelvaran-report: " + message + (message.ends_with('.') ? "\n" : ".\n"));
+    return ExitNotMade;
   }
   return 0;
 }
