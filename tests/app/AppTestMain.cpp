@@ -6,11 +6,12 @@
 #include <QTemporaryDir>
 #include <clocale>
 
+#include "app/CommandGuard.h"
 #include "app/MadForm.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  kelvaran::GuardedApplication app(argc, argv);  // as the program runs its events
   std::setlocale(LC_NUMERIC, "C");  // as the program does
   QApplication::setApplicationName("Kelvaran");
   kelvaran::RegisterBundledFonts();
