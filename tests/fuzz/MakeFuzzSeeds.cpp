@@ -130,6 +130,10 @@ std::vector<std::string> SpinSeeds() {
                                     std::string(FuzzFileBreak) + "SPL Vertical\n" +
                                     ScannerExport("SPL Vertical", front, 6)));
   seeds.push_back(MakeFuzzInput(0, 0, 0, 0, "speaker\n* x\n20\t80\t0\n"));
+  // The user's own names, read through --angle-pattern.
+  std::string named = AngleFiles(Planes(Angles(-20, 20), {}), 6);
+  for (std::size_t at = 0; (at = named.find("speaker _H ", at)) != std::string::npos;) named.replace(at, 11, "m hor ");
+  seeds.push_back(MakeFuzzInput(UsersNames, 0, 0, 0, named));
   return seeds;
 }
 

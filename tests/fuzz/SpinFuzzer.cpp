@@ -23,6 +23,7 @@
 #include "FuzzInput.h"
 #include "measure/read/ScannerExport.h"
 #include "measure/spin/SpinAnalysis.h"
+#include "plot/DirectivityMap.h"
 #include "plot/DirectivityPlot.h"
 #include "plot/SvgCanvas.h"
 
@@ -114,6 +115,7 @@ SpinInput AngleFolder(const std::vector<std::string_view>& pieces, const FuzzInp
   options.lenient = (in.control & Lenient) != 0;
   options.decimalSeparator = separator;
   options.jobs = (in.control & TwoJobs) ? 2 : 1;
+  if (in.control & UsersNames) options.anglePattern = "m {plane} {angle}*";
   return ReadSpinFolder(folder, options);
 }
 
@@ -153,6 +155,14 @@ void CheckChart(const SpinAnalysis& a) {
   Check(!canvas.Finish().empty(), "an empty chart");
 }
 
+void CheckMaps(const SpinSet& set) {
+  for (const Plane plane : {Plane::Horizontal, Plane::Vertical}) {
+    SvgCanvas canvas(500, 300, SvgFont{});
+    PaintDirectivityMap(canvas, DirectivityMapFor(set, plane, "map"), 500, 300);
+    Check(!canvas.Finish().empty(), "an empty map");
+  }
+}
+
 }  // namespace
 }  // namespace kelvaran::fuzz
 
@@ -175,7 +185,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const auto convention = static_cast<EarlyReflectionsConvention>(static_cast<std::uint32_t>(in.a) % 3);
   try {
-    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), convention);
+    // As the Directivity window does: the set kept, its maps drawn, the
+    // analysis (the report tool's AnalyseSpin) from it.
+    const SpinSet set = SpinSet::Assemble(std::move(input.curves));
+    CheckMaps(set);
+    SpinAnalysis analysis = AnalyseSpinSet(set, convention);
     CheckAnalysis(analysis);
     CheckChart(analysis);
     // A set without an on-axis curve has no field metrics to compute: being

@@ -37,15 +37,12 @@ for target in "${targets[@]}"; do
     "$build/tests/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
     -artifact_prefix="$build/$target-" "$@" "$corpus" "$build/seeds/$target" >"$log" 2>&1; then
     tail -n 60 "$log"
-    for job in fuzz-*.log; do [ -f "$job" ] && grep -l -E 'ERROR|broken promise|deadly signal' "$job" | xargs -r tail -n 60; done
     echo "Fuzzing $target found a fault: see $logs and $build/$target-crash-* (or leak-*, timeout-*)" >&2
     exit 1
   fi
-  shopt -s nullglob
-  all_logs=("$log" fuzz-*.log)
-  shopt -u nullglob
-  grep -h -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(average_exec_per_sec|new_units_added|peak_rss_mb)' "${all_logs[@]}" || true
-  runs="$(awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "${all_logs[@]}")"
+  # The log holds every job's own log too, once that job has ended.
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)|^stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb)' "$log" || true
+  runs="$(awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }' "$log")"
   total=$((total + runs))
   echo "$target executions: $runs"
   echo "$target corpus: $(ls "$corpus" | wc -l) files found + $(ls "$build/seeds/$target" | wc -l) seeds"
