@@ -192,8 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SpinAnalysis analysis = AnalyseSpinSet(set, convention);
     CheckAnalysis(analysis);
     CheckChart(analysis);
-    // A set without an on-axis curve has no field metrics to compute: being
-    // mended apart from this target, so its metrics are only asked of sets that have one.
+    // The field metrics of an empty on-axis curve throw: asked only of sets
+    // that have one until the formats take such a set (then always, as the
+    // text format and the window's Copy ask).
     const bool metrics = !analysis.curves.onAxis.empty() && !analysis.curves.listeningWindow.empty();
     report = SpinReportOf("fuzz", std::move(analysis), metrics, separator);
   } catch (const SpinSetError& e) {
