@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
   const QTemporaryDir settings;
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, settings.path());
+  // A command's fault fails the test that ran it, instead of a box that waits for a click.
+  kelvaran::CommandFailureBox = [](QWidget*, const QString& text) {
+    ADD_FAILURE() << "a command failed: " << text.toStdString();
+  };
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
