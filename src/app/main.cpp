@@ -7,12 +7,17 @@
 #include <cstdio>
 
 #include "app/About.h"
+#include "app/CommandGuard.h"
 #include "app/CommandLine.h"
 #include "app/CompareWindow.h"
 #include "app/MadForm.h"
 #include "Version.h"
+#include "measure/render/ErrorText.h"
+#include "platform/Errors.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunWindow(int argc, char** argv) {
   const kelvaran::WindowCommandLine command =
       kelvaran::ParseWindowCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!command.Error.empty()) {
@@ -68,7 +73,8 @@ int main(int argc, char** argv) {
   // the screen's resolution (it scales itself).
   if (!qEnvironmentVariableIsSet("QT_ENABLE_HIGHDPI_SCALING") && !qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-  QApplication app(argc, argv);
+  // Every event goes through the guard: a command's fault ends in the error box.
+  kelvaran::GuardedApplication app(argc, argv);
   // Qt adopts the user's locale for the C library; numbers are read and
   // written by the program's own rules with the separator taken from the
   // environment, so keep the C library's numeric formatting neutral.
@@ -98,4 +104,16 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &F_MAD, [&F_MAD, path] { F_MAD.OpenDirectivitySet(path); });
   }
   return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // What fails before the window runs has no window to show it in.
+  try {
+    return RunWindow(argc, argv);
+  } catch (...) {
+    std::fprintf(stderr, "kelvaran: %s\n", kelvaran::ErrorBoxText(kelvaran::CurrentExceptionMessage()).c_str());
+  }
+  return 1;
 }

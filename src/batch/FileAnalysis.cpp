@@ -143,9 +143,15 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
 
 FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
   FileReport report;
-  const auto fault = CatchFault([&] {
-    report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
-  });
+  std::optional<Fault> fault;
+  try {
+    fault = CatchFault([&] {
+      report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
+    });
+  } catch (...) {
+    // A fault of ours, not the file's: this file says so, and the batch goes on.
+    fault = Fault{FaultKind::Import, CurrentExceptionMessage()};
+  }
   if (!fault) return report;
   return UnreadFileReport(path, *fault, options);
 }

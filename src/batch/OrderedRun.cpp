@@ -1,9 +1,11 @@
 #include "batch/OrderedRun.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace kelvaran {
@@ -20,6 +22,7 @@ void RunInOrder(std::size_t count, int jobs, const std::function<FileReport(std:
   // i - window has left that slot.
   const std::size_t window = 2 * static_cast<std::size_t>(jobs);
   std::vector<std::optional<FileReport>> slots(window);
+  std::vector<std::exception_ptr> failures(window);
   std::mutex mutex;
   std::condition_variable changed;
   std::size_t next = 0, emitted = 0;
@@ -34,34 +37,53 @@ void RunInOrder(std::size_t count, int jobs, const std::function<FileReport(std:
         if (stop || next >= count) return;
         i = next++;
       }
-      FileReport report = analyse(i);
+      // An exception must not end a thread (that aborts the program): it
+      // waits in the slot and is thrown on the calling thread in its turn.
+      FileReport report;
+      std::exception_ptr failure;
+      try {
+        report = analyse(i);
+      } catch (...) {
+        failure = std::current_exception();
+      }
       std::lock_guard lock(mutex);
       slots[i % window] = std::move(report);
+      failures[i % window] = failure;
       changed.notify_all();
     }
   };
-  std::vector<std::thread> workers;
+  // However the loop below ends (emit returns false or throws, a report
+  // rethrows its exception), the workers stop and are joined first: a
+  // thread still joinable when destroyed aborts the program.
+  struct Workers {
+    std::vector<std::thread> threads;
+    std::function<void()> halt;
+    ~Workers() {
+      halt();
+      for (auto& thread : threads) thread.join();
+    }
+  } workers;
+  workers.halt = [&] {
+    std::lock_guard lock(mutex);
+    stop = true;
+    changed.notify_all();
+  };
   const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(jobs), count);
-  for (std::size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+  for (std::size_t t = 0; t < threads; ++t) workers.threads.emplace_back(work);
 
   for (std::size_t i = 0; i < count; ++i) {
     FileReport report;
     {
       std::unique_lock lock(mutex);
       changed.wait(lock, [&] { return slots[i % window].has_value(); });
+      if (const std::exception_ptr failure = std::exchange(failures[i % window], nullptr)) std::rethrow_exception(failure);
       report = std::move(*slots[i % window]);
       slots[i % window].reset();
       ++emitted;
       changed.notify_all();
     }
-    if (!emit(std::move(report))) {
-      std::lock_guard lock(mutex);
-      stop = true;
-      changed.notify_all();
-      break;
-    }
+    if (!emit(std::move(report))) break;
   }
-  for (auto& worker : workers) worker.join();
 }
 
 }  // namespace kelvaran

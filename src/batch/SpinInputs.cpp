@@ -69,12 +69,11 @@ std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths,
   const auto work = [&] {
     MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
     for (std::size_t i = next++; i < paths.size(); i = next++) {
+      // Nothing may leave a thread: that aborts the program.
       try {
         read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
-      } catch (const Error& e) {
-        read[i].error = e.what();
-      } catch (const std::bad_alloc&) {
-        read[i].error = "Out of memory";
+      } catch (...) {
+        read[i].error = CurrentExceptionMessage();
       }
     }
   };

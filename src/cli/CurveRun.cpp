@@ -111,6 +111,10 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
   } catch (const std::invalid_argument& e) {
     SayError(std::string("cannot average: ") + e.what());
     return ExitNotMade;
+  } catch (...) {
+    const std::string message = CurrentExceptionMessage();
+    WriteError("kelvaran-report: " + message + (message.ends_with('.') ? "\n" : ".\n"));
+    return ExitNotMade;
   }
   return 0;
 }

@@ -180,27 +180,49 @@ int RunSpin(const CommandLine& line) {
   int exitCode = 0;
   if (!toFiles) out.Add(writer->Begin());
   for (const auto& path : line.paths) {
-    const SpinReport report = AnalyseSet(path, line);
-    // The worst outcome over all sets.
-    if (report.analysis && !report.analysis->ScoreComplete()) exitCode = std::max(exitCode, ExitNoScore);
-    if (report.error) {
-      exitCode = std::max(exitCode, ExitSetFailed);
-      out.Flush();
-      WriteError("kelvaran-report: " + path + ": " + *report.error + "\n");
+    SpinReport failed;
+    try {
+      const SpinReport report = AnalyseSet(path, line);
+      // The worst outcome over all sets.
+      if (report.analysis && !report.analysis->ScoreComplete()) exitCode = std::max(exitCode, ExitNoScore);
+      if (report.error) {
+        exitCode = std::max(exitCode, ExitSetFailed);
+        out.Flush();
+        WriteError("kelvaran-report: " + path + ": " + *report.error + "\n");
+      }
+      if (report.analysis && !line.plot.file.empty()) {
+        out.Flush();  // a message about the plot after the sets before it
+        if (!DrawChart(line, targets, ChartPath(line, path, plotted), report))
+          exitCode = std::max(exitCode, ExitOutputFailed);
+      }
+      if (toFiles) {
+        if (report.analysis &&
+            !WriteSetFile(targets, OutputPath(line.spin.outputDir, path, SpinFormatExtension(format), used), report,
+                          format))
+          exitCode = std::max(exitCode, ExitOutputFailed);
+      } else if (!out.Add(writer->Set(report))) {
+        break;
+      }
+      continue;
+    } catch (...) {
+      // A fault of ours in one set costs that set alone: said, and in the
+      // output as a set that gave nothing.
+      failed.path = path;
+      failed.convention = line.spin.convention;
+      failed.error = Sentence(CurrentExceptionMessage());
+      failed.errorKind = "set";
     }
-    if (report.analysis && !line.plot.file.empty()) {
-      out.Flush();  // a message about the plot after the sets before it
-      if (!DrawChart(line, targets, ChartPath(line, path, plotted), report))
-        exitCode = std::max(exitCode, ExitOutputFailed);
+    exitCode = std::max(exitCode, ExitSetFailed);
+    out.Flush();
+    WriteError("kelvaran-report: " + path + ": " + *failed.error + "\n");
+    if (toFiles) continue;
+    std::string piece;
+    try {
+      piece = writer->Set(failed);
+    } catch (...) {
+      continue;  // said above; nothing of it in the output
     }
-    if (toFiles) {
-      if (report.analysis &&
-          !WriteSetFile(targets, OutputPath(line.spin.outputDir, path, SpinFormatExtension(format), used), report,
-                        format))
-        exitCode = std::max(exitCode, ExitOutputFailed);
-    } else if (!out.Add(writer->Set(report))) {
-      break;
-    }
+    if (!out.Add(piece)) break;
   }
   if (!toFiles && !out.Failure()) out.Add(writer->End());
   out.Flush();

@@ -19,29 +19,33 @@
 #include "batch/OutputTargets.h"
 #include "cli/ProgramArguments.h"
 #include "batch/Progress.h"
+#include "platform/Errors.h"
 #include "platform/FileIo.h"
 
 namespace {
 
 using namespace kelvaran;
 
+constexpr int ExitFileFailed = 3;
 constexpr int ExitOutputFailed = 4;
 // A progress line pays for itself from about this many files on.
 constexpr std::size_t ProgressFrom = 50;
 
-}  // namespace
+std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
 
-int main(int argc, char** argv) {
-#ifdef SIGPIPE
-  // A reader that goes away shows as EPIPE on the next write.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-  platform::UseBinaryStandardStreams();
+// The run; whatever it throws main says in words.
+int Report(int argc, char** argv) {
   std::vector<std::string> arguments = ProgramArguments(argc, argv);
   std::vector<char*> pointers;
   for (auto& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
-  ParsedCommandLine parsed = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
+  ParsedCommandLine parsed;
+  try {
+    parsed = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
+  } catch (...) {
+    WriteError("kelvaran-report: cannot read the command line. " + Sentence(CurrentExceptionMessage()) + "\n");
+    return 2;
+  }
   if (!parsed.run) {
     if (!parsed.err.empty()) {
       WriteError(parsed.err);
@@ -92,16 +96,25 @@ int main(int argc, char** argv) {
       inputs.paths.size(), line.jobs,
       [&](std::size_t i) { return AnalyseFile(inputs.paths[i], line.analysis); },
       [&](FileReport&& report) {
-        if (!out.Add(writer->File(report))) return false;
-        const std::string errors = FileErrorText(report, line.analysis.format == OutputFormat::Text, batch);
-        if (!errors.empty()) {
-          // stdout first, so that on a terminal each message follows its file.
+        // A fault of ours in one file's output or plot costs that file alone.
+        try {
+          if (!out.Add(writer->File(report))) return false;
+          const std::string errors = FileErrorText(report, line.analysis.format == OutputFormat::Text, batch);
+          if (!errors.empty()) {
+            // stdout first, so that on a terminal each message follows its file.
+            if (!out.Flush()) return false;
+            progress.Clear();
+            WriteError(errors);
+          }
+          exitCode = std::max(exitCode, ExitCodeOf(report));
+          if (line.plot.Wanted()) exitCode = std::max(exitCode, plots.Draw(report));
+        } catch (...) {
+          const std::string message = Sentence(CurrentExceptionMessage());
           if (!out.Flush()) return false;
           progress.Clear();
-          WriteError(errors);
+          WriteError("kelvaran-report: " + report.path + ": " + message + "\n");
+          exitCode = std::max(exitCode, ExitFileFailed);
         }
-        exitCode = std::max(exitCode, ExitCodeOf(report));
-        if (line.plot.Wanted()) exitCode = std::max(exitCode, plots.Draw(report));
         progress.Done(++done);
         return true;
       });
@@ -114,4 +127,21 @@ int main(int argc, char** argv) {
     return ExitOutputFailed;
   }
   return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that goes away shows as EPIPE on the next write.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  platform::UseBinaryStandardStreams();
+  try {
+    return Report(argc, argv);
+  } catch (...) {
+    // Not one file's: the run stops here, with what it wrote so far.
+    WriteError("kelvaran-report: " + Sentence(CurrentExceptionMessage()) + "\n");
+  }
+  return ExitFileFailed;
 }

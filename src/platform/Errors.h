@@ -85,6 +85,23 @@ std::optional<Fault> CatchFault(Step&& step) {
   return std::nullopt;
 }
 
+// Inside a catch: the exception in flight as a message for the user, with no
+// closing full stop. What no reader foresaw says so, with the library's words,
+// so that a front end ends the command with a message instead of aborting.
+inline std::string CurrentExceptionMessage() {
+  try {
+    throw;
+  } catch (const Error& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (const std::exception& e) {
+    return std::string("Internal error: ") + e.what();
+  } catch (...) {
+  }
+  return "Internal error of an unknown kind";
+}
+
 // "file", "capacity", "arithmetic", "import": the batch formats' error_kind.
 inline const char* FaultKindName(FaultKind kind) {
   switch (kind) {

@@ -6,11 +6,12 @@
 #include <QTemporaryDir>
 #include <clocale>
 
+#include "app/CommandGuard.h"
 #include "app/MadForm.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  kelvaran::GuardedApplication app(argc, argv);  // as the program runs its events
   std::setlocale(LC_NUMERIC, "C");  // as the program does
   QApplication::setApplicationName("Kelvaran");
   kelvaran::RegisterBundledFonts();
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   const QTemporaryDir settings;
   for (auto format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, settings.path());
+  // A command's fault fails the test that ran it, instead of a box that waits for a click.
+  kelvaran::CommandFailureBox = [](QWidget*, const QString& text) {
+    ADD_FAILURE() << "a command failed: " << text.toStdString();
+  };
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "AppFixture.h"
+#include "app/CommandGuard.h"
 #include "app/DirectivityWindow.h"
 #include "batch/SpinInputs.h"
 #include "formats/SpinFormats.h"
@@ -344,6 +345,29 @@ TEST_F(DirectivityTest, ExportPlotAsksSavesQuestionBeforeReplacingAReadOnlyFile)
                            "read-only. Replace it anyway?";
   EXPECT_EQ(asked, (std::vector<QString>{question, question}));
   EXPECT_TRUE(errors.empty());
+}
+
+// A set without its 0 degree curves: Copy gives the summary, or ends in
+// the error box (its field metrics once threw); the window stays either way.
+TEST_F(DirectivityTest, CopyOfASetWithoutOnAxisCurvesGivesTextOrTheErrorBox) {
+  const QString folder = MakeSet("off-axis");
+  for (const char* name : {"/Speaker _H 0.txt", "/Speaker _V 0.txt"}) ASSERT_TRUE(QFile::remove(folder + name));
+  DirectivityWindow* w = OpenFromMenu(folder);
+  ASSERT_NE(w, nullptr);
+  const auto shown = CommandFailureBox;
+  std::vector<QString> failures;
+  CommandFailureBox = [&failures](QWidget*, const QString& text) { failures.push_back(text); };
+  QApplication::clipboard()->clear();
+  QTest::mouseClick(w->findChild<QPushButton*>("CopyButton"), Qt::LeftButton);
+  CommandFailureBox = shown;
+  const QString copied = QApplication::clipboard()->text();
+  if (failures.empty()) {
+    EXPECT_FALSE(copied.isEmpty());
+  } else {
+    EXPECT_TRUE(copied.isEmpty());
+    EXPECT_TRUE(failures.front().startsWith("Internal error: ")) << failures.front().toStdString();
+  }
+  EXPECT_TRUE(w->isVisible());
 }
 
 }  // namespace

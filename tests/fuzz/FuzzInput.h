@@ -18,6 +18,21 @@ enum ControlBits : std::uint8_t {
   Formats = 8,           // also write every report format of kelvaran-report
 };
 
+// The directivity fuzzer: the set's files follow one another, split at
+// FuzzFileBreak; a scanner pair (horizontal, then vertical) or per-angle
+// exports, each led by a line with its file name.
+inline constexpr std::uint8_t ScannerPairBit = 16;  // the first two files are a scanner pair, read in memory
+inline constexpr std::uint8_t UsersNames = 32;      // --angle-pattern "m {plane} {angle}*" tried first
+inline constexpr std::uint8_t TwoJobs = 64;         // the folder's exports read on two threads
+// The target fuzzer: the target (a house curve, or a built-in's text), then
+// optionally the measurement and the alignment's text, split the same way.
+inline constexpr std::uint8_t BuiltInTarget = 16;        // the text may name a built-in ("tilt:-1")
+inline constexpr std::uint8_t LinearInterpolation = 32;  // the house curve between its points on linear frequency
+inline constexpr std::uint8_t Smoothed = 64;             // the measurement smoothed before the comparison
+inline constexpr std::uint8_t BandTables = 128;          // each band's table of mean errors too
+inline constexpr std::string_view FuzzFileBreak = "\n@@@@\n";
+inline constexpr std::size_t MaxFuzzFiles = 90;
+
 struct FuzzInput {
   std::uint8_t control = 0;
   std::int32_t a = 0, b = 0, c = 0;  // limits in Hz, or lines to pick

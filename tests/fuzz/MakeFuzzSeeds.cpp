@@ -1,7 +1,11 @@
-// Writes the fuzzer's seed corpus: generated exports under both separators
-// and each limit command, and the edge cases the readers must survive.
+// Writes each fuzzer's seed corpus into OUTDIR/TARGET: generated exports
+// under both separators and each limit command, directivity sets (scanner
+// pairs and per-angle exports, whole and with angles missing), house curves
+// against generated measurements, and the edge cases the readers must survive.
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,6 +24,152 @@ std::string WithCommas(std::string text) {
     if (c == '.') c = ',';
   }
   return text;
+}
+
+// A loudspeaker that narrows with frequency: on axis the sample's level,
+// off axis less the higher and the wider.
+double OffAxisDb(double onAxisDb, double f, int angle) {
+  const double a = std::abs(angle) / 90.0;
+  return onAxisDb - a * a * 3.0 * std::max(0.0, std::log2(f / 300.0));
+}
+
+// The scanner's export of one plane: the curves' names, then one
+// frequency/level pair per curve on each row, thousands with a comma.
+std::string ScannerExport(const char* title, const std::vector<int>& angles, int points) {
+  std::string text = std::string("\"") + title + "\"\t\t\t\r\n";
+  for (std::size_t k = 0; k < angles.size(); ++k) {
+    text += k ? "\t\t" : "";
+    text += angles[k] == 0 ? std::string("\"On-Axis\"") : "\"" + std::to_string(angles[k]) + "\xC2\xB0\"";
+  }
+  text += "\r\n";
+  for (std::size_t k = 0; k < angles.size(); ++k) text += std::string(k ? "\t" : "") + "\"Frequency [Hz]\"\t\"SPL [dB]\"";
+  text += "\r\n";
+  for (int i = 0; i < points; ++i) {
+    const double f = 20.0 * std::pow(1000.0, i / (points - 1.0));
+    char freq[32];
+    std::snprintf(freq, sizeof freq, "%.6g", f);
+    std::string shown = freq;
+    if (f >= 1000.0) {
+      std::snprintf(freq, sizeof freq, "%d,%07.3f", static_cast<int>(f) / 1000, std::fmod(f, 1000.0));
+      shown = freq;
+    }
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+      char level[32];
+      std::snprintf(level, sizeof level, "%.6g", OffAxisDb(85.0 + 2.0 * std::sin(i * 0.7), f, angles[k]));
+      text += (k ? "\t" : "") + shown + "\t" + level;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::vector<int> Angles(int from, int to) {
+  std::vector<int> angles;
+  for (int a = from; a <= to; a += 10) angles.push_back(a);
+  return angles;
+}
+
+// Per-angle REW exports, each led by its file name: the levels are the
+// generator's, lowered off axis as the scanner's are.
+std::string AngleFiles(const std::vector<std::pair<char, int>>& planeAngles, int points) {
+  std::string files;
+  for (const auto& [plane, angle] : planeAngles) {
+    RewSampleOptions o;
+    o.PointCount = points;
+    o.PointsPerOctave = 1.0;
+    o.RoomModeCount = 0;
+    o.MeasurementName = std::string(1, plane) + std::to_string(angle);
+    std::string text = MakeRewExport(o);
+    // Each data line "f\tspl\tphase": the level lowered by the angle.
+    std::string out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t end = text.find('\n', start);
+      std::string line = text.substr(start, end - start + 1);
+      double f = 0, spl = 0, phase = 0;
+      if (line.find('*') == std::string::npos && std::sscanf(line.c_str(), "%lf %lf %lf", &f, &spl, &phase) == 3) {
+        char buffer[96];
+        std::snprintf(buffer, sizeof buffer, "%.6f\t%.3f\t%.4f\n", f, OffAxisDb(spl, f, angle), phase);
+        line = buffer;
+      }
+      out += line;
+      start = end == std::string::npos ? text.size() : end + 1;
+    }
+    if (!files.empty()) files.append(FuzzFileBreak);
+    files += "speaker _" + std::string(1, plane) + " " + std::to_string(angle) + "\n" + out;
+  }
+  return files;
+}
+
+std::vector<std::pair<char, int>> Planes(const std::vector<int>& horizontal, const std::vector<int>& vertical) {
+  std::vector<std::pair<char, int>> out;
+  for (int a : horizontal) out.emplace_back('H', a);
+  for (int a : vertical) out.emplace_back('V', a);
+  return out;
+}
+
+std::vector<std::string> SpinSeeds() {
+  std::vector<std::string> seeds;
+  const auto whole = Angles(-170, 180);
+  const auto front = Angles(-90, 90);
+  auto pair = [](const std::vector<int>& h, const std::vector<int>& v, int points) {
+    return ScannerExport("SPL Horizontal", h, points) + std::string(FuzzFileBreak) +
+           ScannerExport("SPL Vertical", v, points);
+  };
+  seeds.push_back(MakeFuzzInput(ScannerPairBit, 0, 0, 0, pair(whole, whole, 24)));
+  seeds.push_back(MakeFuzzInput(ScannerPairBit | CommaSeparator, 1, 0, 0, pair(front, front, 10)));
+  seeds.push_back(MakeFuzzInput(ScannerPairBit, 2, 0, 0, pair(Angles(0, 180), Angles(-40, 40), 8)));
+  seeds.push_back(MakeFuzzInput(ScannerPairBit, 0, 0, 0, pair(Angles(10, 90), Angles(-30, 30), 6)));  // no 0 in H
+  seeds.push_back(MakeFuzzInput(0, 0, 0, 0, AngleFiles(Planes(whole, whole), 8)));
+  seeds.push_back(MakeFuzzInput(TwoJobs, 2, 0, 0, AngleFiles(Planes(Angles(0, 180), Angles(-60, 60)), 8)));
+  seeds.push_back(MakeFuzzInput(Lenient, 1, 0, 0, AngleFiles(Planes(Angles(-30, 30), {0}), 6)));
+  seeds.push_back(MakeFuzzInput(0, 0, 0, 0, AngleFiles(Planes({10, 20}, {}), 6)));
+  // A scanner pair found by its names in a folder, and a name without an angle.
+  seeds.push_back(MakeFuzzInput(0, 0, 0, 0,
+                                "SPL Horizontal\n" + ScannerExport("SPL Horizontal", front, 6) +
+                                    std::string(FuzzFileBreak) + "SPL Vertical\n" +
+                                    ScannerExport("SPL Vertical", front, 6)));
+  seeds.push_back(MakeFuzzInput(0, 0, 0, 0, "speaker\n* x\n20\t80\t0\n"));
+  // The user's own names, read through --angle-pattern.
+  std::string named = AngleFiles(Planes(Angles(-20, 20), {}), 6);
+  for (std::size_t at = 0; (at = named.find("speaker _H ", at)) != std::string::npos;) named.replace(at, 11, "m hor ");
+  seeds.push_back(MakeFuzzInput(UsersNames, 0, 0, 0, named));
+  return seeds;
+}
+
+std::vector<std::string> TargetSeeds() {
+  std::vector<std::string> seeds;
+  RewSampleOptions o;
+  o.PointCount = 60;
+  o.PointsPerOctave = 6;
+  const std::string measurement = MakeRewExport(o);
+  const std::string house =
+      "* Harman-like room curve\n20 8\n100, 4\n200\t2\n1000 0\n10000 -3 comment\n20000 -6\n";
+  const std::string brk(FuzzFileBreak);
+  seeds.push_back(MakeFuzzInput(0, 100, 10000, 0, house));
+  seeds.push_back(MakeFuzzInput(LinearInterpolation | BandTables, 200, 2000, 1, house + brk + measurement));
+  seeds.push_back(MakeFuzzInput(Smoothed, 40, 10000, 2, house + brk + measurement + brk + "mean:200-2000"));
+  seeds.push_back(MakeFuzzInput(BuiltInTarget, 100, 10000, 0, "tilt:-1@1000"));
+  seeds.push_back(MakeFuzzInput(BuiltInTarget | BandTables, 50, 5000, 0, "room:200-20@1,1000@0.5" + brk + measurement));
+  seeds.push_back(MakeFuzzInput(BuiltInTarget | CommaSeparator, 40, 10000, 1, "flat" + brk + WithCommas(measurement) + brk + "at:1000"));
+  seeds.push_back(MakeFuzzInput(0, 1, 2, 0, "\xEF\xBB\xBF" "1\t0\r\n2\t1\r"));
+  seeds.push_back(MakeFuzzInput(0, 0, 0, 0, "10 0\n10 1\n"));
+  return seeds;
+}
+
+bool WriteSeeds(const std::string& dir, const std::vector<std::string>& seeds) {
+  std::filesystem::create_directories(dir);
+  for (std::size_t k = 0; k < seeds.size(); ++k) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/seed-%02zu", k);
+    std::ofstream out(dir + name, std::ios::binary | std::ios::trunc);
+    out << seeds[k];
+    if (!out) {
+      std::fprintf(stderr, "kelvaran-fuzz-seeds: cannot write %s%s\n", dir.c_str(), name);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -68,15 +218,7 @@ int main(int argc, char** argv) {
   seeds.push_back(MakeFuzzInput(Lenient, 109, 57591, 0,
                                 "109 8\r4 3\n2 4\r2 0\n1 7\r7 7\n2 7\n2\t5\n2 6\n0 2\r57591 2\r.4 1e308"));
 
-  for (std::size_t k = 0; k < seeds.size(); ++k) {
-    char name[32];
-    std::snprintf(name, sizeof name, "/seed-%02zu", k);
-    std::ofstream out(dir + name, std::ios::binary | std::ios::trunc);
-    out << seeds[k];
-    if (!out) {
-      std::fprintf(stderr, "kelvaran-fuzz-seeds: cannot write %s%s\n", dir.c_str(), name);
-      return 1;
-    }
-  }
-  return 0;
+  const bool written = WriteSeeds(dir + "/session_fuzzer", seeds) && WriteSeeds(dir + "/spin_fuzzer", SpinSeeds()) &&
+                       WriteSeeds(dir + "/target_fuzzer", TargetSeeds());
+  return written ? 0 : 1;
 }

@@ -148,6 +148,30 @@ TEST_F(SpinTool, SetsThatFailSayWhy) {
   }
 }
 
+// Whatever a set holds, each format ends in a report or a message naming
+// the set, and the sets after it are still reported: a set without its 0
+// degree curves once aborted the text format.
+TEST_F(SpinTool, NoSetEndsTheRunUnsaid) {
+  const std::string good = (dir.Path() / "good").string();
+  fs::copy(set, good);
+  for (const char* name : {"Speaker _H 0.txt", "Speaker _V 0.txt"}) fs::remove(set + "/" + name);
+  for (const char* format : {"text", "markdown", "csv", "json"}) {
+    SCOPED_TRACE(format);
+    const auto run = RunReportTool({"--spin", "--format", format, set, good});
+    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << "\n" << run.err;
+    if (run.exitCode == 3) {
+      EXPECT_EQ(run.err.rfind("kelvaran-report: " + set + ": ", 0), 0u) << run.err;
+    }
+    if (std::string(format) == "json") {
+      const auto doc = nlohmann::json::parse(run.out);
+      ASSERT_EQ(doc["sets"].size(), 2u);
+      EXPECT_EQ(doc["sets"][1]["status"], "ok");
+    } else {
+      EXPECT_NE(run.out.find(std::string(format) == "csv" ? "good" : good), std::string::npos) << run.out;
+    }
+  }
+}
+
 TEST_F(SpinTool, MissingAnglesAndUsersNamesAreRead) {
   fs::create_directory(dir.Path() / "own");
   for (int a = 0; a <= 180; a += 10)
