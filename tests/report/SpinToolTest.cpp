@@ -158,7 +158,8 @@ TEST_F(SpinTool, NoSetEndsTheRunUnsaid) {
   for (const char* format : {"text", "markdown", "csv", "json"}) {
     SCOPED_TRACE(format);
     const auto run = RunReportTool({"--spin", "--format", format, set, good});
-    ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << "\n" << run.err;
+    // 1: its curves without a score, as it lacks angles.
+    ASSERT_TRUE(run.exitCode == 1 || run.exitCode == 3) << run.exitCode << "\n" << run.err;
     if (run.exitCode == 3) {
       EXPECT_EQ(run.err.rfind("kelvaran-report: " + set + ": ", 0), 0u) << run.err;
     }
