@@ -54,8 +54,12 @@ TEST(SmoothingChoice, EachKindTakesTheDomainsItCanAverageIn) {
     SmoothingChoice choice = *ParseSmoothing(c.smooth);
     const auto problem = ChooseSmoothingDomain(choice, c.smooth, c.domain);
     EXPECT_EQ(!problem, c.taken.has_value()) << problem.value_or("");
-    if (c.taken) EXPECT_EQ(choice.domain, *c.taken);
-    if (problem) EXPECT_EQ(problem->rfind("--smooth", 0), 0u) << *problem;
+    if (c.taken) {
+      EXPECT_EQ(choice.domain, *c.taken);
+    }
+    if (problem) {
+      EXPECT_EQ(problem->rfind("--smooth", 0), 0u) << *problem;
+    }
   }
 }
 

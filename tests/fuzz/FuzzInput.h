@@ -3,9 +3,12 @@
 // a control byte, three little-endian 32-bit numbers, then the file's bytes.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvaran::fuzz {
 
@@ -66,6 +69,28 @@ inline std::string MakeFuzzInput(std::uint8_t control, std::int32_t a, std::int3
   }
   out.append(file);
   return out;
+}
+
+// A promise the fuzzed code broke: said, then an abort libFuzzer keeps.
+[[noreturn]] inline void Broken(const char* what) {
+  std::fprintf(stderr, "broken promise: %s\n", what);
+  std::abort();
+}
+
+inline void Check(bool ok, const char* what) {
+  if (!ok) Broken(what);
+}
+
+// The files of one input, split at FuzzFileBreak: the first MOST, what
+// follows them left out.
+inline std::vector<std::string_view> Pieces(std::string_view bytes, std::size_t most) {
+  std::vector<std::string_view> pieces;
+  for (;;) {
+    const auto cut = bytes.find(FuzzFileBreak);
+    pieces.push_back(bytes.substr(0, cut));
+    if (cut == std::string_view::npos || pieces.size() == most) return pieces;
+    bytes.remove_prefix(cut + FuzzFileBreak.size());
+  }
 }
 
 }  // namespace kelvaran::fuzz

@@ -28,15 +28,6 @@
 namespace kelvaran::fuzz {
 namespace {
 
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  std::abort();
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) Broken(what);
-}
-
 // The path the file goes to: its bytes as the window or the report tool
 // read them, with no file behind it to compare Save against.
 constexpr const char* FuzzPath = "/fuzz/fuzz.txt";

@@ -30,25 +30,6 @@
 namespace kelvaran::fuzz {
 namespace {
 
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  std::abort();
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) Broken(what);
-}
-
-std::vector<std::string_view> Pieces(std::string_view bytes) {
-  std::vector<std::string_view> pieces;
-  for (;;) {
-    const auto cut = bytes.find(FuzzFileBreak);
-    pieces.push_back(bytes.substr(0, cut));
-    if (cut == std::string_view::npos || pieces.size() == MaxFuzzFiles) return pieces;
-    bytes.remove_prefix(cut + FuzzFileBreak.size());
-  }
-}
-
 // A name that stays inside the folder: letters, digits and a few marks.
 std::string SafeName(std::string_view raw) {
   std::string name;
@@ -171,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelvaran::fuzz;
   const FuzzInput in = ParseFuzzInput(data, size);
   const char separator = (in.control & CommaSeparator) ? ',' : '.';
-  const auto pieces = Pieces(in.file);
+  const auto pieces = Pieces(in.file, MaxFuzzFiles);
   SpinInput input = (in.control & ScannerPairBit) ? ScannerPair(pieces) : AngleFolder(pieces, in, separator);
   SpinReport report;
   report.path = "fuzz";

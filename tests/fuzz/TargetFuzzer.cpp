@@ -27,25 +27,6 @@
 namespace kelvaran::fuzz {
 namespace {
 
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "broken promise: %s\n", what);
-  std::abort();
-}
-
-void Check(bool ok, const char* what) {
-  if (!ok) Broken(what);
-}
-
-std::vector<std::string_view> Pieces(std::string_view bytes) {
-  std::vector<std::string_view> pieces;
-  for (;;) {
-    const auto cut = bytes.find(FuzzFileBreak);
-    pieces.push_back(bytes.substr(0, cut));
-    if (cut == std::string_view::npos || pieces.size() == 3) return pieces;
-    bytes.remove_prefix(cut + FuzzFileBreak.size());
-  }
-}
-
 // The target as --target reads it: a built-in's text, else a house curve.
 std::optional<Target> TargetOf(std::string_view text, bool builtIn) {
   if (builtIn) {
@@ -147,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace kelvaran::fuzz;
   const FuzzInput in = ParseFuzzInput(data, size);
   const char separator = (in.control & CommaSeparator) ? ',' : '.';
-  const auto pieces = Pieces(in.file);
+  const auto pieces = Pieces(in.file, 3);
   std::optional<Target> target = TargetOf(pieces[0], (in.control & BuiltInTarget) != 0);
   if (!target) return 0;
   target->interpolation = (in.control & LinearInterpolation) ? Interpolation::LinearFrequency : Interpolation::LogFrequency;
