@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "batch/Output.h"
 #include "files/SaveQuestion.h"
@@ -14,7 +15,7 @@ namespace {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-// Where a path is cut into folders; a drive's colon is no folder of its own.
+// Where a path is cut into folders.
 #ifdef _WIN32
 constexpr const char* FolderCuts = "\\/";
 #else
@@ -54,9 +55,11 @@ std::optional<std::string> OutputTargets::Refusal(const std::string& path, Repla
 std::optional<std::string> MakeFolders(const std::string& path) {
   platform::FileInfo info;
   if (platform::InfoOfPath(path, info)) return info.folder ? std::nullopt : std::optional<std::string>("It is not a folder");
-  // Each folder from the top down: every cut at a separator past the first character.
+  // Each folder from the top down: every cut at a separator past the root
+  // ("/", "C:\\", "\\\\server\\"), which is never made.
+  const std::size_t root = std::filesystem::path(path).root_path().native().size();
   std::vector<std::string> folders;
-  for (std::size_t at = 1; at <= path.size(); ++at) {
+  for (std::size_t at = root + 1; at <= path.size(); ++at) {
     if (at < path.size() && !std::strchr(FolderCuts, path[at])) continue;
     if (std::strchr(FolderCuts, path[at - 1])) continue;  // "a//b", "a/"
     folders.push_back(path.substr(0, at));

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <thread>
 
 #include "batch/MeasurementCurve.h"
@@ -66,22 +67,34 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
 std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths, const SpinInputOptions& options) {
   std::vector<MeasurementCurve> read(paths.size());
   std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
-    for (std::size_t i = next++; i < paths.size(); i = next++) {
-      // Nothing may leave a thread: that aborts the program.
-      try {
-        read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
-      } catch (...) {
-        read[i].error = CurrentExceptionMessage();
+  // Nothing may leave a thread: that aborts the program. A reader that
+  // cannot be made leaves its files to say why.
+  const auto work = [&]() noexcept {
+    std::size_t i = next++;
+    try {
+      MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
+      for (; i < paths.size(); i = next++) {
+        try {
+          read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
+        } catch (...) {
+          read[i].error = CurrentExceptionMessage();
+        }
       }
+    } catch (...) {
+      for (; i < paths.size(); i = next++) read[i].error = CurrentExceptionMessage();
     }
   };
-  std::vector<std::thread> threads;
-  const auto extra = std::min<std::size_t>(static_cast<std::size_t>(std::max(options.jobs, 1)), paths.size());
-  for (std::size_t t = 1; t < extra; ++t) threads.emplace_back(work);
-  work();
-  for (auto& thread : threads) thread.join();
+  {
+    // Joined however the block ends, a thread that could not start included.
+    std::vector<std::jthread> threads;
+    const auto extra = std::min<std::size_t>(static_cast<std::size_t>(std::max(options.jobs, 1)), paths.size());
+    try {
+      for (std::size_t t = 1; t < extra; ++t) threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      // Fewer threads, the same files: this one reads the rest.
+    }
+    work();
+  }
   return read;
 }
 
@@ -156,7 +169,8 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
       for (const auto& [plane, path] : scanner) pair += (pair.empty() ? "" : " and ") + FileNameOf(path);
       in.warnings.push_back("The scanner's " + pair + " make the set; the " + std::to_string(left.size()) +
                             " per-angle export" + (left.size() == 1 ? "" : "s") + " beside " +
-                            (scanner.size() == 1 ? "it are" : "them are") + " left out: " + names);
+                            (scanner.size() == 1 ? "it" : "them") + (left.size() == 1 ? " is" : " are") +
+                            " left out: " + names);
     }
     return in;
   }

@@ -112,8 +112,7 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
     SayError(std::string("cannot average: ") + e.what());
     return ExitNotMade;
   } catch (...) {
-    const std::string message = CurrentExceptionMessage();
-    WriteError("kelvaran-report: " + message + (message.ends_with('.') ? "\n" : ".\n"));
+    SayError(CurrentExceptionMessage());
     return ExitNotMade;
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "files/FileSave.h"
 #include "formats/SpinFormats.h"
 #include "measure/read/DecimalSeparator.h"
+#include "measure/render/ErrorText.h"
 #include "platform/FileIo.h"
 #include "plot/DirectivityPlot.h"
 
@@ -25,8 +26,6 @@ namespace {
 constexpr int ExitNoScore = 1;  // curves, but not the score: the set lacks angles
 constexpr int ExitSetFailed = 3;
 constexpr int ExitOutputFailed = 4;
-
-std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
 
 SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   SpinReport report;
@@ -40,7 +39,7 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   options.jobs = line.jobs;
   SpinInput input = ReadSpinFolder(path, options);
   if (input.error) {
-    report.error = Sentence(*input.error);
+    report.error = SentenceText(*input.error);
     report.errorKind = SpinErrorKindName(input.kind);
     return report;
   }
@@ -50,7 +49,7 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
     return SpinReportOf(path, std::move(analysis), line.analysis.format == OutputFormat::Text,
                         report.decimalSeparator);
   } catch (const SpinSetError& e) {
-    report.error = Sentence(e.what());
+    report.error = SentenceText(e.what());
     report.errorKind = "set";
   } catch (const std::bad_alloc&) {
     report.error = "Out of memory.";
@@ -209,7 +208,7 @@ int RunSpin(const CommandLine& line) {
       // output as a set that gave nothing.
       failed.path = path;
       failed.convention = line.spin.convention;
-      failed.error = Sentence(CurrentExceptionMessage());
+      failed.error = SentenceText(CurrentExceptionMessage());
       failed.errorKind = "set";
     }
     exitCode = std::max(exitCode, ExitSetFailed);

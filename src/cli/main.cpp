@@ -31,8 +31,6 @@ constexpr int ExitOutputFailed = 4;
 // A progress line pays for itself from about this many files on.
 constexpr std::size_t ProgressFrom = 50;
 
-std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
-
 // The run; whatever it throws main says in words.
 int Report(int argc, char** argv) {
   std::vector<std::string> arguments = ProgramArguments(argc, argv);
@@ -43,7 +41,7 @@ int Report(int argc, char** argv) {
   try {
     parsed = ParseCommandLine(static_cast<int>(arguments.size()), pointers.data());
   } catch (...) {
-    WriteError("kelvaran-report: cannot read the command line. " + Sentence(CurrentExceptionMessage()) + "\n");
+    SayError("cannot read the command line. " + CurrentExceptionMessage());
     return 2;
   }
   if (!parsed.run) {
@@ -109,10 +107,10 @@ int Report(int argc, char** argv) {
           exitCode = std::max(exitCode, ExitCodeOf(report));
           if (line.plot.Wanted()) exitCode = std::max(exitCode, plots.Draw(report));
         } catch (...) {
-          const std::string message = Sentence(CurrentExceptionMessage());
+          const std::string message = CurrentExceptionMessage();
           if (!out.Flush()) return false;
           progress.Clear();
-          WriteError("kelvaran-report: " + report.path + ": " + message + "\n");
+          SayError(report.path + ": " + message);
           exitCode = std::max(exitCode, ExitFileFailed);
         }
         progress.Done(++done);
@@ -141,7 +139,7 @@ int main(int argc, char** argv) {
     return Report(argc, argv);
   } catch (...) {
     // Not one file's: the run stops here, with what it wrote so far.
-    WriteError("kelvaran-report: " + Sentence(CurrentExceptionMessage()) + "\n");
+    SayError(CurrentExceptionMessage());
   }
   return ExitFileFailed;
 }

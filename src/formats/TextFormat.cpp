@@ -30,7 +30,15 @@ std::vector<std::string> TargetBlockLines(const TargetFigures& t, char sep) {
   out.push_back("     Offset = " + n(d.offsetDb) + " dB");
   out.push_back("     RMS Error = " + n(d.rmsErrorDb) + " dB");
   out.push_back("     Mean Abs Error = " + n(d.meanAbsErrorDb) + " dB");
-  out.push_back("     Max Error Above / Below = +" + n(d.maxAboveDb) + " / -" + n(-d.maxBelowDb) + " dB");
+  // One sign each: a window wholly below the target has a negative largest
+  // error above it, one wholly above a positive smallest.
+  auto signedText = [&](double v, bool plusFirst) {
+    const bool plus = plusFirst ? v >= 0 : v > 0;
+    std::string text(1, plus ? '+' : '-');
+    return text += n(plus ? v : -v);
+  };
+  out.push_back("     Max Error Above / Below = " + signedText(d.maxAboveDb, true) + " / " +
+                signedText(d.maxBelowDb, false) + " dB");
   out.push_back("     Within 1 / 2 / 3 dB = " + n(d.within1DbPct) + " / " + n(d.within2DbPct) + " / " + n(d.within3DbPct) +
                 " %");
   out.push_back("     Error Slope = " + n(d.errorSlopeDbPerOctave) + " dB/octave");

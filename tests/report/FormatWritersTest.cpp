@@ -7,6 +7,7 @@
 
 #include "BatchSupport.h"
 #include "formats/FormatWriter.h"
+#include "formats/TargetFigures.h"
 
 namespace kelvaran {
 namespace {
@@ -103,6 +104,29 @@ TEST(FormatWriters, TargetColumnsKeepTheRowsWhole) {
   ASSERT_EQ(lines.size(), 4u);
   for (auto line : lines) EXPECT_EQ(bars(line), bars(lines[0])) << line;
   EXPECT_NE(lines[3].find("lies outside the measurement"), std::string::npos);
+}
+
+// Each extreme carries one sign, whichever side of the target the window
+// lies on: a window wholly below once read "+-0.5".
+TEST(FormatWriters, TheTargetBlockSignsEachExtremeOnce) {
+  const struct {
+    double above, below;
+    const char* line;
+  } cases[] = {
+      {16.793, -16.666, "     Max Error Above / Below = +16.793 / -16.666 dB"},
+      {-0.5, -2, "     Max Error Above / Below = -0.5 / -2 dB"},
+      {3, 0.25, "     Max Error Above / Below = +3 / +0.25 dB"},
+      {0, 0, "     Max Error Above / Below = +0 / -0 dB"},
+  };
+  for (const auto& c : cases) {
+    TargetFigures t;
+    t.name = "flat";
+    t.deviation.emplace();
+    t.deviation->maxAboveDb = c.above;
+    t.deviation->maxBelowDb = c.below;
+    const auto lines = TargetBlockLines(t, '.');
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.line;
+  }
 }
 
 }  // namespace

@@ -140,6 +140,11 @@ std::optional<ImportHint> FrequencyHint(const HintWriter& hint, const LayoutSurv
 
 // "SPL Horizontal.txt" read as one measurement fails at its quoted title.
 std::optional<ImportHint> ScannerHint(std::string_view bytes, std::string_view setOption) {
+  // Read whole only when it starts as one does: a failed import of any other
+  // file pays nothing for this hint.
+  std::string_view head = bytes;
+  if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+  if (!head.starts_with('"')) return std::nullopt;
   std::size_t curves = 0;
   try {
     curves = ReadScannerExport(bytes).size();
