@@ -93,7 +93,7 @@ std::optional<QString> CompareWindow::AskSavePath(const QString& title, const QS
 
 std::optional<QString> CompareWindow::AskTarget(const QString& title, const QString& name, const QString& filter,
                                                const ReplaceWording& wording, const QString& what,
-                                               ReplaceOptions& options) {
+                                               ReplaceOptions& options, bool (*takes)(const QString& path)) {
   const std::optional<QString> chosen = AskSavePath(title, name, filter);
   if (!chosen) return std::nullopt;
   platform::FileInfo target, listed;
@@ -108,7 +108,8 @@ std::optional<QString> CompareWindow::AskTarget(const QString& title, const QStr
       return std::nullopt;
     }
   }
-  if (!AskBeforeReplacing(this, *chosen, wording, YesNoQuestion, options)) return std::nullopt;
+  if ((!takes || takes(*chosen)) && !AskBeforeReplacing(this, *chosen, wording, YesNoQuestion, options))
+    return std::nullopt;
   return chosen;
 }
 
@@ -130,7 +131,8 @@ void CompareWindow::ExportPlotClick() {
   ReplaceOptions replace;
   const std::optional<QString> chosen = AskTarget("Export the Comparison Plot", "comparison.png",
                                                   "PNG image (*.png);;SVG drawing (*.svg)", PlotExportWording,
-                                                  "the plot", replace);
+                                                  "the plot", replace,
+                                                  [](const QString& path) { return PlotFormatOf(path).has_value(); });
   if (!chosen) return;
   // At the size on screen, so that what is saved is what was seen; through
   // the same export path as the main window's plot.

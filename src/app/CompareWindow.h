@@ -116,9 +116,11 @@ class CompareWindow : public QWidget {
   std::optional<QString> AskSavePath(const QString& title, const QString& name, const QString& filter);
   // The file a command may write `what` into, asked for with AskSavePath:
   // never one being compared (said in the error box), and replacing a file
-  // only on Yes to Save's question. Nothing on cancel or No.
+  // only on Yes to Save's question. Nothing on cancel or No. A name the
+  // writer will refuse (`takes` false) is not asked about: the refusal says why.
   std::optional<QString> AskTarget(const QString& title, const QString& name, const QString& filter,
-                                   const ReplaceWording& wording, const QString& what, ReplaceOptions& options);
+                                   const ReplaceWording& wording, const QString& what, ReplaceOptions& options,
+                                   bool (*takes)(const QString& path) = nullptr);
   void StartLoad(int row);
   void Loaded(quint64 id, quint64 serial, int low, int high, quint64 targetSerial, ComparedFile file);
   // The row's levels as the plot draws them: smoothed when asked, kept

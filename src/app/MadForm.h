@@ -175,6 +175,8 @@ class TF_MAD : public QMainWindow {
   // "FILE – Kelvaran" while a file is open, "Kelvaran" otherwise.
   void ShowFileInTitle();
   bool HasOpenFile() const;
+  // For the windows it opens: YesNoQuestion as it stands when they ask.
+  QuestionSeam ForwardedQuestion();
   bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;

@@ -50,14 +50,16 @@ void TF_MAD::MI_CompareMeasurementsClick() {
   OpenInComparison(first);
 }
 
+QuestionSeam TF_MAD::ForwardedQuestion() {
+  return [this](QWidget* owner, const QString& text) { return YesNoQuestion && YesNoQuestion(owner, text); };
+}
+
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
     compare_ = new CompareWindow(this);
     compare_->SetTarget(TargetAsShown());
     compare_->SetSmoothing(smoothing_);
-    compare_->YesNoQuestion = [this](QWidget* owner, const QString& text) {
-      return YesNoQuestion && YesNoQuestion(owner, text);
-    };
+    compare_->YesNoQuestion = ForwardedQuestion();
     compare_->OpenMeasurement = [this](const QString& path) {
       ImportMeasurement(path);
       raise();
@@ -90,9 +92,7 @@ DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
     made->setAttribute(Qt::WA_DeleteOnClose);
     made->SaveDialog = [this](QWidget* owner, const FileDialogRequest& request) { return FileDialog(owner, request); };
     made->ErrorBox = [this](QWidget* owner, const QString& text) { ErrorBox(owner->isVisible() ? owner : this, text); };
-    made->YesNoQuestion = [this](QWidget* owner, const QString& text) {
-      return YesNoQuestion && YesNoQuestion(owner, text);
-    };
+    made->YesNoQuestion = ForwardedQuestion();
     if (!made->OpenSet(path)) return nullptr;
     window = made.release();
     directivity_.push_back(window);

@@ -85,11 +85,16 @@ std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths,
     }
   };
   {
-    // Joined however the block ends, a thread that could not start included.
-    std::vector<std::jthread> threads;
+    // Joined however the block ends: a thread left joinable aborts the program.
+    struct Joined {
+      std::vector<std::thread> threads;
+      ~Joined() {
+        for (auto& thread : threads) thread.join();
+      }
+    } joined;
     const auto extra = std::min<std::size_t>(static_cast<std::size_t>(std::max(options.jobs, 1)), paths.size());
     try {
-      for (std::size_t t = 1; t < extra; ++t) threads.emplace_back(work);
+      for (std::size_t t = 1; t < extra; ++t) joined.threads.emplace_back(work);
     } catch (const std::system_error&) {
       // Fewer threads, the same files: this one reads the rest.
     }

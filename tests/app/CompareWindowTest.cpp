@@ -522,7 +522,9 @@ TEST_F(CompareTest, WritersNeverReplaceAComparedFileAndAskSavesQuestionBeforeAno
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target.toStdString());
     Write(QFileInfo(c.target).fileName(), "old");
-    if (c.readOnly) ASSERT_TRUE(QFile::setPermissions(c.target, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    if (c.readOnly) {
+      ASSERT_TRUE(QFile::setPermissions(c.target, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    }
     saveAs = c.target;
     for (const bool answer : {false, true}) {
       yes = answer;
@@ -537,6 +539,15 @@ TEST_F(CompareTest, WritersNeverReplaceAComparedFileAndAskSavesQuestionBeforeAno
   }
   EXPECT_TRUE(errors.empty()) << errors.front().toStdString();
   EXPECT_EQ(opened, std::vector<QString>{dir.filePath("avg.txt")});
+
+  // A name the export refuses is not asked about first: only the refusal shows.
+  saveAs = Write("plot.jpg", "old");
+  yes = true;
+  questions.clear();
+  window->ExportPlotClick();
+  EXPECT_TRUE(questions.empty()) << questions.front().toStdString();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].indexOf(".jpg"), -1) << errors[0].toStdString();
 }
 
 // An empty folder left the choice to Qt, which opened wherever any dialog

@@ -4,6 +4,7 @@
 # in corpus/TARGET; further arguments go to every target.
 #   tests/fuzz/run-fuzz.sh            # the bounded run ./test makes
 #   tests/fuzz/run-fuzz.sh 3600 -jobs=2 -workers=2   # an hour each on both cores
+#   FUZZ_TARGETS=spin_fuzzer tests/fuzz/run-fuzz.sh 600   # one target alone
 # A failing input is written to build-fuzz/TARGET-crash-*; replay it with
 #   build-fuzz/tests/fuzz/TARGET build-fuzz/TARGET-crash-...
 set -euo pipefail
@@ -16,6 +17,14 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 cmake --build "$build" -j2
 mapfile -t targets <"$build/fuzz-targets.txt"
+# FUZZ_TARGETS="a b" runs those alone, so that several runs can share the
+# cores in the shares their speeds need.
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  for wanted in $FUZZ_TARGETS; do
+    printf '%s\n' "${targets[@]}" | grep -qx "$wanted" || { echo "run-fuzz: no fuzz target $wanted" >&2; exit 2; }
+  done
+  read -r -a targets <<<"$FUZZ_TARGETS"
+fi
 # What the single fuzzer of earlier builds found lies in corpus/ itself.
 mkdir -p "$build/corpus/session_fuzzer"
 find "$build/corpus" -maxdepth 1 -type f -exec mv -t "$build/corpus/session_fuzzer" {} +

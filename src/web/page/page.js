@@ -55,37 +55,47 @@
     }
     const url = URL.createObjectURL(new Blob([globalThis.KelvaranWorker], { type: 'text/javascript' }));
     return new Promise((resolve, reject) => {
-      worker = new Worker(url);
+      const w = new Worker(url);
+      worker = w;
       let started = false;
-      worker.onmessage = (event) => {
+      // Only this worker's own fault clears it: a newer one may stand in its place.
+      const drop = () => {
+        w.terminate();
+        if (worker === w) worker = null;
+      };
+      w.onmessage = (event) => {
         const message = event.data;
         if (message.type === 'ready') {
           started = true;
           URL.revokeObjectURL(url);
           resolve();
         }
-        else if (message.type === 'failed') reject(new Error(message.message));
+        else if (message.type === 'failed') {
+          drop();
+          reject(new Error(message.message));
+        }
         else if (message.type === 'answer' && pending.has(message.id)) {
           pending.get(message.id)(message);
           pending.delete(message.id);
         }
       };
-      // A worker that dies (a script fault, the tab short of memory) fails
-      // what it had in hand; the next request starts a fresh one.
-      worker.onerror = (event) => {
+      // A worker that dies (a script fault, the tab short of memory, a
+      // module it could not make again) fails what it had in hand; the next
+      // request starts a fresh one.
+      w.onerror = (event) => {
         event.preventDefault();
         const why = event.message || 'the worker stopped';
+        drop();
         if (!started) return reject(new Error(why));
         for (const [id, answer] of pending) answer({ id, failure: why });
         pending.clear();
-        worker.terminate();
-        worker = null;
       };
-      worker.postMessage(start);
+      w.postMessage(start);
     });
   }
 
   let ready = startWorker();
+  let restarting = null;  // the start under way, shared by the requests that wait for it
 
   let ids = 0;
   function ask(files) {
@@ -203,9 +213,10 @@
     setState('busy');
     setStatus(`Reading ${plural(names.length, 'file')}…`);
     try {
-      await ready;
+      await ready.catch(() => {});  // a start that failed is tried again below
       if (!worker) {
-        ready = startWorker();
+        // One start for every request that finds no worker.
+        ready = restarting ??= startWorker().finally(() => { restarting = null; });
         workerHolds = false;
         await ready;
       }
@@ -296,5 +307,6 @@
 
   // For scripts that time the page: analyse takes files already in memory
   // ({name, bytes}) too; callMs is the module's last call in the worker.
-  window.kelvaran = { ready, analyse, result: () => last, callMs: () => lastCallMs };
+  // ready is the worker's latest start, not the first.
+  window.kelvaran = { get ready() { return ready; }, analyse, result: () => last, callMs: () => lastCallMs };
 })();

@@ -55,7 +55,9 @@
     } catch (error) {
       // Whatever the module threw, its state is not to be trusted: the next
       // request gets a fresh one.
-      makeModule().catch(() => {});
+      // A fresh one that cannot be made ends the worker, so that the page
+      // starts another rather than asking a broken one for ever.
+      makeModule().catch((fault) => setTimeout(() => { throw fault; }));
       return { failure: String(error && error.message || error) };
     }
     const callMs = performance.now() - started;
