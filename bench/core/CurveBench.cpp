@@ -11,19 +11,19 @@
 
 namespace {
 
-kelvaran::Response Largest(double shift) {
-  kelvaran::Response c;
+kelvaran::Curve Largest(double shift) {
+  kelvaran::Curve c;
   for (int k = 0; k < 2001; ++k) {
     const double f = 20.0 * std::exp2(k / 200.0);
-    c.freq.push_back(f);
-    c.db.push_back(80.0 + shift + 6.0 * std::sin(k / 9.0));
+    c.Freq.push_back(f);
+    c.Spl.push_back(80.0 + shift + 6.0 * std::sin(k / 9.0));
   }
-  c.phase = std::vector<double>(c.freq.size(), 30.0 + shift);
+  c.Phase = std::vector<double>(c.Freq.size(), 30.0 + shift);
   return c;
 }
 
 void BM_Smooth(benchmark::State& state, const char* kind) {
-  const kelvaran::Response curve = Largest(0);
+  const kelvaran::Curve curve = Largest(0);
   const kelvaran::SmoothingChoice choice = *kelvaran::ParseSmoothing(kind);
   for (auto _ : state) benchmark::DoNotOptimize(kelvaran::Smooth(curve, choice));
 }
@@ -34,7 +34,7 @@ BENCHMARK_CAPTURE(BM_Smooth, psychoacoustic, "psy")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_Smooth, erb, "erb")->Unit(benchmark::kMillisecond);
 
 void BM_AverageEight(benchmark::State& state, kelvaran::AverageMethod method) {
-  std::vector<kelvaran::Response> curves;
+  std::vector<kelvaran::Curve> curves;
   for (int k = 0; k < 8; ++k) curves.push_back(Largest(k));
   for (auto _ : state) benchmark::DoNotOptimize(kelvaran::AverageCurves(curves, method));
 }

@@ -13,7 +13,7 @@
 #include "Version.h"
 #include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
-#include "batch/MeasurementCurve.h"
+#include "measure/Analysis.h"
 #include "files/FileSave.h"
 #include "measure/render/ErrorText.h"
 #include "platform/Errors.h"
@@ -63,7 +63,7 @@ void CompareWindow::AverageSelectedClick() {
     rows.push_back(proxy_->mapToSource(index).row());
   std::sort(rows.begin(), rows.end());  // the order added, whatever the sorting
   std::vector<std::string> paths;
-  std::vector<Response> curves;
+  std::vector<Curve> curves;
   char separator = '.';
   for (int r : rows) {
     const CompareRow& row = model_->Rows()[static_cast<std::size_t>(r)];
@@ -71,7 +71,12 @@ void CompareWindow::AverageSelectedClick() {
     if (!a || a->Points().Size() < 1) continue;  // nothing read: nothing to average
     if (curves.empty()) separator = row.File->Report.decimalSeparator;
     paths.push_back(QFile::encodeName(row.Path).toStdString());
-    curves.push_back(ResponseOf(*a));
+    // Points out of order would send the interpolation out of the curve.
+    if (a->PointsProblem) {
+      ErrorBox(this, QString::fromLocal8Bit("Cannot average: " + paths.back() + ": " + *a->PointsProblem + "."));
+      return;
+    }
+    curves.push_back(a->Points());
   }
   if (curves.size() < 2) {
     ErrorBox(this, "Select two or more measurements that were read, then choose Average Selected again.");

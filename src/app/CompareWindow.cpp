@@ -335,9 +335,9 @@ std::span<const double> CompareWindow::ShownLevels(const CompareRow& row) {
   if (!smoothing_) return measured.Points().Spl;
   auto& cached = smoothed_[row.Id];
   if (cached.first != row.LoadSerial || cached.second.empty()) {
-    const Response curve{measured.Points().Freq, measured.Points().Spl, std::nullopt};
     // A curve the smoothing cannot take is drawn as measured.
-    cached = {row.LoadSerial, CurveProblem(curve) ? curve.db : Smooth(curve, *smoothing_).db};
+    cached = {row.LoadSerial,
+              measured.PointsProblem ? measured.Points().Spl : SmoothedLevels(measured.Points(), *smoothing_)};
   }
   return cached.second;
 }

@@ -87,10 +87,9 @@ void TF_MAD::SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing) {
 void TF_MAD::RefreshSmoothing() {
   smoothedLevels_.clear();
   if (!smoothing_ || !session_.HasResults()) return;
-  const Curve& points = session_.Current().Points();
-  const Response curve{points.Freq, points.Spl, std::nullopt};
+  const Analysis& measured = session_.Current();
   // A curve the smoothing cannot take is drawn as measured.
-  if (!CurveProblem(curve)) smoothedLevels_ = Smooth(curve, *smoothing_).db;
+  if (!measured.PointsProblem) smoothedLevels_ = SmoothedLevels(measured.Points(), *smoothing_);
 }
 
 void TF_MAD::BuildSmoothingMenu(QMenu* view) {

@@ -237,10 +237,10 @@ QString TF_MAD::PlotToolTipAt(QPoint p) const {
     const std::size_t i = *at.Nearest;
     QStringList levels;
     for (const PlotCurve& curve : input.Curves) {
-      if (i < curve.Points.size())
-        levels << QString("%1 %2 dB").arg(QString::fromStdString(curve.Name), number(curve.Points[i].Level));
+      if (i < curve.Points.Spl.size())
+        levels << QString("%1 %2 dB").arg(QString::fromStdString(curve.Name), number(curve.Points.Spl[i]));
     }
-    lines << QString("Nearest point: %1 Hz").arg(number(input.Curves.front().Points[i].Freq));
+    lines << QString("Nearest point: %1 Hz").arg(number(input.Curves.front().Points.Freq[i]));
     lines << levels.join(", ");
   }
   return lines.join('\n');

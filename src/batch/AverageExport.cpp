@@ -16,7 +16,7 @@ std::string OffsetsText(const std::vector<double>& offsets) {
 }  // namespace
 
 std::string AverageExportText(const AverageRequest& request, const std::vector<std::string>& paths,
-                              const std::vector<Response>& curves, char separator, std::vector<std::string>& notes) {
+                              const std::vector<Curve>& curves, char separator, std::vector<std::string>& notes) {
   const AverageResult r = AverageCurves(curves, request.method, request.alignment);
   std::string inputs;
   for (const auto& p : paths) inputs += (inputs.empty() ? "" : ", ") + p;
@@ -30,7 +30,7 @@ std::string AverageExportText(const AverageRequest& request, const std::vector<s
       "Level alignment: " + LevelAlignmentName(r.alignment) +
           (request.alignment.kind == LevelAlignment::Kind::None ? "" : " (offsets " + OffsetsText(r.offsetsDb) + ")"),
       "Smoothing: " + smoothing,
-      "Frequency range common to all: " + HzText(r.curve.freq.front()) + "-" + HzText(r.curve.freq.back()) + " Hz",
+      "Frequency range common to all: " + HzText(r.curve.Freq.front()) + "-" + HzText(r.curve.Freq.back()) + " Hz",
   };
   if (request.method != AverageMethod::Vector) header.push_back("Phase: 0, not averaged");
   const LevelAlignment& asked = request.alignment;

@@ -23,6 +23,6 @@ struct AverageRequest {
 // interpolated onto the first's points) goes to `notes` as well. Throws
 // std::invalid_argument, as AverageCurves does.
 std::string AverageExportText(const AverageRequest& request, const std::vector<std::string>& paths,
-                              const std::vector<Response>& curves, char separator, std::vector<std::string>& notes);
+                              const std::vector<Curve>& curves, char separator, std::vector<std::string>& notes);
 
 }  // namespace kelvaran

@@ -134,8 +134,7 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
     band.results = window.Results;
     band.report = ToUtf8(ReportLines(a.Path, *window.Results, a.DecimalSeparator));
     if (target) {
-      band.target = CompareWithChoice(*target, a.Points().Freq, a.Points().Spl, window.Window, band.lowHz,
-                                      band.highHz, bandTable);
+      band.target = CompareWithChoice(*target, a, window.Window, band.lowHz, band.highHz, bandTable);
     }
   }
   return band;

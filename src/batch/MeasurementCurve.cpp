@@ -1,6 +1,5 @@
 #include "batch/MeasurementCurve.h"
 
-#include <algorithm>
 #include <new>
 
 #include "files/FileBytes.h"
@@ -22,40 +21,26 @@ Analysis PointsOf(const std::string& path, std::string_view bytes, bool lenient,
   return Analyse(path, bytes, options);
 }
 
-// The lenient reader fills a missing phase column with 0: that is no phase.
-bool ReadTwoColumns(const Analysis& a) {
-  return std::any_of(a.LenientNotes.begin(), a.LenientNotes.end(),
-                     [](const std::string& n) { return n.find("two columns") != std::string::npos; });
-}
-
 }  // namespace
 
 MeasurementCurveReader::MeasurementCurveReader(bool lenient, std::optional<char> decimalSeparator)
     : lenient_(lenient), separator_(decimalSeparator.value_or(SystemDecimalSeparator())) {}
 
-MeasurementCurve MeasurementCurveReader::Read(const std::string& path, std::string bytes) const {
-  MeasurementCurve curve;
+CurveReading MeasurementCurveReader::Read(const std::string& path, std::string bytes) const {
+  CurveReading reading;
   try {
     Analysis a = PointsOf(path, bytes, lenient_, separator_);
     if (a.Failure || a.Points().Size() == 0) {
       std::string why = a.Failure ? Windows1252ToUtf8(a.Failure->Message) : "No data points";
       if (a.Hint) why += ". Hint: " + Windows1252ToUtf8(*a.Hint);
-      curve.error = why;
-      return curve;
+      reading.error = why;
+      return reading;
     }
-    curve.freqHz = std::move(a.Parsed.Points.Freq);
-    curve.db = std::move(a.Parsed.Points.Spl);
+    reading.curve = std::move(a.Parsed.Points);
   } catch (const std::bad_alloc&) {
-    curve.error = "Out of memory";
+    reading.error = "Out of memory";
   }
-  return curve;
-}
-
-Response ResponseOf(const Analysis& a) {
-  const Curve& points = a.Points();
-  Response c{points.Freq, points.Spl, std::nullopt};
-  if (!ReadTwoColumns(a)) c.phase = points.Phase;
-  return c;
+  return reading;
 }
 
 CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::optional<char> decimalSeparator) {
@@ -77,12 +62,11 @@ CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::op
     reading.error = path + ": no measurement line could be read";
     return reading;
   }
-  Response c = ResponseOf(a);
-  if (const auto problem = CurveProblem(c)) {
-    reading.error = path + ": " + *problem;
+  if (a.PointsProblem) {
+    reading.error = path + ": " + *a.PointsProblem;
     return reading;
   }
-  reading.curve = std::move(c);
+  reading.curve = std::move(a.Parsed.Points);
   return reading;
 }
 

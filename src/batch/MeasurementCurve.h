@@ -6,44 +6,39 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "measure/Analysis.h"
-#include "measure/compute/Response.h"
+#include "measure/read/Curve.h"
 
 namespace kelvaran {
 
-struct MeasurementCurve {
-  std::vector<double> freqHz;
-  std::vector<double> db;
-  std::optional<std::string> error;  // why there are no points; no full stop
+// A curve read from a file, or why there is none. Its phase is there only
+// when the file has that column (the lenient reader says when it filled a
+// missing one with 0).
+struct CurveReading {
+  std::optional<Curve> curve;
+  std::string error;  // when there is no curve; no full stop
+  std::string hint;   // what to do about it, when the file shows it
 };
 
-// Reads one export after another with the same options.
+// Reads one export after another with the same options, for a directivity
+// set: the points as read (the set sorts and cleans them itself), and an
+// error that carries its hint (". Hint: ...").
 class MeasurementCurveReader {
  public:
   MeasurementCurveReader(bool lenient, std::optional<char> decimalSeparator);
 
-  MeasurementCurve Read(const std::string& path, std::string bytes) const;
+  CurveReading Read(const std::string& path, std::string bytes) const;
 
  private:
   bool lenient_;
   char separator_;
 };
 
-// The points of an analysis as a curve; phase only when the file has that
-// column (the lenient reader fills a missing one with 0). Not checked.
-Response ResponseOf(const Analysis& a);
-
-struct CurveReading {
-  std::optional<Response> curve;  // phase only when the file has that column
-  std::string error;              // "PATH: what is wrong", when there is no curve
-  std::string hint;               // what to do about it, when the file shows it
-};
-
 // Reads the file as the report does (strictly, or with the lenient reader),
 // with this decimal separator or the user's. The points are the whole file,
-// whatever the statistics window; they must pass CurveProblem.
+// whatever the statistics window, and have passed CurveProblem; the error
+// is "PATH: what is wrong".
 CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::optional<char> decimalSeparator);
 
 }  // namespace kelvaran

@@ -55,8 +55,7 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
     }
     int column = 0;
     for (auto& c : curves) {
-      in.curves.push_back({plane, c.angle, std::move(c.freqHz), std::move(c.db),
-                           FileNameOf(path) + " (curve " + std::to_string(++column) + ")"});
+      in.curves.push_back({plane, c.angle, std::move(c.curve), FileNameOf(path) + " (curve " + std::to_string(++column) + ")"});
     }
   }
   return in;
@@ -64,8 +63,8 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
 
 // Each export through the import, `jobs` at a time; the curves in the
 // order of the paths, whatever finishes first.
-std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths, const SpinInputOptions& options) {
-  std::vector<MeasurementCurve> read(paths.size());
+std::vector<CurveReading> ReadExports(const std::vector<std::string>& paths, const SpinInputOptions& options) {
+  std::vector<CurveReading> read(paths.size());
   std::atomic<std::size_t> next{0};
   // Nothing may leave a thread: that aborts the program. A reader that
   // cannot be made leaves its files to say why.
@@ -127,12 +126,11 @@ SpinInput ReadAngleFiles(const std::vector<std::string>& paths, const SpinInputO
   SpinInput in;
   std::string problems;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (read[i].error) {
-      problems += (problems.empty() ? "" : "; ") + FileNameOf(paths[i]) + ": " + *read[i].error;
+    if (!read[i].curve) {
+      problems += (problems.empty() ? "" : "; ") + FileNameOf(paths[i]) + ": " + read[i].error;
       continue;
     }
-    in.curves.push_back({angles[i].plane, angles[i].angle, std::move(read[i].freqHz), std::move(read[i].db),
-                         FileNameOf(paths[i])});
+    in.curves.push_back({angles[i].plane, angles[i].angle, std::move(*read[i].curve), FileNameOf(paths[i])});
   }
   if (!problems.empty()) return Failed(SpinErrorKind::Import, problems);
   return in;

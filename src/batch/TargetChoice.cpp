@@ -24,23 +24,24 @@ Target LoadTarget(const std::string& text, Interpolation interpolation) {
   return t;
 }
 
-TargetFigures CompareWithChoice(const TargetChoice& choice, std::span<const double> freq,
-                                std::span<const double> level, PointWindow window, std::int32_t lowHz,
-                                std::int32_t highHz, int bandsPerOctave) {
+TargetFigures CompareWithChoice(const TargetChoice& choice, const Analysis& measured, PointWindow window,
+                                std::int32_t lowHz, std::int32_t highHz, int bandsPerOctave) {
   TargetFigures figures;
   figures.name = choice.target.name;
   figures.alignment = AlignmentName(choice.alignment);
   if (choice.smoothing) figures.smoothing = SmoothingName(*choice.smoothing);
-  Response curve{{freq.begin(), freq.end()}, {level.begin(), level.end()}, std::nullopt};
-  if (const auto problem = CurveProblem(curve)) {
-    figures.error = "The measurement cannot be compared with a target: " + *problem + ".";
+  if (measured.PointsProblem) {
+    figures.error = "The measurement cannot be compared with a target: " + *measured.PointsProblem + ".";
     return figures;
   }
   if (window.Count < 1) {
     figures.error = "The window holds no point to compare with the target.";
     return figures;
   }
-  if (choice.smoothing) curve = Smooth(curve, *choice.smoothing);
+  // Copied only to be smoothed.
+  std::optional<Curve> smoothed;
+  if (choice.smoothing) smoothed = Smooth(measured.Points(), *choice.smoothing);
+  const Curve& curve = smoothed ? *smoothed : measured.Points();
   try {
     figures.deviation = CompareWithTarget(curve, choice.target, choice.alignment, static_cast<std::size_t>(window.First),
                                           static_cast<std::size_t>(window.Count), lowHz > 0 ? bandsPerOctave : 0, lowHz, highHz);

@@ -3,10 +3,10 @@
 // run, and each band's comparison with it.
 
 #include <optional>
-#include <span>
 #include <string>
 
 #include "formats/TargetFigures.h"
+#include "measure/Analysis.h"
 #include "measure/compute/Smoothing.h"
 #include "measure/compute/Target.h"
 #include "measure/compute/WindowResults.h"
@@ -24,11 +24,10 @@ struct TargetChoice {
 // the built-in needs).
 Target LoadTarget(const std::string& text, Interpolation interpolation);
 
-// The comparison over `window` of the whole measurement (freq, level); with
-// bandsPerOctave the per-band mean error over [lowHz, highHz]. Whatever goes
-// wrong ends up in the figures' error.
-TargetFigures CompareWithChoice(const TargetChoice& choice, std::span<const double> freq,
-                                std::span<const double> level, PointWindow window, std::int32_t lowHz,
-                                std::int32_t highHz, int bandsPerOctave);
+// The comparison over `window` of the whole measurement (its points, as
+// checked when read); with bandsPerOctave the per-band mean error over
+// [lowHz, highHz]. Whatever goes wrong ends up in the figures' error.
+TargetFigures CompareWithChoice(const TargetChoice& choice, const Analysis& measured, PointWindow window,
+                                std::int32_t lowHz, std::int32_t highHz, int bandsPerOctave);
 
 }  // namespace kelvaran

@@ -6,7 +6,7 @@ std::optional<WindowTargetView> CompareSessionWithTarget(const MeasurementSessio
   if (!session.HasResults()) return std::nullopt;
   const Curve& points = session.Current().Points();
   WindowTargetView view;
-  view.figures = CompareWithChoice(choice, points.Freq, points.Spl, session.Figures().Window, session.LowLimit(),
+  view.figures = CompareWithChoice(choice, session.Current(), session.Figures().Window, session.LowLimit(),
                                    session.HighLimit(), 0);
   if (view.figures.deviation) {
     view.levels.reserve(points.Freq.size());

@@ -28,9 +28,9 @@ struct Stop {
   int status;
 };
 
-std::vector<Response> ReadCurves(const std::vector<std::string>& paths, bool lenient, std::optional<char> separator,
+std::vector<Curve> ReadCurves(const std::vector<std::string>& paths, bool lenient, std::optional<char> separator,
                               const std::optional<SmoothingChoice>& smoothing) {
-  std::vector<Response> curves;
+  std::vector<Curve> curves;
   for (const auto& path : paths) {
     CurveReading reading = ReadMeasurementCurve(path, lenient, separator);
     if (!reading.curve)
@@ -46,13 +46,13 @@ std::string SmoothingLine(const std::optional<SmoothingChoice>& smoothing, const
 }
 
 // The average and its header lines; notes for the user go to `notes`.
-std::string AverageExport(const CurveOptions& o, const std::vector<std::string>& paths, const std::vector<Response>& curves,
+std::string AverageExport(const CurveOptions& o, const std::vector<std::string>& paths, const std::vector<Curve>& curves,
                           char separator, std::vector<std::string>& notes) {
   const AverageRequest request{*o.average, o.alignment, o.smoothing, std::string("kelvaran-report ") + Version};
   return AverageExportText(request, paths, curves, separator, notes);
 }
 
-std::string SmoothedExport(const CurveOptions& o, const std::string& path, const Response& curve, char separator) {
+std::string SmoothedExport(const CurveOptions& o, const std::string& path, const Curve& curve, char separator) {
   const std::vector<std::string> header = {
       "Response of " + path + ", by kelvaran-report " + Version,
       "Source: " + path,
@@ -94,9 +94,9 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
       throw Stop{"--export-curve writes one file's curve, and " + std::to_string(inputs.paths.size()) +
                      " were given; --average makes one curve of several",
                  ExitNotMade};
-    const std::vector<Response> curves = ReadCurves(inputs.paths, lenient, decimalSeparator, o.smoothing);
+    const std::vector<Curve> curves = ReadCurves(inputs.paths, lenient, decimalSeparator, o.smoothing);
     for (std::size_t k = 0; k < curves.size(); ++k) {
-      if (o.average == AverageMethod::Vector && !curves[k].phase)
+      if (o.average == AverageMethod::Vector && !curves[k].HasPhase())
         throw Stop{inputs.paths[k] + " has no phase column, which --average vector needs", ExitNotMade};
     }
     const char separator = decimalSeparator.value_or(SystemDecimalSeparator());

@@ -18,9 +18,23 @@ bool Guarded(Analysis& a, Step&& step) {
   return !a.Failure;
 }
 
-// Parse, smooth, then the windows asked for.
-void ImportLines(Analysis& a, TextList displayed, TextList raw, const AnalysisOptions& options) {
+// The points as a curve, checked once here: whoever smooths, averages or
+// compares them takes this word. Only a full curve is worth the check.
+void CheckPoints(Analysis& a, bool filledPhase) {
+  Curve& c = a.Parsed.Points;
+  // The lenient reader's zeros are no phase.
+  if (filledPhase) c.Phase.reset();
+  try {
+    a.PointsProblem = CurveProblem(c);
+  } catch (const std::bad_alloc&) {
+    a.PointsProblem = "there is not enough memory to check it";
+  }
+}
+
+// Parse, check, smooth, then the windows asked for.
+void ImportLines(Analysis& a, TextList displayed, TextList raw, const AnalysisOptions& options, bool filledPhase) {
   const bool parsed = Guarded(a, [&] { ParseMeasurementInto(a.Parsed, std::move(displayed), std::move(raw), a.DecimalSeparator); });
+  CheckPoints(a, filledPhase);
   if (!parsed || a.Parsed.Outcome != ParseOutcome::Points || options.PointsOnly) return;
   const Curve& c = a.Parsed.Points;
   if (!Guarded(a, [&] { a.Reference = BuildReferenceCurve(c.Freq, c.Spl, a.DecimalSeparator); })) return;
@@ -115,7 +129,7 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
   a.DecimalSeparator = options.DecimalSeparator;
   a.Cut = FindReadTextCut(bytes, options.Lenient);
   TextList displayed, raw;
-  bool tooManyLines = false;
+  bool tooManyLines = false, filledPhase = false;
   const bool read = Guarded(a, [&] {
     // Counted before any line is made: a refusal costs no more than the read.
     const std::size_t count = CountTextLines(bytes);
@@ -124,6 +138,7 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
     if (options.Lenient) {
       LenientText text = NormaliseForImport(bytes, a.DecimalSeparator);
       a.LenientNotes = std::move(text.notes);
+      filledPhase = text.filledPhase;
       displayed = std::move(text.displayed);
       raw = std::move(text.raw);
     } else {
@@ -132,7 +147,7 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
       raw = displayed;
     }
   });
-  if (read) ImportLines(a, std::move(displayed), std::move(raw), options);
+  if (read) ImportLines(a, std::move(displayed), std::move(raw), options, filledPhase);
   // The refusal of too many lines says it all, and splitting them for a hint would cost memory.
   if (GaveNoReport(a, options) && !tooManyLines) {
     try {
@@ -148,7 +163,8 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
   Analysis a;
   a.Path = path;
   a.DecimalSeparator = options.DecimalSeparator;
-  ImportLines(a, std::move(displayed), std::move(raw), options);
+  // Lines already read hold a phase column, whoever wrote it.
+  ImportLines(a, std::move(displayed), std::move(raw), options, false);
   return a;
 }
 

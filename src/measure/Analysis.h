@@ -75,6 +75,11 @@ struct Analysis {
   // when its bytes show it. No full stop.
   std::optional<std::string> Hint;
 
+  // Why Points() is no curve to smooth, average or compare with a target
+  // (CurveProblem), or nothing; set where the points are read. The figures
+  // of a window do not need it: they take the points in file order.
+  std::optional<std::string> PointsProblem;
+
   const Curve& Points() const { return Parsed.Points; }
   // Points and their reference curve: windows can be computed.
   bool Ready() const {

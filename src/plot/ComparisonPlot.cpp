@@ -45,11 +45,13 @@ PlotInput ComparisonPlotInput(std::span<const ComparedCurve> curves, std::option
     PlotCurve curve{c.Name, {}, {{c.Color, 1}}, {}, c.Highlighted};
     if (c.Highlighted) curve.Passes = {{plotcolor::White, 5}, {c.Color, 3}};
     const std::size_t n = std::min(c.Freq.size(), c.Level.size());
-    curve.Points.reserve(n);
+    curve.Points.Freq.reserve(n);
+    curve.Points.Spl.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       const double f = c.Freq[i];
       const double v = c.Level[i] - shift;
-      curve.Points.push_back({f, v});
+      curve.Points.Freq.push_back(f);
+      curve.Points.Spl.push_back(v);
       if (f > 0.0 && std::isfinite(f)) {
         firstHz = std::min(firstHz, f);
         lastHz = std::max(lastHz, f);

@@ -28,14 +28,14 @@ std::string WholeText(double db) { return std::to_string(static_cast<int>(std::l
 double Floor5(double v) { return 5.0 * std::floor(v / 5.0); }
 double Ceil5(double v) { return 5.0 * std::ceil(v / 5.0); }
 
-PlotCurve Curve(std::string name, std::span<const double> freqHz, const SpinCurve& db, Rgb color) {
+PlotCurve LineOf(std::string name, std::span<const double> freqHz, const SpinCurve& db, Rgb color) {
   PlotCurve curve;
   curve.Name = std::move(name);
   curve.Passes = {PenPass{color, 2}};
   curve.Group = "curve";
   const std::size_t n = std::min(freqHz.size(), db.size());
-  curve.Points.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) curve.Points.push_back({freqHz[i], db[i]});
+  curve.Points.Freq.assign(freqHz.begin(), freqHz.begin() + n);
+  curve.Points.Spl.assign(db.begin(), db.begin() + n);
   return curve;
 }
 
@@ -49,10 +49,11 @@ struct Extent {
 Extent ExtentOf(const std::vector<PlotCurve>& curves, double fromHz) {
   Extent e;
   for (const PlotCurve& curve : curves) {
-    for (const CurvePoint& p : curve.Points) {
-      if (!(p.Freq >= fromHz && p.Freq <= ChartLastHz) || !std::isfinite(p.Level)) continue;
-      e.max = std::max(e.max, p.Level);
-      e.min = std::min(e.min, p.Level);
+    const Curve& p = curve.Points;
+    for (std::size_t i = 0; i < p.Freq.size(); ++i) {
+      if (!(p.Freq[i] >= fromHz && p.Freq[i] <= ChartLastHz) || !std::isfinite(p.Spl[i])) continue;
+      e.max = std::max(e.max, p.Spl[i]);
+      e.min = std::min(e.min, p.Spl[i]);
     }
   }
   return e;
@@ -114,9 +115,9 @@ DirectivityChartInput DirectivityChartFor(std::span<const double> freqHz, const 
   };
   DirectivityChartInput input;
   for (const Entry& e : levels)
-    if (!e.curve->empty()) input.Levels.push_back(Curve(e.name, freqHz, *e.curve, e.color));
+    if (!e.curve->empty()) input.Levels.push_back(LineOf(e.name, freqHz, *e.curve, e.color));
   for (const Entry& e : indices)
-    if (!e.curve->empty()) input.Indices.push_back(Curve(e.name, freqHz, *e.curve, e.color));
+    if (!e.curve->empty()) input.Indices.push_back(LineOf(e.name, freqHz, *e.curve, e.color));
   for (PlotCurve& curve : input.Indices) curve.Group = "index";
   return input;
 }
@@ -257,8 +258,9 @@ void PaintDirectivityChart(Canvas& canvas, const DirectivityChartInput& in, int 
     std::vector<Point> vertices;
     auto draw = [&](const PlotCurve& curve, bool index) {
       vertices.clear();
-      for (const CurvePoint& p : curve.Points)
-        vertices.push_back({a.Left + axis.X(p.Freq), index ? L.DiY(p.Level) : L.SplY(p.Level)});
+      const Curve& p = curve.Points;
+      for (std::size_t i = 0; i < p.Freq.size(); ++i)
+        vertices.push_back({a.Left + axis.X(p.Freq[i]), index ? L.DiY(p.Spl[i]) : L.SplY(p.Spl[i])});
       const auto parts = ClipPolyline(vertices, a.Left, a.Top, a.Right - 1, last);
       canvas.BeginGroup(curve.Group.empty() ? "curve" : curve.Group);
       for (const PenPass& pass : curve.Passes) {

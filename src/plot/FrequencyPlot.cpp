@@ -51,16 +51,16 @@ int TextWidthOf(Canvas& canvas, std::string_view text) {
 // by index otherwise. vertices is scratch space, kept between curves.
 void DrawCurve(Canvas& canvas, const PlotCurve& curve, const FrequencyAxis& axis, int width,
                const LevelAxis& levels, std::vector<Point>& vertices) {
-  const std::size_t n = curve.Points.size();
+  const std::vector<double>& freq = curve.Points.Freq;
+  const std::vector<double>& level = curve.Points.Spl;
+  const std::size_t n = std::min(freq.size(), level.size());
   if (n < 2) return;
   vertices.resize(n);
   if (axis.Valid()) {
-    for (std::size_t i = 0; i < n; ++i) {
-      vertices[i] = {axis.X(curve.Points[i].Freq), levels.Y(curve.Points[i].Level)};
-    }
+    for (std::size_t i = 0; i < n; ++i) vertices[i] = {axis.X(freq[i]), levels.Y(level[i])};
   } else {
     const double scaleX = static_cast<double>(width) / n;  // ScaleX = W / N, x = i * ScaleX
-    for (std::size_t i = 0; i < n; ++i) vertices[i] = {i * scaleX, levels.Y(curve.Points[i].Level)};
+    for (std::size_t i = 0; i < n; ++i) vertices[i] = {i * scaleX, levels.Y(level[i])};
   }
   if (!curve.Group.empty()) canvas.BeginGroup(curve.Group);
   for (const PenPass& pass : curve.Passes) {

@@ -20,11 +20,9 @@ bool BandIsDrawable(std::span<const double> freq, const PointWindow& w) {
 
 PlotCurve CurveOf(const char* name, const char* group, std::span<const double> freq, std::span<const double> levels,
                   std::vector<PenPass> passes) {
-  PlotCurve curve{name, {}, std::move(passes), group};
   const std::size_t n = std::min(freq.size(), levels.size());
-  curve.Points.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) curve.Points.push_back({freq[i], levels[i]});
-  return curve;
+  return PlotCurve{name, Curve{{freq.begin(), freq.begin() + n}, {levels.begin(), levels.begin() + n}, std::nullopt},
+                   std::move(passes), group};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "measure/read/Curve.h"
 #include "plot/Canvas.h"
 
 namespace kelvaran {
@@ -17,14 +18,9 @@ struct PenPass {
   int Width = 1;
 };
 
-struct CurvePoint {
-  double Freq = 0.0;   // Hz
-  double Level = 0.0;  // dB
-};
-
 struct PlotCurve {
   std::string Name;  // for a legend
-  std::vector<CurvePoint> Points;
+  Curve Points;      // what is drawn: levels (dB) at frequencies (Hz), as many of each; no phase
   std::vector<PenPass> Passes;
   std::string Group;  // the named part it is drawn in (Canvas::BeginGroup); empty: none
   bool Highlighted = false;  // picked by the user: listed first in a legend beside the plot

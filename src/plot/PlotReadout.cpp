@@ -22,13 +22,13 @@ PlotReadout ReadPlotAt(const PlotInput& in, int width, int height, double x, dou
     const LevelAxis levels = PlotLevelAxis(in, H, textHeight);
     if (levels.Valid()) out.Level = levels.LevelAt(y);
   }
-  if (in.Curves.empty() || in.Curves.front().Points.size() < 2) return out;
-  const std::vector<CurvePoint>& points = in.Curves.front().Points;
-  const std::size_t n = points.size();
+  if (in.Curves.empty() || in.Curves.front().Points.Size() < 2) return out;
+  const std::vector<double>& freq = in.Curves.front().Points.Freq;
+  const std::size_t n = freq.size();
   if (in.Placement == CurvePlacement::ByFrequency && axis.Valid()) {
     double best = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < n; ++i) {
-      const double d = std::abs(axis.X(points[i].Freq) - x);
+      const double d = std::abs(axis.X(freq[i]) - x);
       if (d < best) {
         best = d;
         out.Nearest = i;

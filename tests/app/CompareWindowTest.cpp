@@ -191,8 +191,8 @@ TEST_F(CompareTest, AlignLevelsShiftsTheCurvesNotTheFigures) {
   window->findChild<QCheckBox*>("AlignLevels")->setChecked(true);
   const PlotInput& aligned = window->Plot();
   ASSERT_EQ(aligned.Curves.size(), 2u);
-  EXPECT_EQ(aligned.Curves[0].Points[5].Level, plain.Curves[0].Points[5].Level - 80.0);
-  EXPECT_EQ(aligned.Curves[1].Points[5].Level, plain.Curves[1].Points[5].Level - 60.0);
+  EXPECT_EQ(aligned.Curves[0].Points.Spl[5], plain.Curves[0].Points.Spl[5] - 80.0);
+  EXPECT_EQ(aligned.Curves[1].Points.Spl[5], plain.Curves[1].Points.Spl[5] - 60.0);
   EXPECT_EQ(window->TableText(), table);
 }
 
@@ -351,7 +351,7 @@ TEST_F(CompareTest, AFileRewrittenOnDiskReloadsByItself) {
   // And once more, to see the watch came back.
   Write("live.txt", Export(30, 80.0));
   EXPECT_TRUE(WaitFor([this] { return Cell(0, CompareTableModel::PointsColumn) == "30" && !window->Busy(); }));
-  EXPECT_EQ(window->Plot().Curves.at(0).Points.size(), 30u);
+  EXPECT_EQ(window->Plot().Curves.at(0).Points.Freq.size(), 30u);
 }
 
 TEST_F(CompareTest, FiftyFilesLoadTogether) {
@@ -419,7 +419,7 @@ TEST_F(CompareTest, SelectionAndSmoothingChangeThePlotNotTheTable) {
   EXPECT_FALSE(window->Plot().Curves.front().Highlighted);
   window->SetSmoothing(ParseSmoothing("1/3"));
   EXPECT_EQ(window->Plot().Note, "Smoothing: 1/3 octave, power average");
-  EXPECT_NE(window->Plot().Curves[0].Points[10].Level, plain.Curves[0].Points[10].Level);
+  EXPECT_NE(window->Plot().Curves[0].Points.Spl[10], plain.Curves[0].Points.Spl[10]);
   window->SetSmoothing(std::nullopt);
   EXPECT_FALSE(window->Plot().Note);
   EXPECT_EQ(window->TableText(), table);
@@ -451,10 +451,10 @@ TEST_F(CompareTest, AverageSelectedWritesAnExportThatReopensWithTheSamePoints) {
   const CurveReading reread = ReadMeasurementCurve(QFile::encodeName(*saveAs).toStdString(), false, '.');
   ASSERT_TRUE(reread.curve) << reread.error;
   const CurveReading a = ReadMeasurementCurve(QFile::encodeName(paths[0]).toStdString(), false, '.');
-  ASSERT_EQ(reread.curve->freq.size(), 31u);
+  ASSERT_EQ(reread.curve->Freq.size(), 31u);
   for (std::size_t i = 0; i < 31; ++i) {
-    EXPECT_NEAR(reread.curve->freq[i], a.curve->freq[i], 1e-6);
-    EXPECT_NEAR(reread.curve->db[i], a.curve->db[i] - 5.0, 5e-4);  // the mean of 80 and 70 dB, ripple kept
+    EXPECT_NEAR(reread.curve->Freq[i], a.curve->Freq[i], 1e-6);
+    EXPECT_NEAR(reread.curve->Spl[i], a.curve->Spl[i] - 5.0, 5e-4);  // the mean of 80 and 70 dB, ripple kept
   }
   // Written by the report tool's writer: its header names the inputs and the method.
   const std::string bytes = [&] {

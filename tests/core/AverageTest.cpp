@@ -11,11 +11,11 @@
 namespace kelvaran {
 namespace {
 
-Response Level(double db, double phase = 0.0, std::vector<double> freq = {100, 200, 400, 800}) {
-  Response c;
-  c.freq = std::move(freq);
-  c.db.assign(c.freq.size(), db);
-  c.phase = std::vector<double>(c.freq.size(), phase);
+Curve Level(double db, double phase = 0.0, std::vector<double> freq = {100, 200, 400, 800}) {
+  Curve c;
+  c.Freq = std::move(freq);
+  c.Spl.assign(c.Freq.size(), db);
+  c.Phase = std::vector<double>(c.Freq.size(), phase);
   return c;
 }
 
@@ -31,28 +31,28 @@ TEST(Average, KnownValuesOfTwoCurves) {
   for (const auto& c : cases) {
     SCOPED_TRACE(AverageMethodName(c.method) + " of " + std::to_string(c.a) + " and " + std::to_string(c.b));
     const AverageResult r = AverageCurves({Level(c.a, 30), Level(c.b, 30)}, c.method);
-    ASSERT_EQ(r.curve.db.size(), 4u);
-    for (double db : r.curve.db) EXPECT_NEAR(db, c.expected, 0.005);
-    EXPECT_NEAR(r.curve.db[0], c.expected, c.expected > 10 ? 0.005 : 5e-5);
-    EXPECT_NEAR(r.curve.phase->at(0), c.method == AverageMethod::Vector ? 30.0 : 0.0, 1e-9);
+    ASSERT_EQ(r.curve.Spl.size(), 4u);
+    for (double db : r.curve.Spl) EXPECT_NEAR(db, c.expected, 0.005);
+    EXPECT_NEAR(r.curve.Spl[0], c.expected, c.expected > 10 ? 0.005 : 5e-5);
+    EXPECT_NEAR(r.curve.Phase->at(0), c.method == AverageMethod::Vector ? 30.0 : 0.0, 1e-9);
     EXPECT_TRUE(r.regridded.empty());
   }
 }
 
 TEST(Average, IdenticalCurvesGiveThatCurve) {
-  Response c{{20, 50, 1000, 20000}, {70, 91.5, -3, 200}, std::vector<double>{10, -170, 90, 179}};
+  Curve c{{20, 50, 1000, 20000}, {70, 91.5, -3, 200}, std::vector<double>{10, -170, 90, 179}};
   for (AverageMethod m : {AverageMethod::Rms, AverageMethod::Db, AverageMethod::Vector}) {
     const AverageResult r = AverageCurves({c, c, c}, m);
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.curve.db[i], c.db[i], 1e-9) << AverageMethodName(m);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.curve.Spl[i], c.Spl[i], 1e-9) << AverageMethodName(m);
     if (m == AverageMethod::Vector) {
-      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.curve.phase->at(i), c.phase->at(i), 1e-9);
+      for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(r.curve.Phase->at(i), c.Phase->at(i), 1e-9);
     }
   }
 }
 
 TEST(Average, AlignmentShiftsEachToTheFirstsLevel) {
-  Response a = Level(80), b = Level(70);
-  b.db[3] = 64;  // 800 Hz lies outside the alignment band
+  Curve a = Level(80), b = Level(70);
+  b.Spl[3] = 64;  // 800 Hz lies outside the alignment band
   const struct {
     LevelAlignment alignment;
     double offset;
@@ -66,7 +66,7 @@ TEST(Average, AlignmentShiftsEachToTheFirstsLevel) {
     ASSERT_EQ(r.offsetsDb.size(), 2u);
     EXPECT_EQ(r.offsetsDb[0], 0);
     EXPECT_NEAR(r.offsetsDb[1], c.offset, 1e-9) << LevelAlignmentName(c.alignment);
-    EXPECT_NEAR(r.curve.db[0], 80 - (10 - c.offset) / 2, 1e-9);
+    EXPECT_NEAR(r.curve.Spl[0], 80 - (10 - c.offset) / 2, 1e-9);
   }
   EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::Band, 1000, 2000, 0}), std::invalid_argument);
   EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::At, 0, 0, 50}), std::invalid_argument);
@@ -76,9 +76,9 @@ TEST(Average, AlignmentShiftsEachToTheFirstsLevel) {
 // (200 and 400 Hz) would have read as about 20. A band reaching beyond the
 // shared range is named by the part it spans.
 TEST(Average, AlignmentReadsEachCurvesOwnPointsAndNamesTheBandUsed) {
-  const Response first = Level(80);
-  Response second = Level(0, 0, {100, 300, 800});
-  second.db = {0, 30, 0};
+  const Curve first = Level(80);
+  Curve second = Level(0, 0, {100, 300, 800});
+  second.Spl = {0, 30, 0};
   const struct {
     LevelAlignment alignment;
     double offset;
@@ -102,23 +102,23 @@ TEST(Average, AlignmentReadsEachCurvesOwnPointsAndNamesTheBandUsed) {
 // The second curve lies on other points and ends early: the average takes
 // the first's points up to 600 Hz, the second's level straight in log f.
 TEST(Average, OtherGridsAreInterpolatedOntoTheFirstsWithinTheCommonRange) {
-  Response first = Level(60, 0, {100, 200, 400, 800});
-  Response second = Level(0, 0, {50, 141, 600});
-  second.db = {0, 10, 20};  // 10 dB per 141/50 and per 600/141
+  Curve first = Level(60, 0, {100, 200, 400, 800});
+  Curve second = Level(0, 0, {50, 141, 600});
+  second.Spl = {0, 10, 20};  // 10 dB per 141/50 and per 600/141
   for (AverageMethod m : {AverageMethod::Db, AverageMethod::Vector}) {
     const AverageResult r = AverageCurves({first, second}, m);
-    EXPECT_EQ(r.curve.freq, (std::vector<double>{100, 200, 400}));
+    EXPECT_EQ(r.curve.Freq, (std::vector<double>{100, 200, 400}));
     EXPECT_EQ(r.regridded, (std::vector<std::size_t>{1}));
     if (m != AverageMethod::Db) continue;
     const double at200 = 10 + 10 * std::log(200.0 / 141) / std::log(600.0 / 141);
-    EXPECT_NEAR(r.curve.db[1], (60 + at200) / 2, 1e-9);
+    EXPECT_NEAR(r.curve.Spl[1], (60 + at200) / 2, 1e-9);
   }
   EXPECT_THROW(AverageCurves({first, Level(0, 0, {1000, 2000})}, AverageMethod::Rms), std::invalid_argument);
 }
 
 TEST(Average, RefusesWhatItCannotAverage) {
-  Response noPhase = Level(0);
-  noPhase.phase.reset();
+  Curve noPhase = Level(0);
+  noPhase.Phase.reset();
   EXPECT_THROW(AverageCurves({}, AverageMethod::Rms), std::invalid_argument);
   try {
     AverageCurves({Level(0), noPhase}, AverageMethod::Vector);
@@ -128,9 +128,9 @@ TEST(Average, RefusesWhatItCannotAverage) {
   }
   EXPECT_NO_THROW(AverageCurves({Level(0), noPhase}, AverageMethod::Rms));
   // equal and opposite: what is left is rounding, far below either
-  EXPECT_LT(AverageCurves({Level(6, 0), Level(6, 180)}, AverageMethod::Vector).curve.db[0], -200);
+  EXPECT_LT(AverageCurves({Level(6, 0), Level(6, 180)}, AverageMethod::Vector).curve.Spl[0], -200);
   // loud levels stay finite
-  EXPECT_NEAR(AverageCurves({Level(990), Level(990)}, AverageMethod::Rms).curve.db[0], 990, 1e-9);
+  EXPECT_NEAR(AverageCurves({Level(990), Level(990)}, AverageMethod::Rms).curve.Spl[0], 990, 1e-9);
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(Import, SpacesAndTabsSeparateTheSameWay) {
     ASSERT_EQ(p.Points.Size(), 1);
     EXPECT_EQ(p.Points.Freq[0], 20.0);
     EXPECT_EQ(p.Points.Spl[0], 74.5);
-    EXPECT_DOUBLE_EQ(p.Points.Phase[0], -142.1);
+    EXPECT_DOUBLE_EQ(p.Points.Phase->at(0), -142.1);
     EXPECT_EQ(p.Lines[1], "20\t74.5\t-142.1");
   }
 }
@@ -155,13 +155,13 @@ TEST(ParseDataLine, FieldRules) {
     for (const auto& line : c.lines) ParseDataLine(slot, points, line, '.');
     ASSERT_EQ(points.Size(), c.points);
     ASSERT_EQ(points.Spl.size(), points.Freq.size());
-    ASSERT_EQ(points.Phase.size(), points.Freq.size());
+    ASSERT_EQ(points.Phase.value_or(std::vector<double>{}).size(), points.Freq.size());
     for (std::size_t k = 0; k < c.slots.size(); ++k) {
       SCOPED_TRACE("slot " + std::to_string(k));
       if (k < points.Freq.size()) {
         EXPECT_EQ(points.Freq[k], c.slots[k].freq);
         EXPECT_EQ(points.Spl[k], c.slots[k].spl);
-        EXPECT_EQ(points.Phase[k], c.slots[k].phase);
+        EXPECT_EQ(points.Phase->at(k), c.slots[k].phase);
       } else {
         ASSERT_EQ(k, points.Freq.size());
         EXPECT_EQ(slot.Freq, c.slots[k].freq);
@@ -250,9 +250,9 @@ TEST(Import, OneMorePointThanFitsStopsTheImport) {
   // Nothing of the extra point landed anywhere.
   EXPECT_EQ(kept.Freq[MaxPoints - 1], 20000.0);
   EXPECT_EQ(kept.Spl.size(), static_cast<std::size_t>(MaxPoints));
-  EXPECT_EQ(kept.Phase.size(), static_cast<std::size_t>(MaxPoints));
+  ASSERT_EQ(kept.Phase->size(), static_cast<std::size_t>(MaxPoints));
   EXPECT_EQ(kept.Spl[0], 75.0);
-  EXPECT_EQ(kept.Phase[0], 0.0);
+  EXPECT_EQ(kept.Phase->at(0), 0.0);
   EXPECT_EQ(session->Figures().Window.Count, 0);
   EXPECT_EQ(session->Figures().Flatness.MeanAbsDev, 0.0);
 }

@@ -101,8 +101,11 @@ TEST_P(LenientVariant, ReadsTheSamePointsAsTheStrictLayout) {
   for (int k = 0; k < kRows; ++k) {
     EXPECT_EQ(lenient.Points().Freq[k], strict.Points().Freq[k]) << k;
     EXPECT_EQ(lenient.Points().Spl[k], strict.Points().Spl[k]) << k;
-    EXPECT_EQ(lenient.Points().Phase[k], strict.Points().Phase[k]) << k;
   }
+  // The reader says when its zeros stand in for a missing phase column: that is no phase.
+  EXPECT_EQ(text.filledPhase, v.columns == 2);
+  ASSERT_EQ(lenient.Points().HasPhase(), v.columns != 2);
+  if (lenient.Points().HasPhase()) EXPECT_EQ(*lenient.Points().Phase, *strict.Points().Phase);
   EXPECT_EQ(ReportLines("m.txt", *lenient.Windows.front().Results, d),
             ReportLines("m.txt", *strict.Windows.front().Results, d));
 }

@@ -13,18 +13,18 @@ namespace {
 
 // Points at `ppo` per octave from 20 Hz to 20 kHz, levels from `level(f)`.
 template <typename F>
-Response LogCurve(double ppo, F level) {
-  Response c;
+Curve LogCurve(double ppo, F level) {
+  Curve c;
   for (double f = 20.0; f <= 20000.0; f *= std::exp2(1.0 / ppo)) {
-    c.freq.push_back(f);
-    c.db.push_back(level(f));
+    c.Freq.push_back(f);
+    c.Spl.push_back(level(f));
   }
   return c;
 }
 
-double SmoothedAt(const Response& c, const SmoothingChoice& choice, double hz) {
-  const Response s = Smooth(c, choice);
-  return InterpolateAt(s.freq, s.db, hz);
+double SmoothedAt(const Curve& c, const SmoothingChoice& choice, double hz) {
+  const Curve s = Smooth(c, choice);
+  return InterpolateAt(s.Freq, s.Spl, hz);
 }
 
 TEST(SmoothingChoice, ParsesEveryNameAndRefusesOthers) {
@@ -101,7 +101,7 @@ TEST(SmoothingChoice, DomainsOverWholePeriodsOfARipple) {
   };
   for (const auto& c : cases) {
     // 6 periods per octave: one period per 1/6-octave window
-    const Response ripple = LogCurve(480, [&](double f) {
+    const Curve ripple = LogCurve(480, [&](double f) {
       return 70.0 + c.amplitude * std::sin(2 * std::numbers::pi * 6 * std::log2(f / 20.0));
     });
     SCOPED_TRACE(SmoothingName(c.choice) + ", A = " + std::to_string(c.amplitude));
@@ -113,10 +113,10 @@ TEST(SmoothingChoice, DomainsOverWholePeriodsOfARipple) {
 // window's centre in log f, so this shows where the window lies: ERB's band
 // in Hz, and an octave window cut to the curve at its first point.
 TEST(SmoothingChoice, WindowPlacementOnAStraightLine) {
-  const Response ramp = LogCurve(96, [](double f) { return 3.0 * std::log2(f); });
+  const Curve ramp = LogCurve(96, [](double f) { return 3.0 * std::log2(f); });
   SmoothingChoice erb = *ParseSmoothing("erb"), third = *ParseSmoothing("1/3");
   erb.domain = third.domain = SmoothingDomain::Db;
-  const std::size_t last = ramp.freq.size() - 1;
+  const std::size_t last = ramp.Freq.size() - 1;
   const auto erbCentre = [](double f) {
     const double b = 24.673 + 0.10777 * f;
     return std::sqrt((f - b / 2) * (f + b / 2));
@@ -127,29 +127,29 @@ TEST(SmoothingChoice, WindowPlacementOnAStraightLine) {
     std::size_t point;
     double centre;  // the window's centre in log f
   } cases[] = {
-      {"ERB at 1 kHz", erb, 384, erbCentre(ramp.freq[384])},
-      {"ERB at 50 Hz", erb, 127, erbCentre(ramp.freq[127])},
-      {"1/3 octave inside", third, 384, ramp.freq[384]},
+      {"ERB at 1 kHz", erb, 384, erbCentre(ramp.Freq[384])},
+      {"ERB at 50 Hz", erb, 127, erbCentre(ramp.Freq[127])},
+      {"1/3 octave inside", third, 384, ramp.Freq[384]},
       {"1/3 octave at the first point", third, 0, 20.0 * std::exp2(1.0 / 12)},
-      {"1/3 octave at the last point", third, last, ramp.freq[last] * std::exp2(-1.0 / 12)},
+      {"1/3 octave at the last point", third, last, ramp.Freq[last] * std::exp2(-1.0 / 12)},
   };
-  const Response erbSmoothed = Smooth(ramp, erb), thirdSmoothed = Smooth(ramp, third);
+  const Curve erbSmoothed = Smooth(ramp, erb), thirdSmoothed = Smooth(ramp, third);
   for (const auto& c : cases) {
-    const Response& s = c.choice.kind == SmoothingKind::Erb ? erbSmoothed : thirdSmoothed;
-    EXPECT_NEAR(s.db[c.point], 3.0 * std::log2(c.centre), 1e-9) << c.name;
+    const Curve& s = c.choice.kind == SmoothingKind::Erb ? erbSmoothed : thirdSmoothed;
+    EXPECT_NEAR(s.Spl[c.point], 3.0 * std::log2(c.centre), 1e-9) << c.name;
   }
 }
 
 TEST(SmoothingChoice, LeavesFlatCurvesPhaseAndLonePointsAlone) {
-  Response loud = LogCurve(48, [](double) { return 990.0; });
-  loud.phase = std::vector<double>(loud.freq.size(), 45.0);
+  Curve loud = LogCurve(48, [](double) { return 990.0; });
+  loud.Phase = std::vector<double>(loud.Freq.size(), 45.0);
   for (const char* name : {"1/1", "var", "psy", "erb"}) {
-    const Response s = Smooth(loud, *ParseSmoothing(name));
-    for (double v : s.db) ASSERT_NEAR(v, 990.0, 1e-9) << name;  // no power overflows at 990 dB
-    EXPECT_EQ(s.phase, loud.phase) << name;
+    const Curve s = Smooth(loud, *ParseSmoothing(name));
+    for (double v : s.Spl) ASSERT_NEAR(v, 990.0, 1e-9) << name;  // no power overflows at 990 dB
+    EXPECT_EQ(s.Phase, loud.Phase) << name;
   }
-  const Response one{{1000.0}, {80.0}, std::nullopt};
-  EXPECT_EQ(Smooth(one, *ParseSmoothing("1/1")).db, one.db);
+  const Curve one{{1000.0}, {80.0}, std::nullopt};
+  EXPECT_EQ(Smooth(one, *ParseSmoothing("1/1")).Spl, one.Spl);
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST(TargetAlignmentText, ParsesAndNames) {
 }
 
 // One point per octave, levels 3, -1, 2, 0 dB against a flat target.
-const Response kOctaves{{100, 200, 400, 800}, {3, -1, 2, 0}, std::nullopt};
+const Curve kOctaves{{100, 200, 400, 800}, {3, -1, 2, 0}, std::nullopt};
 
 TEST(TargetDeviationFigures, HandWorkedAlignments) {
   const struct {
@@ -110,10 +110,10 @@ TEST(TargetDeviationFigures, HandWorkedAlignments) {
 TEST(TargetDeviationFigures, WindowBandsAndTilt) {
   // 80 dB falling 1 dB per octave; eight points per octave, half a step off
   // the band edges: f_k = 125 * 2^((k + 0.5) / 8)
-  Response c;
+  Curve c;
   for (int k = 0; k < 56; ++k) {
-    c.freq.push_back(125.0 * std::exp2((k + 0.5) / 8.0));
-    c.db.push_back(80.0 - std::log2(c.freq.back() / 1000.0));
+    c.Freq.push_back(125.0 * std::exp2((k + 0.5) / 8.0));
+    c.Spl.push_back(80.0 - std::log2(c.Freq.back() / 1000.0));
   }
   const TargetDeviation onTarget = CompareWithTarget(c, BuiltIn("tilt:-1"), *ParseTargetAlignment("at:1000"), 0, 56);
   EXPECT_NEAR(onTarget.offsetDb, 80.0, 1e-9);

@@ -67,7 +67,7 @@ Analysis WithPoints(const std::vector<double>& freqs, const std::vector<double>&
   Analysis a;
   a.Parsed.Points.Freq = freqs;
   a.Parsed.Points.Spl = spls;
-  a.Parsed.Points.Phase.assign(freqs.size(), 0.0);
+  a.Parsed.Points.Phase.emplace(freqs.size(), 0.0);
   a.Parsed.Outcome = ParseOutcome::Points;
   a.Reference = smooth.empty() ? spls : smooth;
   return a;

@@ -66,8 +66,9 @@ void CheckAnalysis(std::string_view bytes, const FuzzInput& in, char separator, 
                      WindowRequest{WindowRule::Limits, in.a, in.b}};
   const Analysis a = Analyse(FuzzPath, bytes, options);
   const Curve& points = a.Points();
-  Check(points.Spl.size() == points.Freq.size() && points.Phase.size() == points.Freq.size(),
+  Check(points.Spl.size() == points.Freq.size() && (!points.Phase || points.Phase->size() == points.Freq.size()),
         "the curve's columns differ in length");
+  Check(a.PointsProblem == CurveProblem(points), "the check made when read is not the curve's");
   Check(points.Size() <= MaxPoints, "more points than the most the program holds");
   Check(a.Parsed.Lines.size() == a.Parsed.RawLines.size() || lenient, "shown and raw lines differ in count");
 
@@ -169,29 +170,29 @@ void CheckHouseCurve(std::string_view bytes) {
 // averaged with itself, it stays finite and is written as an export that
 // re-opens with as many points.
 void CheckCurves(const MeasurementSession& session, int pick, char separator) {
-  const auto& m = session.Current().Points();
-  Response c{m.Freq, m.Spl, m.Phase};
-  if (CurveProblem(c)) return;
+  const Analysis& measured = session.Current();
+  if (measured.PointsProblem) return;
+  const Curve& c = measured.Points();
   static const char* const kinds[] = {"1/1", "1/3", "1/48", "var", "psy", "erb"};
   SmoothingChoice choice = *ParseSmoothing(kinds[static_cast<unsigned>(pick) % 6]);
   if (choice.kind != SmoothingKind::Psychoacoustic) choice.domain = static_cast<SmoothingDomain>((pick / 6 & 0x7fff) % 3);
-  Response smooth;
+  Curve smooth;
   try {
-    smooth = AverageCurves({Smooth(c, choice), c}, AverageMethod::Vector).curve;
+    smooth = AverageCurves({Smooth(c, choice), c}, c.HasPhase() ? AverageMethod::Vector : AverageMethod::Rms).curve;
   } catch (const std::invalid_argument&) {
     return;  // phases that cancel exactly: said in words, nothing to check
   }
   Check(!CurveProblem(smooth), "a smoothed average that is no curve");
   // Six decimals keep every point apart from 1 Hz up when neighbours differ by 1e-5.
-  for (std::size_t i = 1; i < c.freq.size(); ++i) {
-    if (c.freq[0] < 1.0 || c.freq[i] < c.freq[i - 1] * (1.0 + 1e-5)) return;
+  for (std::size_t i = 1; i < c.Freq.size(); ++i) {
+    if (c.Freq[0] < 1.0 || c.Freq[i] < c.Freq[i - 1] * (1.0 + 1e-5)) return;
   }
   static MeasurementSession& again = *new MeasurementSession;
   again.OverrideDecimalSeparator(separator);
   again.Start("/fuzz");
   const std::string bytes = CurveExportText(smooth, {"fuzz"}, separator);
   Check(!OpenInMemory(again, bytes, false).Error, "a written curve does not re-open");
-  Check(again.Current().Points().Size() == m.Size(), "a written curve re-opens to another point count");
+  Check(again.Current().Points().Size() == c.Size(), "a written curve re-opens to another point count");
 }
 
 }  // namespace

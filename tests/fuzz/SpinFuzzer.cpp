@@ -71,8 +71,8 @@ SpinInput ScannerPair(const std::vector<std::string_view>& pieces) {
   for (std::size_t k = 0; k < 2 && k < pieces.size(); ++k) {
     try {
       for (auto& c : ReadScannerExport(pieces[k])) {
-        Check(c.freqHz.size() == c.db.size(), "a scanner curve's columns differ in length");
-        in.curves.push_back({planes[k], c.angle, std::move(c.freqHz), std::move(c.db), "scanner"});
+        Check(c.curve.Freq.size() == c.curve.Spl.size(), "a scanner curve's columns differ in length");
+        in.curves.push_back({planes[k], c.angle, std::move(c.curve), "scanner"});
       }
     } catch (const ScannerFormatError& e) {
       Check(*e.what() != 0, "a scanner file refused without a message");

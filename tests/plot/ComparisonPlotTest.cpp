@@ -306,8 +306,8 @@ TEST(ComparisonPlot, AlignedCurvesAreDrawnLessTheirWindowMean) {
   ASSERT_EQ(aligned.Curves.size(), 2u);  // nothing to align the third by
   for (std::size_t c = 0; c < 2; ++c) {
     for (std::size_t i = 0; i < 30; ++i) {
-      EXPECT_EQ(aligned.Curves[c].Points[i].Level, plain.Curves[c].Points[i].Level - *series[c].mean);
-      EXPECT_EQ(aligned.Curves[c].Points[i].Freq, plain.Curves[c].Points[i].Freq);
+      EXPECT_EQ(aligned.Curves[c].Points.Spl[i], plain.Curves[c].Points.Spl[i] - *series[c].mean);
+      EXPECT_EQ(aligned.Curves[c].Points.Freq[i], plain.Curves[c].Points.Freq[i]);
     }
   }
   EXPECT_EQ(*aligned.MeanLevel, 0.0);

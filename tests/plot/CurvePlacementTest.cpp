@@ -28,10 +28,8 @@ std::vector<CanvasOp> CurvePasses(const PlotInput& input) {
   return curves;
 }
 
-PlotCurve Curve(const std::vector<double>& freqs, Rgb color) {
-  PlotCurve curve{"", {}, {{White, 5}, {color, 3}}, ""};
-  for (double f : freqs) curve.Points.push_back({f, 70.0});
-  return curve;
+PlotCurve Flat(const std::vector<double>& freqs, Rgb color) {
+  return PlotCurve{"", Curve{freqs, std::vector<double>(freqs.size(), 70.0), std::nullopt}, {{White, 5}, {color, 3}}, ""};
 }
 
 // The column of f on a 20 Hz .. 20 kHz axis over columns 0..W+1.
@@ -46,7 +44,7 @@ TEST(CurvePlacement, CurvesOfDifferentSpacingShareTheFrequencyAxis) {
   PlotInput input;
   input.Frequencies = FrequencyRange{20.0, 20000.0};
   input.Levels = LevelRange{95.3, 60.2};
-  input.Curves = {Curve(thirdOctaves, Blue), Curve(linear, Red)};
+  input.Curves = {Flat(thirdOctaves, Blue), Flat(linear, Red)};
   const auto passes = CurvePasses(input);
 
   ASSERT_EQ(passes.size(), 4u);
@@ -91,7 +89,7 @@ TEST(CurvePlacement, ByIndexOrWithoutAnAxisPointsAreSpreadEvenly) {
     PlotInput input;
     input.Placement = c.placement;
     input.Frequencies = c.range;
-    input.Curves = {Curve({20, 200, 2000, 20000}, Blue)};
+    input.Curves = {Flat({20, 200, 2000, 20000}, Blue)};
     const auto passes = CurvePasses(input);
     ASSERT_EQ(passes.size(), 2u) << c.what;
     ASSERT_EQ(passes[1].points.size(), 4u) << c.what;
@@ -104,7 +102,7 @@ TEST(CurvePlacement, ByIndexOrWithoutAnAxisPointsAreSpreadEvenly) {
 
 TEST(CurvePlacement, NothingToDrawLeavesAWhiteBox) {
   PlotInput input;
-  input.Curves = {Curve({}, Blue), Curve({1000}, Blue)};
+  input.Curves = {Flat({}, Blue), Flat({1000}, Blue)};
   for (const PlotInput& in : {PlotInput{}, input}) {
     RecordingCanvas canvas;
     PaintFrequencyResponse(canvas, in, W, H);

@@ -70,8 +70,8 @@ TEST(PlotChoices, ADisplaySmoothingReplacesTheMeasuredCurveAndSaysSo) {
   choices.ShownNote = "Smoothing: 1/3 octave, power average";
   const PlotInput input = PlotInputFor(m.Points, m.Reference, m.Figures, choices);
   ASSERT_EQ(input.Curves.size(), 2u);
-  for (const CurvePoint& p : input.Curves[0].Points) EXPECT_EQ(p.Level, 77.0);
-  EXPECT_EQ(input.Curves[1].Points[10].Level, m.Reference[10]);  // the report's reference stays
+  for (double level : input.Curves[0].Points.Spl) EXPECT_EQ(level, 77.0);
+  EXPECT_EQ(input.Curves[1].Points.Spl[10], m.Reference[10]);  // the report's reference stays
   const std::vector<CanvasOp> ops = Paint(input);
   EXPECT_TRUE(std::any_of(ops.begin(), ops.end(), [](const CanvasOp& op) { return op.text == "Smoothing: 1/3 octave, power average"; }));
 }

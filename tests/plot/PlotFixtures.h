@@ -39,7 +39,7 @@ inline void FillLogFrequencies(PlotMeasurement& m, int n, double first, double l
   m.Points.Freq[0] = first;
   m.Points.Freq[size - 1] = last;
   m.Points.Spl.resize(size, 70.0);
-  m.Points.Phase.resize(size, 0.0);
+  m.Points.Phase.emplace(size, 0.0);
   m.Reference.resize(size, 75.0);
 }
 

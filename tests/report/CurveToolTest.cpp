@@ -24,10 +24,10 @@ std::string Export(double db, double ripple = 0.0, int n = 60, double last = 200
   return test::ExportText(points);
 }
 
-Response ReadBack(const std::string& path) {
+Curve ReadBack(const std::string& path) {
   const CurveReading reading = ReadMeasurementCurve(path, false, '.');
   EXPECT_TRUE(reading.curve) << reading.error;
-  return reading.curve.value_or(Response{});
+  return reading.curve.value_or(Curve{});
 }
 
 class CurveTool : public ::testing::Test {
@@ -54,10 +54,10 @@ TEST_F(CurveTool, AveragesOfPlusAndMinusThreeDb) {
     EXPECT_EQ(bytes.rfind("* Average of 2 measurements", 0), 0u);
     EXPECT_NE(bytes.find("* Source: " + up + ", " + down + "\n"), std::string::npos);
     EXPECT_NE(bytes.find(c.header), std::string::npos);
-    const Response back = ReadBack(Out());
-    ASSERT_EQ(back.freq.size(), 60u);
-    for (double db : back.db) EXPECT_EQ(db, c.db);
-    EXPECT_EQ(back.phase->front(), std::string(c.method) == "vector" ? 30.0 : 0.0);
+    const Curve back = ReadBack(Out());
+    ASSERT_EQ(back.Freq.size(), 60u);
+    for (double db : back.Spl) EXPECT_EQ(db, c.db);
+    EXPECT_EQ(back.Phase->front(), std::string(c.method) == "vector" ? 30.0 : 0.0);
   }
 }
 
@@ -73,9 +73,9 @@ TEST_F(CurveTool, AlignmentGridsAndSmoothingAreSaidInTheHeader) {
                            "* Note: "}) {
     EXPECT_NE(bytes.find(line), std::string::npos) << line;
   }
-  const Response back = ReadBack(Out());
-  EXPECT_LE(back.freq.back(), 5000.0);  // the range both share
-  for (double db : back.db) EXPECT_NEAR(db, 80.0, 1e-9);
+  const Curve back = ReadBack(Out());
+  EXPECT_LE(back.Freq.back(), 5000.0);  // the range both share
+  for (double db : back.Spl) EXPECT_NEAR(db, 80.0, 1e-9);
 }
 
 // The header says what was done: one measurement in the singular, and an
@@ -88,7 +88,7 @@ TEST_F(CurveTool, TheHeaderNamesWhatWasAveraged) {
 
   const auto cut = RunReportTool({"--average", "db", "--align-band", "200-8000", "-o", Out(), low, high});
   EXPECT_EQ(cut.exitCode, 0) << cut.err;
-  const std::string top = HzText(ReadBack(Out()).freq.back());  // the first's last point up to 5 kHz
+  const std::string top = HzText(ReadBack(Out()).Freq.back());  // the first's last point up to 5 kHz
   const std::string note = "the alignment band 200-8000 Hz reaches beyond the range all the measurements share, so "
                            "the levels were aligned over 200-" + top + " Hz";
   EXPECT_NE(cut.err.find("kelvaran-report: note: " + note + ".\n"), std::string::npos) << cut.err;
@@ -100,7 +100,7 @@ TEST_F(CurveTool, TheHeaderNamesWhatWasAveraged) {
 
 TEST_F(CurveTool, ExportCurveWritesTheSmoothedCurve) {
   const std::string ripple = dir.Write("ripple.txt", Export(75, 4));
-  const Response original = ReadBack(ripple);
+  const Curve original = ReadBack(ripple);
   // psy's own default may be named: the same curve as without a domain.
   const struct {
     const char* kind;
@@ -115,12 +115,12 @@ TEST_F(CurveTool, ExportCurveWritesTheSmoothedCurve) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     SmoothingChoice choice = *ParseSmoothing(c.kind);
     if (c.domain && std::string(c.kind) != "psy") choice.domain = *ParseSmoothingDomain(c.domain);
-    const Response expected = Smooth(original, choice), back = ReadBack(Out());
+    const Curve expected = Smooth(original, choice), back = ReadBack(Out());
     EXPECT_NE(test::ReadBytes(Out()).find("* Smoothing: " + SmoothingName(choice) + "; levels only, phase as measured\n"),
               std::string::npos);
-    ASSERT_EQ(back.freq.size(), expected.freq.size());
-    for (std::size_t i = 0; i < back.db.size(); ++i) EXPECT_NEAR(back.db[i], expected.db[i], 5e-4) << domain << i;
-    EXPECT_EQ(back.phase, original.phase);
+    ASSERT_EQ(back.Freq.size(), expected.Freq.size());
+    for (std::size_t i = 0; i < back.Spl.size(); ++i) EXPECT_NEAR(back.Spl[i], expected.Spl[i], 5e-4) << domain << i;
+    EXPECT_EQ(back.Phase, original.Phase);
   }
 }
 

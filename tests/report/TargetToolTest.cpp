@@ -38,11 +38,11 @@ TEST_F(TargetTool, TextAddsABlockAfterTheUnchangedReport) {
   EXPECT_EQ(run.exitCode, 0);
   ASSERT_EQ(run.out.rfind(plain.out, 0), 0u);
   // 80 dB at 1 kHz, -1 dB per octave against flat over the 40-10000 Hz window
-  const Response c = ReadMeasurementCurve(tilted, false, '.').curve.value();
+  const Curve c = ReadMeasurementCurve(tilted, false, '.').curve.value();
   std::size_t first = 0;
-  while (c.freq[first] < 40) ++first;
+  while (c.Freq[first] < 40) ++first;
   std::size_t last = first;
-  while (last + 1 < c.freq.size() && c.freq[last + 1] <= 10000) ++last;
+  while (last + 1 < c.Freq.size() && c.Freq[last + 1] <= 10000) ++last;
   const TargetDeviation d = CompareWithTarget(c, *ParseBuiltInTarget("flat").target, *ParseTargetAlignment("at:1000"),
                                               first, last - first + 1);
   EXPECT_NEAR(d.errorSlopeDbPerOctave, -1.0, 1e-3);

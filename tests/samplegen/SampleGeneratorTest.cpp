@@ -68,8 +68,8 @@ TEST_P(GeneratedExport, ImportsWithEveryPointOnTheLogGrid) {
   for (int k = 0; k < points.Size(); ++k) {
     const double expected = o.StartHz * std::exp2(k / o.PointsPerOctave);
     ASSERT_NEAR(points.Freq[k], expected, 1e-6) << "point " << k;
-    ASSERT_GE(points.Phase[k], -180.0);
-    ASSERT_LE(points.Phase[k], 180.0);
+    ASSERT_GE(points.Phase->at(k), -180.0);
+    ASSERT_LE(points.Phase->at(k), 180.0);
   }
 }
 

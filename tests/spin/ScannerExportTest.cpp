@@ -24,8 +24,8 @@ TEST(ScannerExport, ReadsCurvesWhateverTheDegreeSign) {
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_EQ(curves[0].angle, 0);
     EXPECT_EQ(curves[1].angle, -10);
-    EXPECT_EQ(curves[1].freqHz, (std::vector<double>{20.1416, 1109.62, 19999.9}));
-    EXPECT_EQ(curves[1].db, (std::vector<double>{61.7845, 101.511, 64.5217}));
+    EXPECT_EQ(curves[1].curve.Freq, (std::vector<double>{20.1416, 1109.62, 19999.9}));
+    EXPECT_EQ(curves[1].curve.Spl, (std::vector<double>{61.7845, 101.511, 64.5217}));
   }
 }
 
@@ -60,7 +60,7 @@ TEST(ScannerExport, AnyCutOfAFileReadsOrSaysWhy) {
   const std::string whole = Export("\xC2\xB0");
   for (std::size_t n = 0; n <= whole.size(); ++n) {
     try {
-      for (const auto& curve : ReadScannerExport(whole.substr(0, n))) EXPECT_EQ(curve.freqHz.size(), curve.db.size());
+      for (const auto& curve : ReadScannerExport(whole.substr(0, n))) EXPECT_EQ(curve.curve.Freq.size(), curve.curve.Spl.size());
     } catch (const ScannerFormatError&) {
     }
   }

@@ -24,8 +24,8 @@ inline std::vector<AngleCurve> SetOf(const std::function<double(Plane, int, doub
       std::string source = plane == Plane::Horizontal ? "h" : "v";
       source += std::to_string(a);
       source += ".txt";
-      AngleCurve c{plane, a, grid, {}, source};
-      for (double f : grid) c.db.push_back(level(plane, a, f));
+      AngleCurve c{plane, a, Curve{grid, {}, std::nullopt}, source};
+      for (double f : grid) c.curve.Spl.push_back(level(plane, a, f));
       curves.push_back(std::move(c));
     }
   }

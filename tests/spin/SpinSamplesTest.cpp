@@ -42,7 +42,7 @@ std::map<std::string, std::vector<double>> VendorCurves(const fs::path& file) {
   relabelled.append(bytes, bytes.find('\n', bytes.find('\n') + 1) + 1);
   const auto curves = ReadScannerExport(relabelled);
   std::map<std::string, std::vector<double>> out;
-  for (std::size_t i = 0; i < names.size(); ++i) out[names[i]] = curves[i].db;
+  for (std::size_t i = 0; i < names.size(); ++i) out[names[i]] = curves[i].curve.Spl;
   return out;
 }
 

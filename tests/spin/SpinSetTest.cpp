@@ -64,8 +64,8 @@ TEST(SpinSet, InterpolatesOtherGridsOntoTheOnAxisOne) {
   auto curves = SetOf(Flat);
   for (auto& c : curves) {
     if (c.plane == Plane::Vertical && c.angle == 40) {
-      c.freqHz = {10.0, 100000.0};  // two decades each side of 1 kHz
-      c.db = {0.0, 40.0};
+      c.curve.Freq = {10.0, 100000.0};  // two decades each side of 1 kHz
+      c.curve.Spl = {0.0, 40.0};
     }
   }
   const SpinSet set = SpinSet::Assemble(curves);
@@ -96,7 +96,7 @@ TEST(SpinSet, RefusesCurvesThatFormNoSet) {
        "h180.txt and m.txt both hold H 180"},
       {"off the grid", [](auto& c) { c[0].angle = 15; }, "h-170.txt: the angle 15 is not one of -170"},
       {"beyond it", [](auto& c) { c[0].angle = 190; }, "the angle 190"},
-      {"no usable point", [](auto& c) { c[0].freqHz = {0.0, -1.0, 1.0}; c[0].db = {1.0, 1.0, NAN}; },
+      {"no usable point", [](auto& c) { c[0].curve.Freq = {0.0, -1.0, 1.0}; c[0].curve.Spl = {1.0, 1.0, NAN}; },
        "h-170.txt: no point with a positive frequency"},
       {"nothing", [](auto& c) { c.clear(); }, "No measured angle"},
   };

@@ -25,25 +25,25 @@ std::complex<double> Phasor(double db, double degrees) {
   return std::polar(std::pow(10.0, db / 20.0), degrees / DegreesPerRadian);
 }
 
-OnGrid ToGrid(const Response& c, const std::vector<double>& grid, bool vector, bool& moved) {
+OnGrid ToGrid(const Curve& c, const std::vector<double>& grid, bool vector, bool& moved) {
   OnGrid g;
-  const auto start = std::lower_bound(c.freq.begin(), c.freq.end(), grid.front());
-  moved = static_cast<std::size_t>(c.freq.end() - start) < grid.size() || !std::equal(grid.begin(), grid.end(), start);
-  const auto offset = static_cast<std::size_t>(start - c.freq.begin());
+  const auto start = std::lower_bound(c.Freq.begin(), c.Freq.end(), grid.front());
+  moved = static_cast<std::size_t>(c.Freq.end() - start) < grid.size() || !std::equal(grid.begin(), grid.end(), start);
+  const auto offset = static_cast<std::size_t>(start - c.Freq.begin());
   std::vector<double> re, im;
   if (vector && moved) {
-    for (std::size_t i = 0; i < c.freq.size(); ++i) {
-      const auto p = Phasor(c.db[i], (*c.phase)[i]);
+    for (std::size_t i = 0; i < c.Freq.size(); ++i) {
+      const auto p = Phasor(c.Spl[i], (*c.Phase)[i]);
       re.push_back(p.real());
       im.push_back(p.imag());
     }
   }
   for (std::size_t i = 0; i < grid.size(); ++i) {
     const double f = grid[i];
-    g.db.push_back(moved ? InterpolateAt(c.freq, c.db, f) : c.db[offset + i]);
+    g.db.push_back(moved ? InterpolateAt(c.Freq, c.Spl, f) : c.Spl[offset + i]);
     if (!vector) continue;
-    g.phasor.push_back(moved ? std::complex<double>(InterpolateAt(c.freq, re, f), InterpolateAt(c.freq, im, f))
-                             : Phasor(c.db[offset + i], (*c.phase)[offset + i]));
+    g.phasor.push_back(moved ? std::complex<double>(InterpolateAt(c.Freq, re, f), InterpolateAt(c.Freq, im, f))
+                             : Phasor(c.Spl[offset + i], (*c.Phase)[offset + i]));
   }
   return g;
 }
@@ -51,14 +51,14 @@ OnGrid ToGrid(const Response& c, const std::vector<double>& grid, bool vector, b
 // The level alignment measures the mean dB over the band on the grid; the
 // level at one frequency comes from the curve's own points, as the user
 // reads it off that curve, not from its copy on the first's grid.
-double AlignmentLevel(const std::vector<double>& grid, const std::vector<double>& db, const Response& own,
+double AlignmentLevel(const std::vector<double>& grid, const std::vector<double>& db, const Curve& own,
                       const LevelAlignment& a) {
   if (a.kind == LevelAlignment::Kind::At) {
     if (a.atHz < grid.front() || a.atHz > grid.back())
       throw std::invalid_argument("the alignment frequency " + HzText(a.atHz) +
                                   " Hz lies outside the range the measurements share (" + HzText(grid.front()) + "-" +
                                   HzText(grid.back()) + " Hz)");
-    return InterpolateAt(own.freq, own.db, a.atHz);
+    return InterpolateAt(own.Freq, own.Spl, a.atHz);
   }
   double sum = 0;
   int n = 0;
@@ -94,11 +94,11 @@ std::pair<double, double> AveragePoint(const std::vector<OnGrid>& inputs, const 
   return {20.0 * std::log10(std::abs(phasor) / n), std::arg(phasor) * DegreesPerRadian};
 }
 
-std::vector<double> CommonGrid(const std::vector<Response>& curves) {
-  double lo = curves.front().freq.front(), hi = curves.front().freq.back();
-  for (const Response& c : curves) lo = std::max(lo, c.freq.front()), hi = std::min(hi, c.freq.back());
+std::vector<double> CommonGrid(const std::vector<Curve>& curves) {
+  double lo = curves.front().Freq.front(), hi = curves.front().Freq.back();
+  for (const Curve& c : curves) lo = std::max(lo, c.Freq.front()), hi = std::min(hi, c.Freq.back());
   std::vector<double> grid;
-  for (double f : curves.front().freq) {
+  for (double f : curves.front().Freq) {
     if (f >= lo && f <= hi) grid.push_back(f);
   }
   if (grid.empty()) throw std::invalid_argument("the measurements share no frequency range");
@@ -132,16 +132,16 @@ std::string LevelAlignmentName(const LevelAlignment& a) {
   return "none";
 }
 
-AverageResult AverageCurves(const std::vector<Response>& curves, AverageMethod method, const LevelAlignment& alignment) {
+AverageResult AverageCurves(const std::vector<Curve>& curves, AverageMethod method, const LevelAlignment& alignment) {
   if (curves.empty()) throw std::invalid_argument("there is no measurement to average");
   const bool vector = method == AverageMethod::Vector;
   for (std::size_t k = 0; k < curves.size(); ++k) {
-    if (vector && !curves[k].phase)
+    if (vector && !curves[k].Phase)
       throw std::invalid_argument("measurement " + std::to_string(k + 1) + " has no phase column, which the vector average needs");
   }
   AverageResult r;
-  r.curve.freq = CommonGrid(curves);
-  const std::vector<double>& grid = r.curve.freq;
+  r.curve.Freq = CommonGrid(curves);
+  const std::vector<double>& grid = r.curve.Freq;
   std::vector<OnGrid> inputs;
   for (std::size_t k = 0; k < curves.size(); ++k) {
     bool moved = false;
@@ -160,12 +160,12 @@ AverageResult AverageCurves(const std::vector<Response>& curves, AverageMethod m
                               : AlignmentLevel(grid, inputs.front().db, curves.front(), alignment) -
                                     AlignmentLevel(grid, inputs[k].db, curves[k], alignment));
   }
-  r.curve.phase = std::vector<double>(grid.size(), 0.0);
+  r.curve.Phase = std::vector<double>(grid.size(), 0.0);
   for (std::size_t i = 0; i < grid.size(); ++i) {
     const auto [db, phase] = AveragePoint(inputs, r.offsetsDb, i, method);
     if (!std::isfinite(db)) throw std::invalid_argument("the vector average cancels to nothing at " + HzText(grid[i]) + " Hz");
-    r.curve.db.push_back(db);
-    (*r.curve.phase)[i] = phase;
+    r.curve.Spl.push_back(db);
+    (*r.curve.Phase)[i] = phase;
   }
   return r;
 }

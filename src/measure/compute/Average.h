@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/compute/Response.h"
+#include "measure/read/Curve.h"
 
 namespace kelvaran {
 
@@ -29,7 +29,7 @@ struct LevelAlignment {
 std::string LevelAlignmentName(const LevelAlignment& alignment);
 
 struct AverageResult {
-  Response curve;                    // phase 0 unless Vector
+  Curve curve;                    // phase 0 unless Vector
   std::vector<double> offsetsDb;  // the shift applied to each input
   std::vector<std::size_t> regridded;  // inputs interpolated onto the first's grid
   LevelAlignment alignment;  // as applied: a band cut to the range the curves share
@@ -41,7 +41,7 @@ struct AverageResult {
 // Each curve must pass CurveProblem. Throws std::invalid_argument, in words
 // for the user, when there is no curve, the curves share no range, Vector
 // meets a curve without phase, or the alignment finds no level.
-AverageResult AverageCurves(const std::vector<Response>& curves, AverageMethod method,
+AverageResult AverageCurves(const std::vector<Curve>& curves, AverageMethod method,
                             const LevelAlignment& alignment = {});
 
 }  // namespace kelvaran

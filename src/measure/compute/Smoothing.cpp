@@ -127,29 +127,33 @@ std::pair<double, double> SmoothingWindow(const SmoothingChoice& choice, double 
   return {f / half, f * half};
 }
 
-Response Smooth(const Response& curve, const SmoothingChoice& choice) {
-  Response out = curve;
-  const std::size_t n = curve.freq.size();
+std::vector<double> SmoothedLevels(const Curve& curve, const SmoothingChoice& choice) {
+  std::vector<double> out = curve.Spl;
+  const std::size_t n = curve.Freq.size();
   if (n < 2) return out;
   const double k = DomainExponent(choice.domain);
   // Levels are taken relative to the loudest point, so that no power
   // overflows: L = ref + 20 log10(mean 10^(k (dB - ref) / 20)) / k. Within
   // MaxLevelDb the quietest point stays a normal double even cubed.
-  const double ref = *std::max_element(curve.db.begin(), curve.db.end());
+  const double ref = *std::max_element(curve.Spl.begin(), curve.Spl.end());
   std::vector<double> x(n), y(n);
   for (std::size_t i = 0; i < n; ++i) {
-    x[i] = std::log(curve.freq[i]);
-    y[i] = k == 0.0 ? curve.db[i] : std::pow(10.0, k * (curve.db[i] - ref) / 20.0);
+    x[i] = std::log(curve.Freq[i]);
+    y[i] = k == 0.0 ? curve.Spl[i] : std::pow(10.0, k * (curve.Spl[i] - ref) / 20.0);
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const auto [lo, hi] = SmoothingWindow(choice, curve.freq[i]);
-    const double a = lo > curve.freq.front() ? std::log(lo) : x.front();
+    const auto [lo, hi] = SmoothingWindow(choice, curve.Freq[i]);
+    const double a = lo > curve.Freq.front() ? std::log(lo) : x.front();
     const double b = std::min(std::log(hi), x.back());
     if (!(b > a)) continue;  // a window thinner than a rounding
     const double mean = PolylineMean(x, y, a, b);
-    out.db[i] = k == 0.0 ? mean : ref + 20.0 * std::log10(std::max(mean, std::numeric_limits<double>::min())) / k;
+    out[i] = k == 0.0 ? mean : ref + 20.0 * std::log10(std::max(mean, std::numeric_limits<double>::min())) / k;
   }
   return out;
+}
+
+Curve Smooth(const Curve& curve, const SmoothingChoice& choice) {
+  return Curve{curve.Freq, SmoothedLevels(curve, choice), curve.Phase};
 }
 
 }  // namespace kelvaran

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "measure/compute/Response.h"
+#include "measure/read/Curve.h"
 
 namespace kelvaran {
 
@@ -57,6 +57,8 @@ std::pair<double, double> SmoothingWindow(const SmoothingChoice& choice, double 
 // choice's domain, over log frequency: the levels are joined straight in log f
 // and the window is cut to the curve's range. Phase is kept as it was. The
 // curve must pass CurveProblem.
-Response Smooth(const Response& curve, const SmoothingChoice& choice);
+Curve Smooth(const Curve& curve, const SmoothingChoice& choice);
+// Smooth's levels alone, for a caller that keeps the curve's frequencies.
+std::vector<double> SmoothedLevels(const Curve& curve, const SmoothingChoice& choice);
 
 }  // namespace kelvaran

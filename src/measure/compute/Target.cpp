@@ -145,20 +145,20 @@ std::string AlignmentName(const TargetAlignment& a) {
 namespace {
 
 // The offset that aligns the target with the curve.
-double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment& a) {
+double AlignmentOffset(const Curve& c, const Target& t, const TargetAlignment& a) {
   if (a.kind == TargetAlignment::Kind::None) return 0.0;
   if (a.kind == TargetAlignment::Kind::At) {
-    if (a.atHz < c.freq.front() || a.atHz > c.freq.back())
+    if (a.atHz < c.Freq.front() || a.atHz > c.Freq.back())
       throw std::invalid_argument("the alignment frequency " + HzText(a.atHz) + " Hz lies outside the measurement (" +
-                                  HzText(c.freq.front()) + "-" + HzText(c.freq.back()) + " Hz)");
-    return InterpolateAt(c.freq, c.db, a.atHz) - TargetLevel(t, a.atHz);
+                                  HzText(c.Freq.front()) + "-" + HzText(c.Freq.back()) + " Hz)");
+    return InterpolateAt(c.Freq, c.Spl, a.atHz) - TargetLevel(t, a.atHz);
   }
   // offset = mean(L - T) over LO <= f <= HI, so that the mean error there is 0
   double sum = 0;
   int n = 0;
-  for (std::size_t i = 0; i < c.freq.size(); ++i) {
-    if (c.freq[i] < a.loHz || c.freq[i] > a.hiHz) continue;
-    sum += c.db[i] - TargetLevel(t, c.freq[i]);
+  for (std::size_t i = 0; i < c.Freq.size(); ++i) {
+    if (c.Freq[i] < a.loHz || c.Freq[i] > a.hiHz) continue;
+    sum += c.Spl[i] - TargetLevel(t, c.Freq[i]);
     ++n;
   }
   if (n == 0)
@@ -169,26 +169,26 @@ double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment
 
 }  // namespace
 
-TargetDeviation CompareWithTarget(const Response& c, const Target& t, const TargetAlignment& a, std::size_t first,
+TargetDeviation CompareWithTarget(const Curve& c, const Target& t, const TargetAlignment& a, std::size_t first,
                                   std::size_t count, int bandsPerOctave, double bandLowHz, double bandHighHz) {
-  if (count == 0 || first + count > c.freq.size()) throw std::invalid_argument("the statistics window is empty");
+  if (count == 0 || first + count > c.Freq.size()) throw std::invalid_argument("the statistics window is empty");
   // Held flat beyond its ends, a house curve that misses the window would
   // still give figures, of a target nobody chose.
-  const double lowHz = c.freq[first], highHz = c.freq[first + count - 1];
+  const double lowHz = c.Freq[first], highHz = c.Freq[first + count - 1];
   if (t.kind == Target::Kind::Table && !t.freq.empty() && (t.freq.back() < lowHz || t.freq.front() > highHz))
     throw std::invalid_argument("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
                                 " Hz): its house curve runs from " + HzText(t.freq.front()) + " to " +
                                 HzText(t.freq.back()) + " Hz");
   TargetDeviation d;
   d.offsetDb = AlignmentOffset(c, t, a);
-  const std::span<const double> freq(c.freq.data() + first, count);
+  const std::span<const double> freq(c.Freq.data() + first, count);
   std::vector<double> error(count), octaves(count);
   double squares = 0, absolute = 0;
   d.maxAboveDb = -std::numeric_limits<double>::infinity();
   d.maxBelowDb = std::numeric_limits<double>::infinity();
   int within[3] = {0, 0, 0};
   for (std::size_t i = 0; i < count; ++i) {
-    const double e = c.db[first + i] - (TargetLevel(t, freq[i]) + d.offsetDb);
+    const double e = c.Spl[first + i] - (TargetLevel(t, freq[i]) + d.offsetDb);
     error[i] = e;
     octaves[i] = std::log2(freq[i]);
     squares += e * e;

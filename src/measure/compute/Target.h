@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "measure/compute/BandTable.h"
-#include "measure/compute/Response.h"
+#include "measure/read/Curve.h"
 
 namespace kelvaran {
 
@@ -77,7 +77,7 @@ struct TargetDeviation {
 // Throws std::invalid_argument, in words for the user, when a house curve
 // lies wholly outside the window, the alignment band holds no point or the
 // alignment frequency lies outside the curve.
-TargetDeviation CompareWithTarget(const Response& curve, const Target& target, const TargetAlignment& alignment,
+TargetDeviation CompareWithTarget(const Curve& curve, const Target& target, const TargetAlignment& alignment,
                                   std::size_t first, std::size_t count, int bandsPerOctave = 0,
                                   double bandLowHz = 0, double bandHighHz = 0);
 

@@ -117,7 +117,10 @@ LenientText NormaliseForImport(std::string_view fileBytes, char decimalSeparator
   result.displayed = std::move(displayed);
 
   if (layout.split != FieldSplit::TabOrSpace) result.notes.push_back(std::string("Read fields separated by ") + SplitName(layout.split));
-  if (layout.columns == 2) result.notes.push_back("Read two columns, frequency and SPL, with phase 0");
+  if (layout.columns == 2) {
+    result.filledPhase = true;
+    result.notes.push_back("Read two columns, frequency and SPL, with phase 0");
+  }
   if (layout.decimalSeparator != decimalSeparator)
     result.notes.push_back(std::string("Read '") + layout.decimalSeparator + "' as the decimal separator");
   if (undefined > 0) result.notes.push_back("Skipped " + Count(undefined, "line", "lines") + " of '?' (undefined) values");

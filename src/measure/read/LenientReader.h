@@ -18,6 +18,7 @@ struct LenientText {
   TextList displayed;              // the lines for the import to read and show
   TextList raw;                    // the file's own lines, for Save (UTF-16 converted)
   std::vector<std::string> notes;  // what was read differently; empty when nothing was
+  bool filledPhase = false;        // two columns: the phase column of `displayed` is the reader's zeros
 };
 
 LenientText NormaliseForImport(std::string_view fileBytes, char decimalSeparator);

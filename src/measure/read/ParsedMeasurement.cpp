@@ -65,7 +65,8 @@ void ParseDataLine(PointSlot& slot, Curve& points, std::string_view line, char d
     if (!slotExists) ThrowTooManyPoints();
     points.Freq.push_back(slot.Freq);
     points.Spl.push_back(slot.Spl);
-    points.Phase.push_back(p);
+    if (!points.Phase) points.Phase.emplace();
+    points.Phase->push_back(p);
     slot = PointSlot{};  // the next slot starts from zero
   }
 }
@@ -88,7 +89,9 @@ void ParseMeasurementInto(ParsedMeasurement& into, TextList displayed, TextList 
   if (first > 0) lines[first - 1] = ColumnHeaderLine;
   for (std::size_t i = first; i < lines.size(); ++i) std::replace(lines[i].begin(), lines[i].end(), ' ', '\t');
   const std::size_t most = std::min<std::size_t>(lines.size() - first, MaxPoints);
-  for (auto* v : {&into.Points.Freq, &into.Points.Spl, &into.Points.Phase}) v->reserve(most);
+  // Every point this reader takes has its phase: only a third field completes one.
+  into.Points.Phase.emplace();
+  for (auto* v : {&into.Points.Freq, &into.Points.Spl, &*into.Points.Phase}) v->reserve(most);
   PointSlot slot;
   for (std::size_t i = first; i < lines.size(); ++i) ParseDataLine(slot, into.Points, lines[i], decimalSeparator);
   if (into.Points.Size() >= 10) into.Outcome = ParseOutcome::Points;

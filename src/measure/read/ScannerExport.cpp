@@ -73,8 +73,8 @@ void ReadRow(std::vector<ScannerCurve>& curves, std::string_view line, std::size
     const auto f = NumberOf(cells[i]);
     const auto v = NumberOf(cells[i + 1]);
     if (!f || !v) Fail(lineIndex, "holds \"" + std::string(!f ? cells[i] : cells[i + 1]) + "\", which is not a number");
-    curves[i / 2].freqHz.push_back(*f);
-    curves[i / 2].db.push_back(*v);
+    curves[i / 2].curve.Freq.push_back(*f);
+    curves[i / 2].curve.Spl.push_back(*v);
   }
 }
 
@@ -89,11 +89,11 @@ std::vector<ScannerCurve> ReadScannerExport(std::string_view bytes) {
   for (std::string_view name : Cells(lines[1])) {
     const auto angle = AngleOfName(name);
     if (!angle) Fail(1, "names a curve \"" + std::string(name) + "\", which is not \"On-Axis\" or an angle such as \"10°\"");
-    curves.push_back({*angle, {}, {}});
+    curves.push_back({*angle, {}});
   }
   if (curves.empty()) Fail(1, "names no curve");
   for (std::size_t i = 3; i < lines.size(); ++i) ReadRow(curves, lines[i], i);
-  if (curves.front().freqHz.empty()) throw ScannerFormatError("The file holds no data rows");
+  if (curves.front().curve.Freq.empty()) throw ScannerFormatError("The file holds no data rows");
   return curves;
 }
 

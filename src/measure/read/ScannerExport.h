@@ -10,14 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/read/Curve.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {
 
 struct ScannerCurve {
   int angle;  // "On-Axis" is 0
-  std::vector<double> freqHz;
-  std::vector<double> db;
+  Curve curve;  // levels only: the export has no phase
 };
 
 // A file that does not have this layout; the message names the line.

@@ -19,19 +19,19 @@ void AppendFixed(std::string& out, double value, int decimals, char separator) {
 
 }  // namespace
 
-std::string CurveExportText(const Response& curve, const std::vector<std::string>& header, char separator) {
+std::string CurveExportText(const Curve& curve, const std::vector<std::string>& header, char separator) {
   std::string out;
   for (std::string line : header) {
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     out += "* " + line + "\n";
   }
   out += "*\n* Freq(Hz)\tSPL(dB)\tPhase(degrees)\n";
-  for (std::size_t i = 0; i < curve.freq.size(); ++i) {
-    AppendFixed(out, curve.freq[i], 6, separator);
+  for (std::size_t i = 0; i < curve.Freq.size(); ++i) {
+    AppendFixed(out, curve.Freq[i], 6, separator);
     out += '\t';
-    AppendFixed(out, curve.db[i], 3, separator);
+    AppendFixed(out, curve.Spl[i], 3, separator);
     out += '\t';
-    AppendFixed(out, curve.phase ? (*curve.phase)[i] : 0.0, 4, separator);
+    AppendFixed(out, curve.Phase ? (*curve.Phase)[i] : 0.0, 4, separator);
     out += '\n';
   }
   return out;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/compute/Response.h"
+#include "measure/read/Curve.h"
 
 namespace kelvaran {
 
@@ -14,6 +14,6 @@ namespace kelvaran {
 // and 4 decimals with `decimalSeparator`, phase 0 when the curve has none.
 // Lines end in LF. The curve must pass CurveProblem; the caller keeps to the
 // point count the reader takes.
-std::string CurveExportText(const Response& curve, const std::vector<std::string>& header, char decimalSeparator);
+std::string CurveExportText(const Curve& curve, const std::vector<std::string>& header, char decimalSeparator);
 
 }  // namespace kelvaran

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "measure/compute/Response.h"
+#include "measure/read/Curve.h"
 
 namespace kelvaran {
 

@@ -17,27 +17,29 @@ std::string Named(const AngleCurve& c) { return std::string(PlaneLetter(c.plane)
 // Points at 0 Hz or below, or without a finite level, have no place on a log
 // axis; the rest in ascending frequency (file order for any export). In
 // place: a set holds 72 curves, and copies of them cost more than the sums.
-void Clean(AngleCurve& c) {
-  const std::size_t n = std::min(c.freqHz.size(), c.db.size());
+void Clean(AngleCurve& angle) {
+  Curve& c = angle.curve;
+  c.Phase.reset();  // the sums take levels alone
+  const std::size_t n = std::min(c.Freq.size(), c.Spl.size());
   std::size_t kept = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(c.freqHz[i]) || c.freqHz[i] <= 0.0 || !std::isfinite(c.db[i])) continue;
-    c.freqHz[kept] = c.freqHz[i];
-    c.db[kept++] = c.db[i];
+    if (!std::isfinite(c.Freq[i]) || c.Freq[i] <= 0.0 || !std::isfinite(c.Spl[i])) continue;
+    c.Freq[kept] = c.Freq[i];
+    c.Spl[kept++] = c.Spl[i];
   }
-  c.freqHz.resize(kept);
-  c.db.resize(kept);
-  if (std::is_sorted(c.freqHz.begin(), c.freqHz.end())) return;
+  c.Freq.resize(kept);
+  c.Spl.resize(kept);
+  if (std::is_sorted(c.Freq.begin(), c.Freq.end())) return;
   std::vector<std::size_t> order(kept);
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.freqHz[a] < c.freqHz[b]; });
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.Freq[a] < c.Freq[b]; });
   std::vector<double> f, v;
   for (std::size_t i : order) {
-    f.push_back(c.freqHz[i]);
-    v.push_back(c.db[i]);
+    f.push_back(c.Freq[i]);
+    v.push_back(c.Spl[i]);
   }
-  c.freqHz = std::move(f);
-  c.db = std::move(v);
+  c.Freq = std::move(f);
+  c.Spl = std::move(v);
 }
 
 // The curve whose grid the others follow: H 0, else V 0, else the first.
@@ -76,7 +78,7 @@ SpinSet SpinSet::Assemble(std::vector<AngleCurve> curves) {
       throw SpinSetError(c.source + ": the angle " + std::to_string(c.angle) +
                          " is not one of -170, -160, ..., 180 degrees");
     Clean(c);
-    if (c.freqHz.empty()) throw SpinSetError(c.source + ": no point with a positive frequency and a finite level");
+    if (c.curve.Freq.empty()) throw SpinSetError(c.source + ": no point with a positive frequency and a finite level");
   }
   if (curves.empty()) throw SpinSetError("No measured angle");
   SpinSet set;
@@ -89,7 +91,7 @@ SpinSet SpinSet::Assemble(std::vector<AngleCurve> curves) {
 // Each curve into its slot, on the reference grid.
 void SpinSet::Place(std::vector<AngleCurve>& curves) {
   const AngleCurve& ref = Reference(curves);
-  freqHz_ = ref.freqHz;
+  freqHz_ = ref.curve.Freq;
   std::array<std::array<const AngleCurve*, AngleSteps>, 2> owner{};
   std::vector<std::string> moved;
   for (auto& c : curves) {
@@ -97,10 +99,10 @@ void SpinSet::Place(std::vector<AngleCurve>& curves) {
     if (first) throw SpinSetError(first->source + " and " + c.source + " both hold " + Named(c));
     first = &c;
     read_[Index(c.plane)].push_back(c.angle);
-    if (SameGrid(c.freqHz, freqHz_)) {
-      levels_[Index(c.plane)][*Step(c.angle)] = std::move(c.db);
+    if (SameGrid(c.curve.Freq, freqHz_)) {
+      levels_[Index(c.plane)][*Step(c.angle)] = std::move(c.curve.Spl);
     } else {
-      levels_[Index(c.plane)][*Step(c.angle)] = InterpolateLogFrequency(c.freqHz, c.db, freqHz_);
+      levels_[Index(c.plane)][*Step(c.angle)] = InterpolateLogFrequency(c.curve.Freq, c.curve.Spl, freqHz_);
       moved.push_back(Named(c));
     }
   }

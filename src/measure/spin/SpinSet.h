@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "measure/read/AngleFileName.h"
+#include "measure/read/Curve.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {
 
-// One measured angle as read, with where it came from (for messages).
+// One measured angle as read, with where it came from (for messages). The
+// set takes the curve's levels; its phase, if any, is dropped.
 struct AngleCurve {
   Plane plane;
   int angle;
-  std::vector<double> freqHz;
-  std::vector<double> db;
+  Curve curve;
   std::string source;
 };
 
