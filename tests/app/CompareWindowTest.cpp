@@ -471,6 +471,29 @@ TEST_F(CompareTest, AverageSelectedWritesAnExportThatReopensWithTheSamePoints) {
   EXPECT_EQ(opened.size(), 1u);
 }
 
+// Points out of order were averaged as if they rose, and the export saved.
+TEST_F(CompareTest, AverageSelectedRefusesAFileWhosePointsDoNotRise) {
+  // Export(31, 70.0) with points 11 and 12 swapped.
+  std::string swapped = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
+  for (int i = 0; i < 31; ++i) {
+    const int k = i == 10 ? 11 : i == 11 ? 10 : i;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.4f\t%.3f\t0.0\n", 20.0 * std::pow(2.0, k / 3.0), 70.0 + (k % 3) - 1.0);
+    swapped += line;
+  }
+  const QStringList paths = {Write("a.txt", Export(31, 80.0)), Write("b.txt", swapped)};
+  Add(paths);
+  window->AverageDialog = [](QWidget*, int, int) { return std::optional<AverageRequest>(AverageRequest{}); };
+  saveAs = dir.filePath("avg.txt");
+  window->Table()->selectAll();
+  window->findChild<QPushButton*>("AverageButton")->click();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Cannot average: " + QDir::toNativeSeparators(paths[1]) +
+                           ": the frequencies do not rise at point 12 (201.587 Hz).");
+  EXPECT_TRUE(saveRequests.empty());
+  EXPECT_FALSE(QFile::exists(*saveAs));
+}
+
 // The average replaced a compared file, and any other after Qt's question,
 // which never said the file was read-only.
 TEST_F(CompareTest, WritersNeverReplaceAComparedFileAndAskSavesQuestionBeforeAnother) {
