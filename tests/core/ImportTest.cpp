@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "measure/Analysis.h"
@@ -169,6 +170,32 @@ TEST(ParseDataLine, FieldRules) {
         EXPECT_EQ(c.slots[k].phase, 0.0);
       }
     }
+  }
+}
+
+// The points are checked as a curve once, when read: what smoothing, targets
+// and averages are refused with, in the words every caller shows.
+TEST(Import, ChecksThePointsAsACurveWhenRead) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> data;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {"rising", {"20 70 0", "50 71 0", "100 72 0"}, std::nullopt},
+      {"falling", {"20 70 0", "100 71 0", "50 72 0"}, "the frequencies do not rise at point 3 (50 Hz)"},
+      {"repeated", {"20 70 0", "100.25 71 0", "100.25 72 0"}, "the frequencies do not rise at point 3 (100.25 Hz)"},
+      {"zero frequency", {"0 70 0", "50 71 0"}, "the frequency of point 1 is not above 0 Hz"},
+      {"negative frequency", {"20 70 0", "-50 71 0"}, "the frequency of point 2 is not above 0 Hz"},
+      {"loud", {"20 70 0", "50 1000.5 0"}, "the level of point 2 is not a number within 1000 dB of 0"},
+      {"no points", {}, "it holds no points"},
+  };
+  for (const auto& c : cases) {
+    TextList lines = {"* Freq(Hz) SPL(dB) Phase(degrees)"};
+    lines.insert(lines.end(), c.data.begin(), c.data.end());
+    const Analysis a = test::AnalysedLines(lines);
+    EXPECT_EQ(a.PointsProblem, c.problem) << c.name;
+    EXPECT_EQ(a.PointsProblem, CurveProblem(a.Points())) << c.name;
   }
 }
 
