@@ -19,7 +19,7 @@ bool Guarded(Analysis& a, Step&& step) {
 }
 
 // The points as a curve, checked once here: whoever smooths, averages or
-// compares them takes this word. Only a full curve is worth the check.
+// compares them takes this word. A problem allocates only its message.
 void CheckPoints(Analysis& a, bool filledPhase) {
   Curve& c = a.Parsed.Points;
   // The lenient reader's zeros are no phase.

@@ -24,8 +24,8 @@ TEST(HouseCurve, ReadsOnlyLinesThatBeginWithANumber) {
       "10000 -2.5";              // no line end
   const Target t = ParseHouseCurve(text, "house.txt");
   EXPECT_EQ(t.kind, Target::Kind::Table);
-  EXPECT_EQ(t.freq, (std::vector<double>{20, 100, 1000, 2000, 5000, 10000}));
-  EXPECT_EQ(t.db, (std::vector<double>{6, 3.5, -0.25, -1, -2, -2.5}));
+  EXPECT_EQ(t.table.Freq, (std::vector<double>{20, 100, 1000, 2000, 5000, 10000}));
+  EXPECT_EQ(t.table.Spl, (std::vector<double>{6, 3.5, -0.25, -1, -2, -2.5}));
 }
 
 TEST(HouseCurve, MalformedFilesNameTheLine) {
@@ -82,9 +82,9 @@ TEST(HouseCurve, ReadsTheSharedTargetExports) {
     const auto path = test::SamplesDir() / c.file;
     if (!std::filesystem::exists(path)) continue;
     const Target t = ParseHouseCurve(test::ReadBytes(path), c.file);
-    EXPECT_EQ(t.freq.size(), c.points) << c.file;
-    EXPECT_EQ(t.freq.front(), c.firstHz) << c.file;
-    EXPECT_EQ(t.freq.back(), c.lastHz) << c.file;
+    EXPECT_EQ(t.table.Freq.size(), c.points) << c.file;
+    EXPECT_EQ(t.table.Freq.front(), c.firstHz) << c.file;
+    EXPECT_EQ(t.table.Freq.back(), c.lastHz) << c.file;
   }
 }
 

@@ -48,8 +48,7 @@ TEST(TargetShape, BadBuiltInsSayWhatTheyNeed) {
 
 TEST(TargetShape, TableInterpolatesAndHoldsItsEnds) {
   Target t = MakeTarget(Target::Kind::Table, "house");
-  t.freq = {100, 1000};
-  t.db = {0, 10};
+  t.table = Curve{{100, 1000}, {0, 10}, std::nullopt};
   const struct {
     Interpolation mode;
     double hz, db;
@@ -164,8 +163,7 @@ TEST(TargetDeviationFigures, AHouseCurveOutsideTheWindowSaysSo) {
   };
   for (const auto& c : cases) {
     Target t = MakeTarget(Target::Kind::Table, "house.txt");
-    t.freq = c.freq;
-    t.db = std::vector<double>(c.freq.size(), 1.0);
+    t.table = Curve{c.freq, std::vector<double>(c.freq.size(), 1.0), std::nullopt};
     const TargetAlignment none = *ParseTargetAlignment("none");
     if (c.message[0] == '\0') {
       EXPECT_NO_THROW(CompareWithTarget(kOctaves, t, none, c.first, c.count)) << c.freq.front();

@@ -161,7 +161,7 @@ void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator,
 void CheckHouseCurve(std::string_view bytes) {
   try {
     const Target t = ParseHouseCurve(bytes, "fuzz.txt");
-    Check(t.freq.size() >= 2 && std::is_sorted(t.freq.begin(), t.freq.end()), "a house curve that does not rise");
+    Check(t.table.Freq.size() >= 2 && std::is_sorted(t.table.Freq.begin(), t.table.Freq.end()), "a house curve that does not rise");
   } catch (const HouseCurveError&) {
   }
 }

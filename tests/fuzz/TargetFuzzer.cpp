@@ -36,10 +36,11 @@ std::optional<Target> TargetOf(std::string_view text, bool builtIn) {
   }
   try {
     const Target t = ParseHouseCurve(text, "house.txt");
-    Check(t.freq.size() >= 2 && t.freq.size() == t.db.size(), "a house curve of fewer than two points");
-    for (std::size_t i = 0; i < t.freq.size(); ++i) {
-      Check(t.freq[i] > 0 && (i == 0 || t.freq[i] > t.freq[i - 1]), "a house curve that does not rise");
-      Check(std::isfinite(t.db[i]), "a house curve level that is no number");
+    const Curve& c = t.table;
+    Check(c.Freq.size() >= 2 && c.Freq.size() == c.Spl.size(), "a house curve of fewer than two points");
+    for (std::size_t i = 0; i < c.Freq.size(); ++i) {
+      Check(c.Freq[i] > 0 && (i == 0 || c.Freq[i] > c.Freq[i - 1]), "a house curve that does not rise");
+      Check(std::isfinite(c.Spl[i]), "a house curve level that is no number");
     }
     return t;
   } catch (const HouseCurveError& e) {

@@ -108,7 +108,7 @@ double TargetLevel(const Target& t, double f) {
       if (f > r.hfStartHz) return -r.hfSlopeDbPerOctave * std::log2(f / r.hfStartHz);
       return 0.0;
     }
-    case Target::Kind::Table: return InterpolateAt(t.freq, t.db, f, t.interpolation);
+    case Target::Kind::Table: return InterpolateAt(t.table.Freq, t.table.Spl, f, t.interpolation);
   }
   return 0.0;
 }
@@ -175,10 +175,10 @@ TargetDeviation CompareWithTarget(const Curve& c, const Target& t, const TargetA
   // Held flat beyond its ends, a house curve that misses the window would
   // still give figures, of a target nobody chose.
   const double lowHz = c.Freq[first], highHz = c.Freq[first + count - 1];
-  if (t.kind == Target::Kind::Table && !t.freq.empty() && (t.freq.back() < lowHz || t.freq.front() > highHz))
+  if (t.kind == Target::Kind::Table && !t.table.Freq.empty() && (t.table.Freq.back() < lowHz || t.table.Freq.front() > highHz))
     throw std::invalid_argument("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
-                                " Hz): its house curve runs from " + HzText(t.freq.front()) + " to " +
-                                HzText(t.freq.back()) + " Hz");
+                                " Hz): its house curve runs from " + HzText(t.table.Freq.front()) + " to " +
+                                HzText(t.table.Freq.back()) + " Hz");
   TargetDeviation d;
   d.offsetDb = AlignmentOffset(c, t, a);
   const std::span<const double> freq(c.Freq.data() + first, count);

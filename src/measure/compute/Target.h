@@ -30,8 +30,7 @@ struct Target {
   double slopeDbPerOctave = 0; // Tilt: 0 dB at pivotHz
   double pivotHz = 1000.0;
   RoomCurveShape room;
-  std::vector<double> freq;    // Table: strictly ascending, >= 2 points
-  std::vector<double> db;
+  Curve table;                 // Table: strictly ascending, >= 2 points, no phase (checked when read)
   Interpolation interpolation = Interpolation::LogFrequency;
 };
 

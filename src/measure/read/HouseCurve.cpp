@@ -69,10 +69,10 @@ void ReadPoint(Target& t, std::string_view s, std::size_t line, std::string& pre
   if (!(std::fabs(db->value) <= MaxLevelDb))
     Fail(t.name, line, "the level " + db->written + " dB is beyond " + ShortNumber(MaxLevelDb) + " dB");
   if (!(f->value > 0)) Fail(t.name, line, "the frequency " + f->written + " Hz is not above 0");
-  if (!t.freq.empty() && !(f->value > t.freq.back()))
+  if (!t.table.Freq.empty() && !(f->value > t.table.Freq.back()))
     Fail(t.name, line, "the frequency " + f->written + " Hz does not rise above the previous point's " + previous + " Hz");
-  t.freq.push_back(f->value);
-  t.db.push_back(db->value);
+  t.table.Freq.push_back(f->value);
+  t.table.Spl.push_back(db->value);
   previous = f->written;
 }
 
@@ -93,9 +93,9 @@ Target ParseHouseCurve(std::string_view text, const std::string& name) {
     while (!s.empty() && IsBlank(s[0])) s.remove_prefix(1);
     if (StartsNumber(s)) ReadPoint(t, s, line, previous);
   }
-  if (t.freq.size() < 2)
+  if (t.table.Freq.size() < 2)
     throw HouseCurveError(name + ": a house curve needs at least two lines of frequency and level, and this holds " +
-                          std::to_string(t.freq.size()));
+                          std::to_string(t.table.Freq.size()));
   return t;
 }
 
