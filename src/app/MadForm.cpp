@@ -17,6 +17,7 @@
 
 #include "platform/Errors.h"
 #include "measure/render/ErrorText.h"
+#include "app/CompareWindow.h"
 #include "app/FieldMetricsWindow.h"
 #include "app/LineListModel.h"
 #include "app/PaintBox.h"
@@ -176,7 +177,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   LB_Stats->SetTypeAhead(false);
   measurementModel_ = new LineListModel(session_.MeasurementLines(), this);
   measurementModel_->SetToolTip(MeasurementHint);
-  statsModel_ = new LineListModel(statsShown_, this);
+  statsModel_ = new LineListModel(view_.StatsShown(), this);
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->setFont(PixelFont("Courier New", 12));
   }
@@ -191,6 +192,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
           [this] { LB_StatsClick(); });
 
   BuildMenus();
+  view_.AddListener([this](const ViewChange& change) { ViewChanged(change); });
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->OnContextMenu = [this](QPoint global) { PM_LBMeasurements->popup(global); };
   }
@@ -298,8 +300,6 @@ void TF_MAD::FirstShowInit() {
   if (FirstShowDone) return;
   FirstShowDone = true;
   session_.Start(LocalPath(ExecutableDir()));
-  RefreshLists();
-  PB_FR->update();
 }
 
 void TF_MAD::FormResize() {
@@ -334,29 +334,19 @@ void TF_MAD::FormResize() {
   PB_FR->update();
 }
 
-void TF_MAD::ComposeStatsShown() {
-  statsShown_ = session_.StatsLines();
-  if (targetView_ && session_.HasResults()) {
-    statsShown_.emplace_back();
-    statsShown_.insert(statsShown_.end(), targetView_->lines.begin(), targetView_->lines.end());
+void TF_MAD::ViewChanged(const ViewChange& change) {
+  if (change.Measurement) {
+    measurementModel_->Refresh();
+    ShowFileInTitle();
   }
-  std::vector<std::string> notes;
-  if (session_.Hint() && session_.Status() != StatusReset) {
-    notes.push_back("Hint: " + SentenceText(*session_.Hint()));
-  } else if (session_.HasResults()) {
-    // How the file was read, then what its header says about the figures.
-    for (const std::string& note : session_.LenientNotes()) notes.push_back("Note: " + SentenceText(note));
-    for (const std::string& warning : session_.Warnings()) notes.push_back("Note: " + SentenceText(warning));
-  }
-  if (notes.empty()) return;
-  statsShown_.emplace_back();
-  statsShown_.insert(statsShown_.end(), notes.begin(), notes.end());
-}
-
-void TF_MAD::RefreshLists() {
-  measurementModel_->Refresh();
-  ComposeStatsShown();
   statsModel_->Refresh();
+  if (fieldMetrics_ && (change.Measurement || change.Figures)) fieldMetrics_->Refresh();
+  if (change.Smoothing) CheckSmoothingMenu();
+  PB_FR->update();
+  if (compare_) {
+    if (change.Smoothing) compare_->SetSmoothing(view_.Smoothing());
+    if (change.Target || (change.Smoothing && view_.Target())) compare_->SetTarget(view_.TargetAsShown());
+  }
 }
 
 void TF_MAD::MI_FieldMetricsClick() {
@@ -371,13 +361,8 @@ void TF_MAD::MI_FieldMetricsClick() {
 }
 
 void TF_MAD::Present(const CommandResult& result) {
-  if (fieldMetrics_) fieldMetrics_->Refresh();
-  RefreshTarget();
-  ComposeStatsShown();
-  statsModel_->Refresh();  // the measurement lines change only on Open
   // A window of too few points appends the error log below the report: bring it into view.
   if (session_.Status() == StatusTooFewPoints) LB_Stats->scrollToBottom();
-  if (result.Repaint || result.Error) PB_FR->update();
   if (!result.Error) return;
   const QString text = QString::fromLocal8Bit(ErrorBoxText(*result.Error));
   if (session_.Hint()) {
@@ -419,13 +404,10 @@ void TF_MAD::ImportMeasurement(const QString& fileName) {
   {
     const BusyCursor busy;
     result = session_.Open(LocalPath(fileName));
-    RefreshSmoothing();
-    measurementModel_->Refresh();
   }
   RememberOpenFolder(QFile::decodeName(session_.LastDir().c_str()));
   // Only what opened to a report is worth opening again.
   if (session_.HasResults()) AddRecentFile(fileName);
-  ShowFileInTitle();
   LB_Measurement->scrollToTop();  // a new file starts at its first line
   LB_Stats->scrollToTop();
   Present(result);

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: a thin shell over the measurement session. It forwards
-// commands to the session and shows its lines, report and plot.
+// The main window: a thin shell over the measurement session and its view.
+// It forwards commands to them and presents what the view holds whenever
+// the view says it changed.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include "measure/compute/Smoothing.h"
 #include "plot/PlotInput.h"
 #include "session/Session.h"
+#include "view/SessionView.h"
 
 class QAction;
 class QMenu;
@@ -54,6 +56,7 @@ class TF_MAD : public QMainWindow {
   static constexpr int MinimumFrameHeight = 500;
 
   MeasurementSession& Session() { return session_; }
+  const SessionView& View() const { return view_; }
   QWidget* ClientArea() const { return client_; }
   // Sizes the window so that its client area (below the menu bar) is w x h.
   void SetClientSize(int w, int h);
@@ -117,7 +120,7 @@ class TF_MAD : public QMainWindow {
   // copied or saved), and the comparison window follows it.
   void MI_TargetClick();
   void SetTarget(std::optional<TargetChoice> target);
-  const std::optional<TargetChoice>& CurrentTarget() const { return target_; }
+  const std::optional<TargetChoice>& CurrentTarget() const { return view_.Target(); }
   // The target dialog: nothing when cancelled, else the choice (None is an
   // empty one). The real dialog by default.
   std::function<std::optional<std::optional<TargetChoice>>(QWidget* owner, const std::optional<TargetChoice>& now)>
@@ -125,7 +128,7 @@ class TF_MAD : public QMainWindow {
   // View > Smoothing: how both plots draw the measured curves; none draws
   // them as measured. The statistics stay as they are.
   void SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing);
-  const std::optional<SmoothingChoice>& DisplaySmoothing() const { return smoothing_; }
+  const std::optional<SmoothingChoice>& DisplaySmoothing() const { return view_.Smoothing(); }
   void PMI_SetLowFreqLimitClick();
   void PMI_SetHighFreqLimitClick();
 
@@ -133,7 +136,7 @@ class TF_MAD : public QMainWindow {
   // Paints the plot as the window shows it; also serves image export.
   void PB_FRPaint(QPainter& painter, int width, int height);
   // What the plot shows: the measurement with its figures, or a white box.
-  PlotInput CurrentPlot() const;
+  const PlotInput& CurrentPlot() const { return view_.Plot(); }
 
   // The manual beside the executable.
   static QString ManualPath();
@@ -151,22 +154,11 @@ class TF_MAD : public QMainWindow {
   void ApplyMinimumSize();
   void CenterOnScreen();
   void BuildMenus();
-  void RefreshLists();
-  // Shows what a command left: the lists, the plot when asked, and its error.
+  // Presents the view again after it changed: the lists, the title, the
+  // plot, the smoothing menu and the windows that follow it.
+  void ViewChanged(const ViewChange& change);
+  // What a command left beyond the view: the error box, the list's scroll.
   void Present(const CommandResult& result);
-
-  // The stats list shows the session's lines, then display-only notes: why an
-  // open gave no report, or what the header says about the figures. Copy and
-  // Save take the session's lines alone.
-  void ComposeStatsShown();
-  // The target's figures and curve, again after a new measurement, window or
-  // smoothing.
-  void RefreshTarget();
-  // The chosen target with View > Smoothing applied to the measurement first,
-  // as kelvaran-report --smooth S --target T compares them.
-  std::optional<TargetChoice> TargetAsShown() const;
-  // The smoothed curve, again after a new measurement or smoothing.
-  void RefreshSmoothing();
   void BuildSmoothingMenu(QMenu* view);
   void CheckSmoothingMenu();
   void AddRecentFile(const QString& path);
@@ -180,17 +172,13 @@ class TF_MAD : public QMainWindow {
   bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;
-  TextList statsShown_;
+  SessionView view_{session_};
   FieldMetricsWindow* fieldMetrics_ = nullptr;  // made on first use
   CompareWindow* compare_ = nullptr;             // made on first use
   std::vector<QPointer<DirectivityWindow>> directivity_;  // one per set, gone when closed
   QString directivityDir_;                         // where the folder chooser starts
   QMenu* MH_OpenRecent = nullptr;
   QMenu* MH_Smoothing = nullptr;
-  std::optional<TargetChoice> target_;
-  std::optional<WindowTargetView> targetView_;
-  std::optional<SmoothingChoice> smoothing_;
-  std::vector<double> smoothedLevels_;
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

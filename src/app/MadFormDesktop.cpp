@@ -57,8 +57,8 @@ QuestionSeam TF_MAD::ForwardedQuestion() {
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
     compare_ = new CompareWindow(this);
-    compare_->SetTarget(TargetAsShown());
-    compare_->SetSmoothing(smoothing_);
+    compare_->SetTarget(view_.TargetAsShown());
+    compare_->SetSmoothing(view_.Smoothing());
     compare_->YesNoQuestion = ForwardedQuestion();
     compare_->OpenMeasurement = [this](const QString& path) {
       ImportMeasurement(path);
@@ -225,7 +225,7 @@ void TF_MAD::OpenRecentFile(const QString& path) {
 
 QString TF_MAD::PlotToolTipAt(QPoint p) const {
   if (!session_.HasResults()) return {};
-  const PlotInput input = CurrentPlot();
+  const PlotInput& input = CurrentPlot();
   const char separator = session_.DecimalSeparator();
   const QFontMetrics metrics(PB_FR->font());  // as QtCanvas measures the plot font
   const PlotReadout at =

@@ -73,9 +73,16 @@ char MeasurementSession::Separator() const {
   return separatorOverride_ ? *separatorOverride_ : SystemDecimalSeparator();
 }
 
-CommandResult MeasurementSession::Changed(CommandResult result) const {
-  if (changed_) changed_();
+CommandResult MeasurementSession::Changed(CommandResult result, SessionChange change) const {
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(change);
   return result;
+}
+
+int MeasurementSession::AddChangeListener(ChangeListener listener) {
+  listeners_.emplace(nextListener_, std::move(listener));
+  return nextListener_++;
 }
 
 // Every point and result back to its reset value, the three lists empty;
@@ -246,7 +253,7 @@ CommandResult MeasurementSession::Calculate(std::int32_t previousLow, std::int32
     SetStatus(StatusOk);
     statsLines_ = std::move(lines);
     return {true, {}, {}};
-  }));
+  }), SessionChange::Figures);
 }
 
 CommandResult MeasurementSession::SetLimitFromLine(int selectedLine, bool low) {

@@ -280,7 +280,7 @@ TEST_F(DesktopTest, ShortcutsReachTheirCommandsFromAFocusedList) {
 
 TEST_F(DesktopTest, AWaitCursorShowsWhileAFileOpensAndNotUnderItsBoxes) {
   std::vector<const QCursor*> during;
-  window->Session().SetChangeListener([&] { during.push_back(QGuiApplication::overrideCursor()); });
+  window->Session().AddChangeListener([&](SessionChange) { during.push_back(QGuiApplication::overrideCursor()); });
   std::vector<bool> busyUnderBox;
   window->ErrorBox = [&](QWidget*, const QString&) { busyUnderBox.push_back(QGuiApplication::overrideCursor()); };
   window->ErrorBoxWithDetails = [&](QWidget*, const QString&, const QString&) {
