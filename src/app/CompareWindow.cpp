@@ -38,22 +38,6 @@ namespace {
 constexpr int DefaultLow = 40;
 constexpr int DefaultHigh = 10000;
 
-QStringList RunOpenFilesDialog(QWidget* owner, const FileDialogRequest& request) {
-  return QFileDialog::getOpenFileNames(owner, request.Title, request.Directory, request.Filter);
-}
-
-std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
-  QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QFileInfo(request.FileName).suffix());
-  // Each writer asks Save's question itself, once the file is chosen.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
-}
-
 QStringList LocalFiles(const QMimeData* mime) {
   QStringList files;
   if (!mime) return files;
@@ -64,17 +48,11 @@ QStringList LocalFiles(const QMimeData* mime) {
 
 }  // namespace
 
-CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window), Desktop(RealDesktop()) {
   setObjectName("CompareWindow");
   setWindowTitle("Compare Measurements");
   setAcceptDrops(true);
-  OpenFilesDialog = RunOpenFilesDialog;
   AverageDialog = RunAverageDialog;
-  SaveDialog = RunSaveDialog;
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
 
   model_ = new CompareTableModel(this);
   proxy_ = new CompareSortProxy(this);

@@ -34,7 +34,6 @@ class CompareSortProxy;
 class CompareTableModel;
 class PaintBox;
 
-using FilesDialogSeam = std::function<QStringList(QWidget* owner, const FileDialogRequest&)>;
 // Average Selected's choices: the method and the level alignment, offered
 // with the common window as the alignment band; nothing when cancelled.
 using AverageDialogSeam = std::function<std::optional<AverageRequest>(QWidget* owner, int low, int high)>;
@@ -42,19 +41,15 @@ using AverageDialogSeam = std::function<std::optional<AverageRequest>(QWidget* o
 // The real Average Selected dialog.
 std::optional<AverageRequest> RunAverageDialog(QWidget* owner, int low, int high);
 
-class CompareWindow : public QWidget {
+// Asks the desktop through its seams (public): the real ones by default.
+class CompareWindow : public QWidget, public Desktop {
   Q_OBJECT
  public:
   explicit CompareWindow(QWidget* parent = nullptr);
   ~CompareWindow() override;
 
-  // Seams: the real dialogs and box by default.
-  FilesDialogSeam OpenFilesDialog;  // several files at once
-  FileDialogSeam SaveDialog;
-  MessageSeam ErrorBox;
-  // Asked before a file is replaced, and before a removal that takes more
-  // than one row or empties the table.
-  QuestionSeam YesNoQuestion = AskYesNo;
+  // YesNoQuestion is asked before a file is replaced, and before a removal
+  // that takes more than one row or empties the table.
   AverageDialogSeam AverageDialog;
   // Where Average Selected sends the file it wrote: the main window.
   std::function<void(const QString& path)> OpenMeasurement;

@@ -37,25 +37,12 @@ std::string Sentence(std::string text) { return text.ends_with('.') ? text : tex
 
 QString Html(const std::string& text) { return QString::fromUtf8(text.c_str()).toHtmlEscaped(); }
 
-std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
-  // Export Plot asks its own question before replacing a file.
-  const QString path = QFileDialog::getSaveFileName(owner, request.Title,
-                                                    QDir(request.Directory).filePath(request.FileName), request.Filter,
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return std::nullopt;
-  return path;
-}
 
 }  // namespace
 
-DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Window), Desktop(RealDesktop()) {
   setObjectName("DirectivityWindow");
   setWindowTitle("Directivity");
-  SaveDialog = RunSaveDialog;
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
 
   auto paintBox = [this](const char* name, std::function<void(Canvas&, int, int)> paint) {
     auto* box = new PaintBox(this);
@@ -331,7 +318,7 @@ void DirectivityWindow::CopyClick() {
 
 void DirectivityWindow::ExportPlotClick() {
   if (!analysis_) return;
-  const std::optional<QString> chosen = exportChoice_.Ask(SaveDialog, this, folder_, QFileInfo(folder_).fileName() + " directivity",
+  const std::optional<QString> chosen = exportChoice_.Ask(FileDialog, this, folder_, QFileInfo(folder_).fileName() + " directivity",
                                                          "The horizontal and vertical maps below the chart");
   if (!chosen) return;
   ReplaceOptions replace;

@@ -26,16 +26,13 @@ namespace kelvaran {
 
 class PaintBox;
 
-class DirectivityWindow : public QWidget {
+// Asks the desktop through its seams (public): the real ones by default;
+// YesNoQuestion before Export Plot replaces a file.
+class DirectivityWindow : public QWidget, public Desktop {
   Q_OBJECT
  public:
   explicit DirectivityWindow(QWidget* parent = nullptr);
   ~DirectivityWindow() override;
-
-  // Seams: the real dialog and box by default.
-  FileDialogSeam SaveDialog;
-  MessageSeam ErrorBox;
-  QuestionSeam YesNoQuestion = AskYesNo;  // before Export Plot replaces a file
 
   // Reads the set in the folder. On failure the error box says why and the
   // window keeps what it showed; false then.

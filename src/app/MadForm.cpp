@@ -1,16 +1,11 @@
 #include "app/MadForm.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
@@ -59,57 +54,9 @@ class LeftButtonMenu : public QMenu {
   }
 };
 
-std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request) {
-  QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
-  dialog.setObjectName(QString(request.Save ? "SD" : "OD") +
-                       QString::number(QRandomGenerator::global()->bounded(25555)));
-  dialog.setDefaultSuffix(request.DefaultSuffix);
-  QCheckBox* check = nullptr;
-  if (request.Save && request.Checked) {
-    // Only Qt's own dialog takes a widget of ours.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    check = new QCheckBox(request.CheckBox, &dialog);
-    check->setObjectName("CB_Option");
-    check->setChecked(*request.Checked);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(check, grid->rowCount(), 0, 1, -1);
-    // The suffix follows the chosen filter: "PNG image (*.png)" gives png.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-      const qsizetype dot = filter.indexOf("*.");
-      if (dot >= 0) dialog.setDefaultSuffix(filter.mid(dot + 2).section(')', 0, 0).section(' ', 0, 0));
-    });
-  }
-  if (request.Save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Replacing the measurement file is the point of Save, and the other
-    // writers ask their own question after the dialog: none from Qt.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
-  if (check) {
-    const QString suffix = QFileInfo(request.FileName).suffix();
-    for (const QString& filter : request.Filter.split(";;")) {
-      if (!suffix.isEmpty() && filter.contains("*." + suffix)) dialog.selectNameFilter(filter);
-    }
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  if (check) *request.Checked = check->isChecked();
-  return dialog.selectedFiles().first();
-}
-
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
-
-std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* owner, const QString& text, const QString& hint) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-  // In the box's own text: behind Show Details nobody reads it.
-  box->setInformativeText(hint);
-  return box;
-}
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   QFont font(family);
@@ -119,7 +66,7 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   return font;
 }
 
-TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
+TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), Desktop(RealDesktop()) {
   setObjectName("F_MAD");
   setWindowTitle(WindowTitle);
   // The window reads what the comparison reads; strict files as they always were.
@@ -128,24 +75,6 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   setFont(PixelFont("Tahoma", 11));
   setAcceptDrops(true);
 
-  FileDialog = RunFileDialog;
-  FolderDialog = [](QWidget* owner, const QString& title, const QString& directory) -> std::optional<QString> {
-    const QString folder = QFileDialog::getExistingDirectory(owner, title, directory);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder;
-  };
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
-  ErrorBoxWithDetails = [](QWidget* owner, const QString& text, const QString& details) {
-    const auto box = MakeErrorBox(owner, text, details);
-    box->exec();
-  };
-  ManualNotFoundBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Manual Not Found", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
   Quit = [] { QApplication::quit(); };
 
   client_ = new QWidget(this);

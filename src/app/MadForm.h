@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/FileDialogSeam.h"
+#include "app/Desktop.h"
 #include "app/PlotExportChoice.h"
 #include "batch/WindowTarget.h"
 #include "measure/compute/Smoothing.h"
@@ -36,17 +36,9 @@ class TextListBox;
 inline const QColor FormColor(240, 240, 240);   // $F0F0F0
 inline const QColor PanelColor(248, 248, 248);  // $F8F8F8
 
-using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
-// A Yes/No question; true on Yes.
-using QuestionSeam = std::function<bool(QWidget* owner, const QString& text)>;
-
-// The real question box: caption "Kelvaran", Yes and No, No the default.
-bool AskYesNo(QWidget* owner, const QString& text);
-// The error box: caption "Kelvaran", error icon, OK, and the hint, if any,
-// below the message.
-std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* owner, const QString& text, const QString& hint = {});
-
-class TF_MAD : public QMainWindow {
+// The desktop it asks (Desktop's seams, public): the real dialogs and boxes
+// by default, and the windows it opens ask through it.
+class TF_MAD : public QMainWindow, public Desktop {
   Q_OBJECT
  public:
   explicit TF_MAD(QWidget* parent = nullptr);
@@ -61,17 +53,6 @@ class TF_MAD : public QMainWindow {
   // Sizes the window so that its client area (below the menu bar) is w x h.
   void SetClientSize(int w, int h);
 
-  // Seams: the real dialogs and boxes by default.
-  FileDialogSeam FileDialog;
-  MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
-  // The same box with a hint below its message.
-  std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
-  QuestionSeam YesNoQuestion = AskYesNo;
-  // The desktop's HTML viewer; false when nothing took the file.
-  std::function<bool(const QString& path)> OpenUrl;
-  MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
-  // A folder chooser; none when cancelled.
-  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& directory)> FolderDialog;
   std::function<void()> ShowAbout;
   std::function<void()> Quit;
 
@@ -167,8 +148,6 @@ class TF_MAD : public QMainWindow {
   // "FILE – Kelvaran" while a file is open, "Kelvaran" otherwise.
   void ShowFileInTitle();
   bool HasOpenFile() const;
-  // For the windows it opens: YesNoQuestion as it stands when they ask.
-  QuestionSeam ForwardedQuestion();
   bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;

@@ -50,16 +50,12 @@ void TF_MAD::MI_CompareMeasurementsClick() {
   OpenInComparison(first);
 }
 
-QuestionSeam TF_MAD::ForwardedQuestion() {
-  return [this](QWidget* owner, const QString& text) { return YesNoQuestion && YesNoQuestion(owner, text); };
-}
-
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
     compare_ = new CompareWindow(this);
+    static_cast<Desktop&>(*compare_) = ForwardedTo(*this);
     compare_->SetTarget(view_.TargetAsShown());
     compare_->SetSmoothing(view_.Smoothing());
-    compare_->YesNoQuestion = ForwardedQuestion();
     compare_->OpenMeasurement = [this](const QString& path) {
       ImportMeasurement(path);
       raise();
@@ -90,9 +86,9 @@ DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
   if (!window) {
     auto made = std::make_unique<DirectivityWindow>(this);
     made->setAttribute(Qt::WA_DeleteOnClose);
-    made->SaveDialog = [this](QWidget* owner, const FileDialogRequest& request) { return FileDialog(owner, request); };
+    static_cast<Desktop&>(*made) = ForwardedTo(*this);
+    // A set that fails to open never shows its window: the box goes over this one.
     made->ErrorBox = [this](QWidget* owner, const QString& text) { ErrorBox(owner->isVisible() ? owner : this, text); };
-    made->YesNoQuestion = ForwardedQuestion();
     if (!made->OpenSet(path)) return nullptr;
     window = made.release();
     directivity_.push_back(window);

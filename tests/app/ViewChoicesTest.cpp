@@ -386,7 +386,7 @@ TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   compare->Table()->selectAll();
   compare->AverageDialog = [](QWidget*, int, int) { return std::optional<AverageRequest>(AverageRequest{}); };
   const QString average = dir.filePath("average.txt");
-  compare->SaveDialog = [&](QWidget*, const FileDialogRequest&) { return std::optional<QString>(average); };
+  compare->FileDialog = [&](QWidget*, const FileDialogRequest&) { return std::optional<QString>(average); };
   compare->findChild<QPushButton*>("AverageButton")->click();
   EXPECT_EQ(State().MeasurementFileName, average.toStdString());
   EXPECT_EQ(State().Status, StatusOk);
