@@ -4,16 +4,15 @@
 // window, and one plot of every curve. Files come from a dialog, a drop or
 // the command line, and reload by themselves when they change on disk.
 
-#include <QFileSystemWatcher>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <optional>
 
 #include "app/ComparedFile.h"
+#include "app/FileWatch.h"
 #include "batch/AverageExport.h"
 #include "batch/TargetChoice.h"
 #include "measure/compute/Smoothing.h"
@@ -102,8 +101,6 @@ class CompareWindow : public QWidget, public Desktop {
   void RowsUpdated();
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -122,9 +119,7 @@ class CompareWindow : public QWidget, public Desktop {
   // until the row or the smoothing changes.
   std::span<const double> ShownLevels(const CompareRow& row);
   void Watch(const QString& path);
-  void FileChanged(const QString& path);
-  void DirectoryChanged(const QString& dir);
-  void ReloadPending();
+  void FilesChanged(const QSet<QString>& files, const QSet<QString>& folders);
   void RebuildPlot();
 
   CompareTableModel* model_ = nullptr;
@@ -144,9 +139,7 @@ class CompareWindow : public QWidget, public Desktop {
   std::size_t nextColor_ = 0;
   int pending_ = 0;
 
-  QFileSystemWatcher watcher_;
-  QSet<QString> changed_;  // paths waiting for the reload timer
-  QTimer reloadTimer_;     // a file is often written in several goes
+  FileWatch watch_;
 };
 
 }  // namespace kelvaran

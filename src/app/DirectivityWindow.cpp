@@ -141,11 +141,7 @@ DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addWidget(status_);
   resize(1200, 820);
 
-  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &DirectivityWindow::Changed);
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &DirectivityWindow::Changed);
-  reloadTimer_.setSingleShot(true);
-  reloadTimer_.setInterval(150);
-  connect(&reloadTimer_, &QTimer::timeout, this, &DirectivityWindow::Reload);
+  watch_.Settled = [this](const QSet<QString>&, const QSet<QString>&) { Reload(); };
   ShowScore();
 }
 
@@ -339,15 +335,11 @@ void DirectivityWindow::ExportPlotClick() {
 }
 
 void DirectivityWindow::Watch() {
-  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
-  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  watch_.Clear();
   if (folder_.isEmpty() || !QFileInfo::exists(folder_)) return;
-  watcher_.addPath(folder_);  // files added, removed or replaced by a rename
-  QStringList files;
-  for (const QFileInfo& file : QDir(folder_).entryInfoList({"*.txt", "*.TXT"}, QDir::Files)) files << file.absoluteFilePath();
-  if (!files.isEmpty()) watcher_.addPaths(files);
+  watch_.Add(folder_);  // files added, removed or replaced by a rename
+  for (const QFileInfo& file : QDir(folder_).entryInfoList({"*.txt", "*.TXT"}, QDir::Files))
+    watch_.Add(file.absoluteFilePath());
 }
-
-void DirectivityWindow::Changed() { reloadTimer_.start(); }
 
 }  // namespace kelvaran

@@ -6,13 +6,12 @@
 // Ctrl+C) and Export Plot (Ctrl+E). The set is read again when its files
 // change on disk.
 
-#include <QFileSystemWatcher>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <string>
 
+#include "app/FileWatch.h"
 #include "app/MadForm.h"
 #include "measure/spin/SpinAnalysis.h"
 #include "plot/DirectivityMap.h"
@@ -69,7 +68,6 @@ class DirectivityWindow : public QWidget, public Desktop {
   void ShowScoreTable();
   void ShowDetails();
   void Watch();
-  void Changed();
 
   QString folder_;
   std::optional<SpinSet> set_;
@@ -87,8 +85,7 @@ class DirectivityWindow : public QWidget, public Desktop {
   QPlainTextEdit* details_ = nullptr;
   QLabel* status_ = nullptr;
 
-  QFileSystemWatcher watcher_;
-  QTimer reloadTimer_;  // a file is often written in several goes
+  FileWatch watch_;
   PlotExportChoice exportChoice_;
 };
 

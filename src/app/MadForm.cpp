@@ -14,6 +14,7 @@
 #include "measure/render/ErrorText.h"
 #include "app/CompareWindow.h"
 #include "app/FieldMetricsWindow.h"
+#include "app/FileDrop.h"
 #include "app/LineListModel.h"
 #include "app/PaintBox.h"
 #include "app/PanelGroupBox.h"
@@ -73,7 +74,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), Desktop(RealDesktop()) {
   session_.SetLenientFallback(true);
   session_.SetSetAdvice("File > Open Directivity Set");
   setFont(PixelFont("Tahoma", 11));
-  setAcceptDrops(true);
+  AcceptFileDrops(this, [this](const QStringList& files) { FilesDropped(files); });
 
   Quit = [] { QApplication::quit(); };
 

@@ -126,11 +126,11 @@ class TF_MAD : public QMainWindow, public Desktop {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // One export dropped opens as Open does; several go to the comparison.
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
+  // One export dropped opens as Open does; several go to the comparison, a
+  // folder opens as a directivity set.
+  void FilesDropped(const QStringList& files);
   void FirstShowInit();
   void ApplyMinimumSize();
   void CenterOnScreen();

@@ -2,13 +2,10 @@
 // comparison window and the plot's hover tooltip.
 
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QToolTip>
@@ -31,14 +28,6 @@ const char* const RecentKey = "RecentFiles";
 const char* const OpenFolderKey = "OpenFolder";
 
 QSettings Settings() { return QSettings("Kelvaran", "Kelvaran"); }
-
-QStringList DroppedFiles(const QMimeData* mime) {
-  QStringList files;
-  if (!mime) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files << QFileInfo(url.toLocalFile()).absoluteFilePath();
-  return files;
-}
 
 }  // namespace
 
@@ -99,14 +88,7 @@ DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
   return window;
 }
 
-void TF_MAD::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void TF_MAD::dropEvent(QDropEvent* event) {
-  const QStringList files = DroppedFiles(event->mimeData());
-  if (files.isEmpty()) return;
-  event->acceptProposedAction();
+void TF_MAD::FilesDropped(const QStringList& files) {
   // A folder is a directivity set; files go where they always went.
   QStringList measurements;
   for (const QString& path : files) {
