@@ -13,9 +13,7 @@
 
 #include "app/FileWatch.h"
 #include "app/MadForm.h"
-#include "measure/spin/SpinAnalysis.h"
-#include "plot/DirectivityMap.h"
-#include "plot/DirectivityPlot.h"
+#include "view/DirectivityView.h"
 
 class QComboBox;
 class QLabel;
@@ -42,11 +40,12 @@ class DirectivityWindow : public QWidget, public Desktop {
   void SetConvention(EarlyReflectionsConvention convention);
 
   QString Folder() const { return folder_; }
-  bool HasSet() const { return analysis_.has_value(); }
-  const SpinAnalysis& Analysis() const { return *analysis_; }
-  const DirectivityChartInput& Chart() const { return chart_; }
-  const DirectivityMapInput& HorizontalMap() const { return horizontal_; }
-  const DirectivityMapInput& VerticalMap() const { return vertical_; }
+  const DirectivityView& View() const { return view_; }
+  bool HasSet() const { return view_.HasSet(); }
+  const SpinAnalysis& Analysis() const { return view_.Analysis(); }
+  const DirectivityChartInput& Chart() const { return view_.Chart(); }
+  const DirectivityMapInput& HorizontalMap() const { return view_.HorizontalMap(); }
+  const DirectivityMapInput& VerticalMap() const { return view_.VerticalMap(); }
   QString StatusText() const;
   // The set's summary as kelvaran-report --spin --format text prints it.
   std::string SummaryText() const;
@@ -61,21 +60,16 @@ class DirectivityWindow : public QWidget, public Desktop {
   void SetChanged();
 
  private:
-  // The set's curves; throws nothing, returns the message on failure.
-  std::optional<QString> Read(const QString& folder);
-  void Recompute();
+  // Presents the view again after it computed the figures anew.
+  void ViewChanged();
+  void ShowComputeError(const DirectivityView::Outcome& outcome);
   void ShowScore();
   void ShowScoreTable();
   void ShowDetails();
   void Watch();
 
-  QString folder_;
-  std::optional<SpinSet> set_;
-  std::vector<std::string> readWarnings_;  // what the read of set_ left out
-  std::optional<SpinAnalysis> analysis_;
-  DirectivityChartInput chart_;
-  DirectivityMapInput horizontal_;
-  DirectivityMapInput vertical_;
+  DirectivityView view_;
+  QString folder_;  // the view's, as the window names it
 
   PaintBox* chartBox_ = nullptr;
   PaintBox* horizontalBox_ = nullptr;
