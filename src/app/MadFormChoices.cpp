@@ -35,9 +35,10 @@ constexpr SmoothingItem DomainItems[] = {
 };
 
 std::optional<std::optional<TargetChoice>> RunTargetDialog(QWidget* owner, const std::optional<TargetChoice>& now,
-                                                           const FileDialogSeam& fileDialog) {
+                                                           const Desktop& desktop) {
   TargetDialog dialog(owner);
-  dialog.FileDialog = fileDialog;
+  dialog.FileDialog = desktop.FileDialog;
+  dialog.ErrorBox = desktop.ErrorBox;
   dialog.SetChoice(now);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Accepted();
@@ -47,7 +48,7 @@ std::optional<std::optional<TargetChoice>> RunTargetDialog(QWidget* owner, const
 
 void TF_MAD::MI_TargetClick() {
   const auto& now = view_.Target();
-  const auto chosen = ChooseTarget ? ChooseTarget(this, now) : RunTargetDialog(this, now, FileDialog);
+  const auto chosen = ChooseTarget ? ChooseTarget(this, now) : RunTargetDialog(this, now, *this);
   if (chosen) SetTarget(*chosen);
 }
 
