@@ -170,8 +170,6 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   return Adopt(path, std::move(analysis));
 }
 
-std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }
-
 std::optional<std::string> MeasurementSession::ReadWarning() const {
   if (!analysis_.Cut) return std::nullopt;
   return TextCutWarning(*analysis_.Cut, analysis_.Ready());
@@ -208,8 +206,6 @@ CommandResult MeasurementSession::Adopt(const std::string& path, Analysis analys
   statsLines_ = ReportLines(fileName_, figures_, separator_);
   return Changed({true, {}, {}});
 }
-
-HeaderMetadata MeasurementSession::Metadata() const { return MetadataOf(analysis_); }
 
 
 std::optional<WindowResults> MeasurementSession::Results() const {

@@ -97,10 +97,7 @@ class MeasurementSession {
   const std::optional<std::string>& Hint() const { return hint_; }
   // What the lenient reader changed, one note each.
   const std::vector<std::string>& LenientNotes() const { return lenientNotes_; }
-  // The header lines' metadata, and what it means for the figures.
-  HeaderMetadata Metadata() const;
-  // What makes the figures less than they seem, the read warning last.
-  std::vector<std::string> Warnings() const;
+  // The header's metadata and warnings: SessionView reads them once per open.
   // The file's text was cut short by a NUL byte: the figures leave out the rest.
   std::optional<std::string> ReadWarning() const;
 
