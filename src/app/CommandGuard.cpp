@@ -3,7 +3,7 @@
 #include <QMessageBox>
 #include <cstdio>
 
-#include "app/MadForm.h"
+#include "app/Desktop.h"
 #include "measure/render/ErrorText.h"
 #include "platform/Errors.h"
 

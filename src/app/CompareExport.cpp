@@ -88,7 +88,8 @@ std::optional<QString> CompareWindow::AskSavePath(const QString& title, const QS
   request.FileName = name;
   request.Filter = filter;
   request.Save = true;
-  return SaveDialog(this, request);
+  request.DefaultSuffix = QFileInfo(name).suffix();  // the format the name offers
+  return FileDialog(this, request);
 }
 
 std::optional<QString> CompareWindow::AskTarget(const QString& title, const QString& name, const QString& filter,

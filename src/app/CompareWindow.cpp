@@ -26,6 +26,7 @@
 #include <set>
 
 #include "app/CompareTableModel.h"
+#include "app/FileDrop.h"
 #include "plot/ComparisonPlot.h"
 #include "plot/FrequencyPlot.h"
 #include "app/PaintBox.h"
@@ -38,43 +39,13 @@ namespace {
 constexpr int DefaultLow = 40;
 constexpr int DefaultHigh = 10000;
 
-QStringList RunOpenFilesDialog(QWidget* owner, const FileDialogRequest& request) {
-  return QFileDialog::getOpenFileNames(owner, request.Title, request.Directory, request.Filter);
-}
-
-std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
-  QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDefaultSuffix(QFileInfo(request.FileName).suffix());
-  // Each writer asks Save's question itself, once the file is chosen.
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return dialog.selectedFiles().first();
-}
-
-QStringList LocalFiles(const QMimeData* mime) {
-  QStringList files;
-  if (!mime) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files << url.toLocalFile();
-  return files;
-}
-
 }  // namespace
 
-CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window), Desktop(RealDesktop()) {
   setObjectName("CompareWindow");
   setWindowTitle("Compare Measurements");
-  setAcceptDrops(true);
-  OpenFilesDialog = RunOpenFilesDialog;
+  AcceptFileDrops(this, [this](const QStringList& files) { AddFiles(files); });
   AverageDialog = RunAverageDialog;
-  SaveDialog = RunSaveDialog;
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
 
   model_ = new CompareTableModel(this);
   proxy_ = new CompareSortProxy(this);
@@ -167,11 +138,7 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(align_, &QCheckBox::toggled, this, [this](bool on) { SetAlignLevels(on); });
   // The selected rows' curves stand out and head the legend.
   connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RebuildPlot(); });
-  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &CompareWindow::FileChanged);
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &CompareWindow::DirectoryChanged);
-  reloadTimer_.setSingleShot(true);
-  reloadTimer_.setInterval(150);
-  connect(&reloadTimer_, &QTimer::timeout, this, &CompareWindow::ReloadPending);
+  watch_.Settled = [this](const QSet<QString>& files, const QSet<QString>& folders) { FilesChanged(files, folders); };
   RebuildPlot();
 }
 
@@ -276,7 +243,7 @@ void CompareWindow::RemoveSelected() {
     if (row < 0) continue;
     const QString path = model_->Rows()[static_cast<std::size_t>(row)].Path;
     model_->Remove(row);
-    watcher_.removePath(path);
+    watch_.Remove(path);
     smoothed_.erase(id);
   }
   if (!ids.empty()) {
@@ -378,31 +345,17 @@ void CompareWindow::PaintPlot(QPainter& painter, int width, int height) const {
 }
 
 void CompareWindow::Watch(const QString& path) {
-  if (QFileInfo::exists(path) && !watcher_.files().contains(path)) watcher_.addPath(path);
-  // The folder too: a file replaced by a rename, or deleted and written
-  // anew, drops its own watch.
-  const QString dir = QFileInfo(path).absolutePath();
-  if (QFileInfo::exists(dir) && !watcher_.directories().contains(dir)) watcher_.addPath(dir);
+  watch_.Add(path);
+  watch_.Add(QFileInfo(path).absolutePath());
 }
 
-void CompareWindow::FileChanged(const QString& path) {
-  changed_.insert(path);
-  reloadTimer_.start();
-}
-
-void CompareWindow::DirectoryChanged(const QString& dir) {
-  const QStringList watched = watcher_.files();
+void CompareWindow::FilesChanged(const QSet<QString>& files, const QSet<QString>& folders) {
+  QSet<QString> changed = files;
   for (const CompareRow& row : model_->Rows()) {
-    if (QFileInfo(row.Path).absolutePath() != dir) continue;
     // A file without a watch came back, or is gone: read it again either way.
-    if (!watched.contains(row.Path)) changed_.insert(row.Path);
+    if (folders.contains(QFileInfo(row.Path).absolutePath()) && !watch_.WatchesFile(row.Path)) changed.insert(row.Path);
   }
-  if (!changed_.isEmpty()) reloadTimer_.start();
-}
-
-void CompareWindow::ReloadPending() {
-  const QSet<QString> paths = std::exchange(changed_, {});
-  for (const QString& path : paths) Reload(path);
+  for (const QString& path : changed) Reload(path);
 }
 
 void CompareWindow::Reload(const QString& path) {
@@ -410,17 +363,6 @@ void CompareWindow::Reload(const QString& path) {
   if (row < 0) return;
   Watch(model_->Rows()[static_cast<std::size_t>(row)].Path);
   StartLoad(row);
-}
-
-void CompareWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void CompareWindow::dropEvent(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
-  if (files.isEmpty()) return;
-  event->acceptProposedAction();
-  AddFiles(files);
 }
 
 bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {

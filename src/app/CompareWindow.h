@@ -4,16 +4,15 @@
 // window, and one plot of every curve. Files come from a dialog, a drop or
 // the command line, and reload by themselves when they change on disk.
 
-#include <QFileSystemWatcher>
 #include <QSet>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <map>
 #include <optional>
 
 #include "app/ComparedFile.h"
+#include "app/FileWatch.h"
 #include "batch/AverageExport.h"
 #include "batch/TargetChoice.h"
 #include "measure/compute/Smoothing.h"
@@ -34,7 +33,6 @@ class CompareSortProxy;
 class CompareTableModel;
 class PaintBox;
 
-using FilesDialogSeam = std::function<QStringList(QWidget* owner, const FileDialogRequest&)>;
 // Average Selected's choices: the method and the level alignment, offered
 // with the common window as the alignment band; nothing when cancelled.
 using AverageDialogSeam = std::function<std::optional<AverageRequest>(QWidget* owner, int low, int high)>;
@@ -42,19 +40,15 @@ using AverageDialogSeam = std::function<std::optional<AverageRequest>(QWidget* o
 // The real Average Selected dialog.
 std::optional<AverageRequest> RunAverageDialog(QWidget* owner, int low, int high);
 
-class CompareWindow : public QWidget {
+// Asks the desktop through its seams (public): the real ones by default.
+class CompareWindow : public QWidget, public Desktop {
   Q_OBJECT
  public:
   explicit CompareWindow(QWidget* parent = nullptr);
   ~CompareWindow() override;
 
-  // Seams: the real dialogs and box by default.
-  FilesDialogSeam OpenFilesDialog;  // several files at once
-  FileDialogSeam SaveDialog;
-  MessageSeam ErrorBox;
-  // Asked before a file is replaced, and before a removal that takes more
-  // than one row or empties the table.
-  QuestionSeam YesNoQuestion = AskYesNo;
+  // YesNoQuestion is asked before a file is replaced, and before a removal
+  // that takes more than one row or empties the table.
   AverageDialogSeam AverageDialog;
   // Where Average Selected sends the file it wrote: the main window.
   std::function<void(const QString& path)> OpenMeasurement;
@@ -107,8 +101,6 @@ class CompareWindow : public QWidget {
   void RowsUpdated();
 
  protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -127,9 +119,7 @@ class CompareWindow : public QWidget {
   // until the row or the smoothing changes.
   std::span<const double> ShownLevels(const CompareRow& row);
   void Watch(const QString& path);
-  void FileChanged(const QString& path);
-  void DirectoryChanged(const QString& dir);
-  void ReloadPending();
+  void FilesChanged(const QSet<QString>& files, const QSet<QString>& folders);
   void RebuildPlot();
 
   CompareTableModel* model_ = nullptr;
@@ -149,9 +139,7 @@ class CompareWindow : public QWidget {
   std::size_t nextColor_ = 0;
   int pending_ = 0;
 
-  QFileSystemWatcher watcher_;
-  QSet<QString> changed_;  // paths waiting for the reload timer
-  QTimer reloadTimer_;     // a file is often written in several goes
+  FileWatch watch_;
 };
 
 }  // namespace kelvaran

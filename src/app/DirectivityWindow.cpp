@@ -4,11 +4,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,10 +14,8 @@
 #include <QSplitter>
 #include <QThread>
 #include <QVBoxLayout>
-#include <new>
 
 #include "app/PaintBox.h"
-#include "batch/SpinInputs.h"
 #include "formats/SpinFormatWriters.h"
 #include "formats/SpinFormats.h"
 #include "measure/read/DecimalSeparator.h"
@@ -33,29 +29,14 @@ namespace kelvaran {
 namespace {
 
 
-std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
-
 QString Html(const std::string& text) { return QString::fromUtf8(text.c_str()).toHtmlEscaped(); }
 
-std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
-  // Export Plot asks its own question before replacing a file.
-  const QString path = QFileDialog::getSaveFileName(owner, request.Title,
-                                                    QDir(request.Directory).filePath(request.FileName), request.Filter,
-                                                    nullptr, QFileDialog::DontConfirmOverwrite);
-  if (path.isEmpty()) return std::nullopt;
-  return path;
-}
 
 }  // namespace
 
-DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Window), Desktop(RealDesktop()) {
   setObjectName("DirectivityWindow");
   setWindowTitle("Directivity");
-  SaveDialog = RunSaveDialog;
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
 
   auto paintBox = [this](const char* name, std::function<void(Canvas&, int, int)> paint) {
     auto* box = new PaintBox(this);
@@ -69,10 +50,12 @@ DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     };
     return box;
   };
-  chartBox_ = paintBox("DirectivityChart", [this](Canvas& c, int w, int h) { PaintDirectivityChart(c, chart_, w, h); });
-  horizontalBox_ =
-      paintBox("HorizontalMap", [this](Canvas& c, int w, int h) { PaintDirectivityMap(c, horizontal_, w, h); });
-  verticalBox_ = paintBox("VerticalMap", [this](Canvas& c, int w, int h) { PaintDirectivityMap(c, vertical_, w, h); });
+  chartBox_ =
+      paintBox("DirectivityChart", [this](Canvas& c, int w, int h) { PaintDirectivityChart(c, view_.Chart(), w, h); });
+  horizontalBox_ = paintBox("HorizontalMap",
+                            [this](Canvas& c, int w, int h) { PaintDirectivityMap(c, view_.HorizontalMap(), w, h); });
+  verticalBox_ =
+      paintBox("VerticalMap", [this](Canvas& c, int w, int h) { PaintDirectivityMap(c, view_.VerticalMap(), w, h); });
 
   convention_ = new QComboBox(this);
   convention_->setObjectName("ConventionBox");
@@ -154,48 +137,37 @@ DirectivityWindow::DirectivityWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   layout->addWidget(status_);
   resize(1200, 820);
 
-  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &DirectivityWindow::Changed);
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &DirectivityWindow::Changed);
-  reloadTimer_.setSingleShot(true);
-  reloadTimer_.setInterval(150);
-  connect(&reloadTimer_, &QTimer::timeout, this, &DirectivityWindow::Reload);
+  watch_.Settled = [this](const QSet<QString>&, const QSet<QString>&) { Reload(); };
+  view_.AddListener([this] { ViewChanged(); });
   ShowScore();
 }
 
 DirectivityWindow::~DirectivityWindow() = default;
 
-std::optional<QString> DirectivityWindow::Read(const QString& folder) {
-  SpinInputOptions options;
-  options.jobs = std::max(1, QThread::idealThreadCount());
-  const std::string path = QFile::encodeName(folder).toStdString();
-  try {
-    SpinInput input = ReadSpinFolder(path, options);
-    if (input.error) return QString::fromLocal8Bit(Sentence(*input.error).c_str());
-    set_ = SpinSet::Assemble(std::move(input.curves));
-    readWarnings_ = std::move(input.warnings);
-  } catch (const Error& e) {
-    return QString::fromLocal8Bit(Sentence(e.what()).c_str());
-  } catch (const std::bad_alloc&) {
-    return "Out of memory.";
-  }
-  return std::nullopt;
-}
+namespace {
+
+int Jobs() { return std::max(1, QThread::idealThreadCount()); }
+
+}  // namespace
 
 bool DirectivityWindow::OpenSet(const QString& given) {
   const QString folder = QDir::cleanPath(QFileInfo(given).absoluteFilePath());
-  std::optional<SpinSet> previous = std::move(set_);
-  set_.reset();
-  if (const std::optional<QString> error = Read(folder)) {
-    set_ = std::move(previous);
-    ErrorBox(this, "Cannot open \"" + QDir::toNativeSeparators(folder) + "\" as a directivity set.\n\n" + *error);
+  const DirectivityView::Outcome outcome = view_.Open(QFile::encodeName(folder).toStdString(), Jobs());
+  if (outcome.ReadError) {
+    ErrorBox(this, "Cannot open \"" + QDir::toNativeSeparators(folder) + "\" as a directivity set.\n\n" +
+                       QString::fromLocal8Bit(outcome.ReadError->c_str()));
     return false;
   }
   folder_ = folder;
   setWindowTitle("Directivity - " + QFileInfo(folder).fileName());
   status_->clear();
-  Recompute();
+  ShowComputeError(outcome);
   Watch();
   return true;
+}
+
+void DirectivityWindow::ShowComputeError(const DirectivityView::Outcome& outcome) {
+  if (outcome.ComputeError) ErrorBox(this, QString::fromLocal8Bit(outcome.ComputeError->c_str()));
 }
 
 void DirectivityWindow::CopyKey() {
@@ -211,14 +183,13 @@ void DirectivityWindow::CopyKey() {
 
 void DirectivityWindow::Reload() {
   if (folder_.isEmpty()) return;
-  std::optional<SpinSet> previous = std::move(set_);
-  set_.reset();
-  if (const std::optional<QString> error = Read(folder_)) {
-    set_ = std::move(previous);
-    status_->setText("The set could not be read again, so it shows the last reading: " + *error);
+  const DirectivityView::Outcome outcome = view_.Reload(Jobs());
+  if (outcome.ReadError) {
+    status_->setText("The set could not be read again, so it shows the last reading: " +
+                     QString::fromLocal8Bit(outcome.ReadError->c_str()));
   } else {
     status_->clear();
-    Recompute();
+    ShowComputeError(outcome);
   }
   Watch();
 }
@@ -229,22 +200,10 @@ void DirectivityWindow::SetConvention(EarlyReflectionsConvention convention) {
     convention_->setCurrentIndex(index);  // calls back here
     return;
   }
-  if (set_) Recompute();
+  ShowComputeError(view_.SetConvention(convention));
 }
 
-void DirectivityWindow::Recompute() {
-  if (!set_) return;
-  const auto convention = static_cast<EarlyReflectionsConvention>(convention_->currentData().toInt());
-  try {
-    analysis_ = AnalyseSpinSet(*set_, convention);
-    analysis_->warnings.insert(analysis_->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
-    chart_ = DirectivityChartFor(analysis_->freqHz, analysis_->curves);
-    horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
-    vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
-  } catch (const std::bad_alloc&) {
-    ErrorBox(this, "Out of memory.");
-    return;
-  }
+void DirectivityWindow::ViewChanged() {
   ShowScore();
   chartBox_->update();
   horizontalBox_->update();
@@ -253,20 +212,20 @@ void DirectivityWindow::Recompute() {
 }
 
 void DirectivityWindow::ShowScore() {
-  if (!analysis_) {
+  if (!view_.HasSet()) {
     score_->setText("File > Open Directivity Set... reads a folder of measurements every 10\u00b0 around "
                     "the horizontal and vertical planes.");
     score_->setWordWrap(true);
     details_->clear();
     return;
   }
-  if (!analysis_->ScoreComplete()) {
+  if (!view_.Analysis().ScoreComplete()) {
     // No number at all: a score from some angles would read as the speaker's.
     score_->setWordWrap(true);
     score_->setText("<b>No preference score</b><br>" +
                     Html("The score, its parts and the directivity indices need every angle, since On Axis, the "
                          "Listening Window, Early Reflections and Sound Power use them all. Missing: " +
-                         ScoreMissingText(*analysis_, true) + "."));
+                         ScoreMissingText(view_.Analysis(), true) + "."));
   } else {
     ShowScoreTable();
   }
@@ -275,7 +234,7 @@ void DirectivityWindow::ShowScore() {
 
 void DirectivityWindow::ShowScoreTable() {
   const char sep = SystemDecimalSeparator();
-  const PreferenceScore& s = analysis_->score;
+  const PreferenceScore& s = view_.Analysis().score;
   const std::pair<const char*, std::string> rows[] = {
       {"Preference score", FixedText(s.score, 2, sep)},
       {"with a subwoofer", FixedText(s.scoreWithSub, 2, sep)},
@@ -299,7 +258,7 @@ void DirectivityWindow::ShowScoreTable() {
 }
 
 void DirectivityWindow::ShowDetails() {
-  const SpinAnalysis& a = *analysis_;
+  const SpinAnalysis& a = view_.Analysis();
   QStringList lines;
   lines << "Early reflections: " + QString::fromLatin1(ConventionName(a.convention).data(),
                                                        static_cast<qsizetype>(ConventionName(a.convention).size()));
@@ -316,22 +275,17 @@ void DirectivityWindow::ShowDetails() {
 QString DirectivityWindow::StatusText() const { return status_->text(); }
 
 std::string DirectivityWindow::SummaryText() const {
-  if (!analysis_) return {};
-  const SpinReport report =
-      SpinReportOf(QFile::encodeName(QDir::toNativeSeparators(folder_)).toStdString(), *analysis_, true,
-                   SystemDecimalSeparator());
-  auto writer = MakeSpinFormatWriter(OutputFormat::Text, SpinFormatSettings{});
-  return writer->Begin() + writer->Set(report) + writer->End();
+  return view_.SummaryText(QFile::encodeName(QDir::toNativeSeparators(folder_)).toStdString(), SystemDecimalSeparator());
 }
 
 void DirectivityWindow::CopyClick() {
-  if (!analysis_) return;
+  if (!view_.HasSet()) return;
   QApplication::clipboard()->setText(QString::fromLocal8Bit(SummaryText().c_str()));
 }
 
 void DirectivityWindow::ExportPlotClick() {
-  if (!analysis_) return;
-  const std::optional<QString> chosen = exportChoice_.Ask(SaveDialog, this, folder_, QFileInfo(folder_).fileName() + " directivity",
+  if (!view_.HasSet()) return;
+  const std::optional<QString> chosen = exportChoice_.Ask(FileDialog, this, folder_, QFileInfo(folder_).fileName() + " directivity",
                                                          "The horizontal and vertical maps below the chart");
   if (!chosen) return;
   ReplaceOptions replace;
@@ -341,8 +295,8 @@ void DirectivityWindow::ExportPlotClick() {
   const int width = chartBox_->width();
   const int height = maps ? chartBox_->height() * 2 : chartBox_->height();
   const Painting painting = [this, maps](Canvas& canvas, int w, int h) {
-    if (maps) PaintDirectivitySheet(canvas, chart_, horizontal_, vertical_, w, h);
-    else PaintDirectivityChart(canvas, chart_, w, h);
+    if (maps) PaintDirectivitySheet(canvas, view_.Chart(), view_.HorizontalMap(), view_.VerticalMap(), w, h);
+    else PaintDirectivityChart(canvas, view_.Chart(), w, h);
   };
   try {
     ExportPlot(*chosen, painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF(), replace);
@@ -352,15 +306,11 @@ void DirectivityWindow::ExportPlotClick() {
 }
 
 void DirectivityWindow::Watch() {
-  if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
-  if (!watcher_.directories().isEmpty()) watcher_.removePaths(watcher_.directories());
+  watch_.Clear();
   if (folder_.isEmpty() || !QFileInfo::exists(folder_)) return;
-  watcher_.addPath(folder_);  // files added, removed or replaced by a rename
-  QStringList files;
-  for (const QFileInfo& file : QDir(folder_).entryInfoList({"*.txt", "*.TXT"}, QDir::Files)) files << file.absoluteFilePath();
-  if (!files.isEmpty()) watcher_.addPaths(files);
+  watch_.Add(folder_);  // files added, removed or replaced by a rename
+  for (const QFileInfo& file : QDir(folder_).entryInfoList({"*.txt", "*.TXT"}, QDir::Files))
+    watch_.Add(file.absoluteFilePath());
 }
-
-void DirectivityWindow::Changed() { reloadTimer_.start(); }
 
 }  // namespace kelvaran

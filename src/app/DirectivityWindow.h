@@ -6,17 +6,14 @@
 // Ctrl+C) and Export Plot (Ctrl+E). The set is read again when its files
 // change on disk.
 
-#include <QFileSystemWatcher>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <string>
 
+#include "app/FileWatch.h"
 #include "app/MadForm.h"
-#include "measure/spin/SpinAnalysis.h"
-#include "plot/DirectivityMap.h"
-#include "plot/DirectivityPlot.h"
+#include "view/DirectivityView.h"
 
 class QComboBox;
 class QLabel;
@@ -26,16 +23,13 @@ namespace kelvaran {
 
 class PaintBox;
 
-class DirectivityWindow : public QWidget {
+// Asks the desktop through its seams (public): the real ones by default;
+// YesNoQuestion before Export Plot replaces a file.
+class DirectivityWindow : public QWidget, public Desktop {
   Q_OBJECT
  public:
   explicit DirectivityWindow(QWidget* parent = nullptr);
   ~DirectivityWindow() override;
-
-  // Seams: the real dialog and box by default.
-  FileDialogSeam SaveDialog;
-  MessageSeam ErrorBox;
-  QuestionSeam YesNoQuestion = AskYesNo;  // before Export Plot replaces a file
 
   // Reads the set in the folder. On failure the error box says why and the
   // window keeps what it showed; false then.
@@ -46,11 +40,12 @@ class DirectivityWindow : public QWidget {
   void SetConvention(EarlyReflectionsConvention convention);
 
   QString Folder() const { return folder_; }
-  bool HasSet() const { return analysis_.has_value(); }
-  const SpinAnalysis& Analysis() const { return *analysis_; }
-  const DirectivityChartInput& Chart() const { return chart_; }
-  const DirectivityMapInput& HorizontalMap() const { return horizontal_; }
-  const DirectivityMapInput& VerticalMap() const { return vertical_; }
+  const DirectivityView& View() const { return view_; }
+  bool HasSet() const { return view_.HasSet(); }
+  const SpinAnalysis& Analysis() const { return view_.Analysis(); }
+  const DirectivityChartInput& Chart() const { return view_.Chart(); }
+  const DirectivityMapInput& HorizontalMap() const { return view_.HorizontalMap(); }
+  const DirectivityMapInput& VerticalMap() const { return view_.VerticalMap(); }
   QString StatusText() const;
   // The set's summary as kelvaran-report --spin --format text prints it.
   std::string SummaryText() const;
@@ -65,22 +60,16 @@ class DirectivityWindow : public QWidget {
   void SetChanged();
 
  private:
-  // The set's curves; throws nothing, returns the message on failure.
-  std::optional<QString> Read(const QString& folder);
-  void Recompute();
+  // Presents the view again after it computed the figures anew.
+  void ViewChanged();
+  void ShowComputeError(const DirectivityView::Outcome& outcome);
   void ShowScore();
   void ShowScoreTable();
   void ShowDetails();
   void Watch();
-  void Changed();
 
-  QString folder_;
-  std::optional<SpinSet> set_;
-  std::vector<std::string> readWarnings_;  // what the read of set_ left out
-  std::optional<SpinAnalysis> analysis_;
-  DirectivityChartInput chart_;
-  DirectivityMapInput horizontal_;
-  DirectivityMapInput vertical_;
+  DirectivityView view_;
+  QString folder_;  // the view's, as the window names it
 
   PaintBox* chartBox_ = nullptr;
   PaintBox* horizontalBox_ = nullptr;
@@ -90,8 +79,7 @@ class DirectivityWindow : public QWidget {
   QPlainTextEdit* details_ = nullptr;
   QLabel* status_ = nullptr;
 
-  QFileSystemWatcher watcher_;
-  QTimer reloadTimer_;  // a file is often written in several goes
+  FileWatch watch_;
   PlotExportChoice exportChoice_;
 };
 

@@ -1,23 +1,20 @@
 #include "app/MadForm.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 
 #include "platform/Errors.h"
 #include "measure/render/ErrorText.h"
+#include "app/CompareWindow.h"
 #include "app/FieldMetricsWindow.h"
+#include "app/FileDrop.h"
 #include "app/LineListModel.h"
 #include "app/PaintBox.h"
 #include "app/PanelGroupBox.h"
@@ -58,57 +55,9 @@ class LeftButtonMenu : public QMenu {
   }
 };
 
-std::optional<QString> RunFileDialog(QWidget* owner, const FileDialogRequest& request) {
-  QFileDialog dialog(owner, request.Title, request.Directory, request.Filter);
-  dialog.setObjectName(QString(request.Save ? "SD" : "OD") +
-                       QString::number(QRandomGenerator::global()->bounded(25555)));
-  dialog.setDefaultSuffix(request.DefaultSuffix);
-  QCheckBox* check = nullptr;
-  if (request.Save && request.Checked) {
-    // Only Qt's own dialog takes a widget of ours.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    check = new QCheckBox(request.CheckBox, &dialog);
-    check->setObjectName("CB_Option");
-    check->setChecked(*request.Checked);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(check, grid->rowCount(), 0, 1, -1);
-    // The suffix follows the chosen filter: "PNG image (*.png)" gives png.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-      const qsizetype dot = filter.indexOf("*.");
-      if (dot >= 0) dialog.setDefaultSuffix(filter.mid(dot + 2).section(')', 0, 0).section(' ', 0, 0));
-    });
-  }
-  if (request.Save) {
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    // Replacing the measurement file is the point of Save, and the other
-    // writers ask their own question after the dialog: none from Qt.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  } else {
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-  }
-  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
-  if (check) {
-    const QString suffix = QFileInfo(request.FileName).suffix();
-    for (const QString& filter : request.Filter.split(";;")) {
-      if (!suffix.isEmpty() && filter.contains("*." + suffix)) dialog.selectNameFilter(filter);
-    }
-  }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  if (check) *request.Checked = check->isChecked();
-  return dialog.selectedFiles().first();
-}
-
 std::string LocalPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 }  // namespace
-
-std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* owner, const QString& text, const QString& hint) {
-  auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-  // In the box's own text: behind Show Details nobody reads it.
-  box->setInformativeText(hint);
-  return box;
-}
 
 QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   QFont font(family);
@@ -118,33 +67,15 @@ QFont PixelFont(const QString& family, int pixelHeight, bool bold) {
   return font;
 }
 
-TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
+TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent), Desktop(RealDesktop()) {
   setObjectName("F_MAD");
   setWindowTitle(WindowTitle);
   // The window reads what the comparison reads; strict files as they always were.
   session_.SetLenientFallback(true);
   session_.SetSetAdvice("File > Open Directivity Set");
   setFont(PixelFont("Tahoma", 11));
-  setAcceptDrops(true);
+  AcceptFileDrops(this, [this](const QStringList& files) { FilesDropped(files); });
 
-  FileDialog = RunFileDialog;
-  FolderDialog = [](QWidget* owner, const QString& title, const QString& directory) -> std::optional<QString> {
-    const QString folder = QFileDialog::getExistingDirectory(owner, title, directory);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder;
-  };
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
-  ErrorBoxWithDetails = [](QWidget* owner, const QString& text, const QString& details) {
-    const auto box = MakeErrorBox(owner, text, details);
-    box->exec();
-  };
-  ManualNotFoundBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, "Manual Not Found", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
   Quit = [] { QApplication::quit(); };
 
   client_ = new QWidget(this);
@@ -176,7 +107,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
   LB_Stats->SetTypeAhead(false);
   measurementModel_ = new LineListModel(session_.MeasurementLines(), this);
   measurementModel_->SetToolTip(MeasurementHint);
-  statsModel_ = new LineListModel(statsShown_, this);
+  statsModel_ = new LineListModel(view_.StatsShown(), this);
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->setFont(PixelFont("Courier New", 12));
   }
@@ -191,6 +122,7 @@ TF_MAD::TF_MAD(QWidget* parent) : QMainWindow(parent) {
           [this] { LB_StatsClick(); });
 
   BuildMenus();
+  view_.AddListener([this](const ViewChange& change) { ViewChanged(change); });
   for (TextListBox* list : {LB_Measurement, LB_Stats}) {
     list->OnContextMenu = [this](QPoint global) { PM_LBMeasurements->popup(global); };
   }
@@ -298,8 +230,6 @@ void TF_MAD::FirstShowInit() {
   if (FirstShowDone) return;
   FirstShowDone = true;
   session_.Start(LocalPath(ExecutableDir()));
-  RefreshLists();
-  PB_FR->update();
 }
 
 void TF_MAD::FormResize() {
@@ -334,29 +264,19 @@ void TF_MAD::FormResize() {
   PB_FR->update();
 }
 
-void TF_MAD::ComposeStatsShown() {
-  statsShown_ = session_.StatsLines();
-  if (targetView_ && session_.HasResults()) {
-    statsShown_.emplace_back();
-    statsShown_.insert(statsShown_.end(), targetView_->lines.begin(), targetView_->lines.end());
+void TF_MAD::ViewChanged(const ViewChange& change) {
+  if (change.Measurement) {
+    measurementModel_->Refresh();
+    ShowFileInTitle();
   }
-  std::vector<std::string> notes;
-  if (session_.Hint() && session_.Status() != StatusReset) {
-    notes.push_back("Hint: " + SentenceText(*session_.Hint()));
-  } else if (session_.HasResults()) {
-    // How the file was read, then what its header says about the figures.
-    for (const std::string& note : session_.LenientNotes()) notes.push_back("Note: " + SentenceText(note));
-    for (const std::string& warning : session_.Warnings()) notes.push_back("Note: " + SentenceText(warning));
-  }
-  if (notes.empty()) return;
-  statsShown_.emplace_back();
-  statsShown_.insert(statsShown_.end(), notes.begin(), notes.end());
-}
-
-void TF_MAD::RefreshLists() {
-  measurementModel_->Refresh();
-  ComposeStatsShown();
   statsModel_->Refresh();
+  if (fieldMetrics_ && (change.Measurement || change.Figures)) fieldMetrics_->Refresh();
+  if (change.Smoothing) CheckSmoothingMenu();
+  PB_FR->update();
+  if (compare_) {
+    if (change.Smoothing) compare_->SetSmoothing(view_.Smoothing());
+    if (change.Target || (change.Smoothing && view_.Target())) compare_->SetTarget(view_.TargetAsShown());
+  }
 }
 
 void TF_MAD::MI_FieldMetricsClick() {
@@ -371,13 +291,8 @@ void TF_MAD::MI_FieldMetricsClick() {
 }
 
 void TF_MAD::Present(const CommandResult& result) {
-  if (fieldMetrics_) fieldMetrics_->Refresh();
-  RefreshTarget();
-  ComposeStatsShown();
-  statsModel_->Refresh();  // the measurement lines change only on Open
   // A window of too few points appends the error log below the report: bring it into view.
   if (session_.Status() == StatusTooFewPoints) LB_Stats->scrollToBottom();
-  if (result.Repaint || result.Error) PB_FR->update();
   if (!result.Error) return;
   const QString text = QString::fromLocal8Bit(ErrorBoxText(*result.Error));
   if (session_.Hint()) {
@@ -419,13 +334,10 @@ void TF_MAD::ImportMeasurement(const QString& fileName) {
   {
     const BusyCursor busy;
     result = session_.Open(LocalPath(fileName));
-    RefreshSmoothing();
-    measurementModel_->Refresh();
   }
   RememberOpenFolder(QFile::decodeName(session_.LastDir().c_str()));
   // Only what opened to a report is worth opening again.
   if (session_.HasResults()) AddRecentFile(fileName);
-  ShowFileInTitle();
   LB_Measurement->scrollToTop();  // a new file starts at its first line
   LB_Stats->scrollToTop();
   Present(result);

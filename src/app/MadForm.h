@@ -1,6 +1,7 @@
 #pragma once
-// The main window: a thin shell over the measurement session. It forwards
-// commands to the session and shows its lines, report and plot.
+// The main window: a thin shell over the measurement session and its view.
+// It forwards commands to them and presents what the view holds whenever
+// the view says it changed.
 
 #include <QMainWindow>
 #include <QPointer>
@@ -9,12 +10,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/FileDialogSeam.h"
+#include "app/Desktop.h"
 #include "app/PlotExportChoice.h"
 #include "batch/WindowTarget.h"
 #include "measure/compute/Smoothing.h"
 #include "plot/PlotInput.h"
 #include "session/Session.h"
+#include "view/SessionView.h"
 
 class QAction;
 class QMenu;
@@ -34,17 +36,9 @@ class TextListBox;
 inline const QColor FormColor(240, 240, 240);   // $F0F0F0
 inline const QColor PanelColor(248, 248, 248);  // $F8F8F8
 
-using MessageSeam = std::function<void(QWidget* owner, const QString& text)>;
-// A Yes/No question; true on Yes.
-using QuestionSeam = std::function<bool(QWidget* owner, const QString& text)>;
-
-// The real question box: caption "Kelvaran", Yes and No, No the default.
-bool AskYesNo(QWidget* owner, const QString& text);
-// The error box: caption "Kelvaran", error icon, OK, and the hint, if any,
-// below the message.
-std::unique_ptr<QMessageBox> MakeErrorBox(QWidget* owner, const QString& text, const QString& hint = {});
-
-class TF_MAD : public QMainWindow {
+// The desktop it asks (Desktop's seams, public): the real dialogs and boxes
+// by default, and the windows it opens ask through it.
+class TF_MAD : public QMainWindow, public Desktop {
   Q_OBJECT
  public:
   explicit TF_MAD(QWidget* parent = nullptr);
@@ -54,21 +48,11 @@ class TF_MAD : public QMainWindow {
   static constexpr int MinimumFrameHeight = 500;
 
   MeasurementSession& Session() { return session_; }
+  const SessionView& View() const { return view_; }
   QWidget* ClientArea() const { return client_; }
   // Sizes the window so that its client area (below the menu bar) is w x h.
   void SetClientSize(int w, int h);
 
-  // Seams: the real dialogs and boxes by default.
-  FileDialogSeam FileDialog;
-  MessageSeam ErrorBox;            // caption "Kelvaran", error icon, OK
-  // The same box with a hint below its message.
-  std::function<void(QWidget* owner, const QString& text, const QString& details)> ErrorBoxWithDetails;
-  QuestionSeam YesNoQuestion = AskYesNo;
-  // The desktop's HTML viewer; false when nothing took the file.
-  std::function<bool(const QString& path)> OpenUrl;
-  MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
-  // A folder chooser; none when cancelled.
-  std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& directory)> FolderDialog;
   std::function<void()> ShowAbout;
   std::function<void()> Quit;
 
@@ -117,7 +101,7 @@ class TF_MAD : public QMainWindow {
   // copied or saved), and the comparison window follows it.
   void MI_TargetClick();
   void SetTarget(std::optional<TargetChoice> target);
-  const std::optional<TargetChoice>& CurrentTarget() const { return target_; }
+  const std::optional<TargetChoice>& CurrentTarget() const { return view_.Target(); }
   // The target dialog: nothing when cancelled, else the choice (None is an
   // empty one). The real dialog by default.
   std::function<std::optional<std::optional<TargetChoice>>(QWidget* owner, const std::optional<TargetChoice>& now)>
@@ -125,7 +109,7 @@ class TF_MAD : public QMainWindow {
   // View > Smoothing: how both plots draw the measured curves; none draws
   // them as measured. The statistics stay as they are.
   void SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing);
-  const std::optional<SmoothingChoice>& DisplaySmoothing() const { return smoothing_; }
+  const std::optional<SmoothingChoice>& DisplaySmoothing() const { return view_.Smoothing(); }
   void PMI_SetLowFreqLimitClick();
   void PMI_SetHighFreqLimitClick();
 
@@ -133,7 +117,7 @@ class TF_MAD : public QMainWindow {
   // Paints the plot as the window shows it; also serves image export.
   void PB_FRPaint(QPainter& painter, int width, int height);
   // What the plot shows: the measurement with its figures, or a white box.
-  PlotInput CurrentPlot() const;
+  const PlotInput& CurrentPlot() const { return view_.Plot(); }
 
   // The manual beside the executable.
   static QString ManualPath();
@@ -142,31 +126,20 @@ class TF_MAD : public QMainWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // One export dropped opens as Open does; several go to the comparison.
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
 
  private:
+  // One export dropped opens as Open does; several go to the comparison, a
+  // folder opens as a directivity set.
+  void FilesDropped(const QStringList& files);
   void FirstShowInit();
   void ApplyMinimumSize();
   void CenterOnScreen();
   void BuildMenus();
-  void RefreshLists();
-  // Shows what a command left: the lists, the plot when asked, and its error.
+  // Presents the view again after it changed: the lists, the title, the
+  // plot, the smoothing menu and the windows that follow it.
+  void ViewChanged(const ViewChange& change);
+  // What a command left beyond the view: the error box, the list's scroll.
   void Present(const CommandResult& result);
-
-  // The stats list shows the session's lines, then display-only notes: why an
-  // open gave no report, or what the header says about the figures. Copy and
-  // Save take the session's lines alone.
-  void ComposeStatsShown();
-  // The target's figures and curve, again after a new measurement, window or
-  // smoothing.
-  void RefreshTarget();
-  // The chosen target with View > Smoothing applied to the measurement first,
-  // as kelvaran-report --smooth S --target T compares them.
-  std::optional<TargetChoice> TargetAsShown() const;
-  // The smoothed curve, again after a new measurement or smoothing.
-  void RefreshSmoothing();
   void BuildSmoothingMenu(QMenu* view);
   void CheckSmoothingMenu();
   void AddRecentFile(const QString& path);
@@ -175,22 +148,16 @@ class TF_MAD : public QMainWindow {
   // "FILE – Kelvaran" while a file is open, "Kelvaran" otherwise.
   void ShowFileInTitle();
   bool HasOpenFile() const;
-  // For the windows it opens: YesNoQuestion as it stands when they ask.
-  QuestionSeam ForwardedQuestion();
   bool PlotHoverEvent(QEvent* event);
 
   MeasurementSession session_;
-  TextList statsShown_;
+  SessionView view_{session_};
   FieldMetricsWindow* fieldMetrics_ = nullptr;  // made on first use
   CompareWindow* compare_ = nullptr;             // made on first use
   std::vector<QPointer<DirectivityWindow>> directivity_;  // one per set, gone when closed
   QString directivityDir_;                         // where the folder chooser starts
   QMenu* MH_OpenRecent = nullptr;
   QMenu* MH_Smoothing = nullptr;
-  std::optional<TargetChoice> target_;
-  std::optional<WindowTargetView> targetView_;
-  std::optional<SmoothingChoice> smoothing_;
-  std::vector<double> smoothedLevels_;
   bool FirstShowDone = false;
 
   QWidget* client_ = nullptr;

@@ -35,9 +35,10 @@ constexpr SmoothingItem DomainItems[] = {
 };
 
 std::optional<std::optional<TargetChoice>> RunTargetDialog(QWidget* owner, const std::optional<TargetChoice>& now,
-                                                           const FileDialogSeam& fileDialog) {
+                                                           const Desktop& desktop) {
   TargetDialog dialog(owner);
-  dialog.FileDialog = fileDialog;
+  dialog.FileDialog = desktop.FileDialog;
+  dialog.ErrorBox = desktop.ErrorBox;
   dialog.SetChoice(now);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Accepted();
@@ -46,51 +47,14 @@ std::optional<std::optional<TargetChoice>> RunTargetDialog(QWidget* owner, const
 }  // namespace
 
 void TF_MAD::MI_TargetClick() {
-  const auto chosen = ChooseTarget ? ChooseTarget(this, target_) : RunTargetDialog(this, target_, FileDialog);
+  const auto& now = view_.Target();
+  const auto chosen = ChooseTarget ? ChooseTarget(this, now) : RunTargetDialog(this, now, *this);
   if (chosen) SetTarget(*chosen);
 }
 
-void TF_MAD::SetTarget(std::optional<TargetChoice> target) {
-  target_ = std::move(target);
-  RefreshTarget();
-  ComposeStatsShown();
-  statsModel_->Refresh();
-  PB_FR->update();
-  if (compare_) compare_->SetTarget(TargetAsShown());
-}
+void TF_MAD::SetTarget(std::optional<TargetChoice> target) { view_.SetTarget(std::move(target)); }
 
-std::optional<TargetChoice> TF_MAD::TargetAsShown() const {
-  std::optional<TargetChoice> shown = target_;
-  if (shown) shown->smoothing = smoothing_;
-  return shown;
-}
-
-void TF_MAD::RefreshTarget() {
-  targetView_.reset();
-  if (target_) targetView_ = CompareSessionWithTarget(session_, *TargetAsShown());
-}
-
-void TF_MAD::SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing) {
-  smoothing_ = smoothing;
-  CheckSmoothingMenu();
-  RefreshSmoothing();
-  RefreshTarget();
-  ComposeStatsShown();
-  statsModel_->Refresh();
-  PB_FR->update();
-  if (compare_) {
-    compare_->SetSmoothing(smoothing_);
-    if (target_) compare_->SetTarget(TargetAsShown());
-  }
-}
-
-void TF_MAD::RefreshSmoothing() {
-  smoothedLevels_.clear();
-  if (!smoothing_ || !session_.HasResults()) return;
-  const Analysis& measured = session_.Current();
-  // A curve the smoothing cannot take is drawn as measured.
-  if (!measured.PointsProblem) smoothedLevels_ = SmoothedLevels(measured.Points(), *smoothing_);
-}
+void TF_MAD::SetDisplaySmoothing(std::optional<SmoothingChoice> smoothing) { view_.SetSmoothing(smoothing); }
 
 void TF_MAD::BuildSmoothingMenu(QMenu* view) {
   MH_Smoothing = view->addMenu("&Smoothing");
@@ -132,15 +96,15 @@ void TF_MAD::CheckSmoothingMenu() {
   if (!MH_Smoothing) return;
   std::string kind;
   std::string domain = "power";
-  if (smoothing_) {
-    switch (smoothing_->kind) {
-      case SmoothingKind::Octave: kind = "1/" + std::to_string(smoothing_->fraction); break;
+  if (const auto& smoothing = view_.Smoothing()) {
+    switch (smoothing->kind) {
+      case SmoothingKind::Octave: kind = "1/" + std::to_string(smoothing->fraction); break;
       case SmoothingKind::Variable: kind = "var"; break;
       case SmoothingKind::Psychoacoustic: kind = "psy"; break;
       case SmoothingKind::Erb: kind = "erb"; break;
     }
-    if (smoothing_->domain == SmoothingDomain::Amplitude) domain = "amplitude";
-    if (smoothing_->domain == SmoothingDomain::Db) domain = "db";
+    if (smoothing->domain == SmoothingDomain::Amplitude) domain = "amplitude";
+    if (smoothing->domain == SmoothingDomain::Db) domain = "db";
   }
   for (QAction* action : MH_Smoothing->actions()) {
     const QString text = action->data().toString();

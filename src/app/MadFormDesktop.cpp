@@ -2,13 +2,10 @@
 // comparison window and the plot's hover tooltip.
 
 #include <QDir>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QFontMetrics>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QToolTip>
@@ -32,14 +29,6 @@ const char* const OpenFolderKey = "OpenFolder";
 
 QSettings Settings() { return QSettings("Kelvaran", "Kelvaran"); }
 
-QStringList DroppedFiles(const QMimeData* mime) {
-  QStringList files;
-  if (!mime) return files;
-  for (const QUrl& url : mime->urls())
-    if (url.isLocalFile()) files << QFileInfo(url.toLocalFile()).absoluteFilePath();
-  return files;
-}
-
 }  // namespace
 
 void TF_MAD::MI_CompareMeasurementsClick() {
@@ -50,16 +39,12 @@ void TF_MAD::MI_CompareMeasurementsClick() {
   OpenInComparison(first);
 }
 
-QuestionSeam TF_MAD::ForwardedQuestion() {
-  return [this](QWidget* owner, const QString& text) { return YesNoQuestion && YesNoQuestion(owner, text); };
-}
-
 CompareWindow* TF_MAD::OpenInComparison(const QStringList& paths) {
   if (!compare_) {
     compare_ = new CompareWindow(this);
-    compare_->SetTarget(TargetAsShown());
-    compare_->SetSmoothing(smoothing_);
-    compare_->YesNoQuestion = ForwardedQuestion();
+    static_cast<Desktop&>(*compare_) = ForwardedTo(*this);
+    compare_->SetTarget(view_.TargetAsShown());
+    compare_->SetSmoothing(view_.Smoothing());
     compare_->OpenMeasurement = [this](const QString& path) {
       ImportMeasurement(path);
       raise();
@@ -90,9 +75,9 @@ DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
   if (!window) {
     auto made = std::make_unique<DirectivityWindow>(this);
     made->setAttribute(Qt::WA_DeleteOnClose);
-    made->SaveDialog = [this](QWidget* owner, const FileDialogRequest& request) { return FileDialog(owner, request); };
+    static_cast<Desktop&>(*made) = ForwardedTo(*this);
+    // A set that fails to open never shows its window: the box goes over this one.
     made->ErrorBox = [this](QWidget* owner, const QString& text) { ErrorBox(owner->isVisible() ? owner : this, text); };
-    made->YesNoQuestion = ForwardedQuestion();
     if (!made->OpenSet(path)) return nullptr;
     window = made.release();
     directivity_.push_back(window);
@@ -103,14 +88,7 @@ DirectivityWindow* TF_MAD::OpenDirectivitySet(const QString& folder) {
   return window;
 }
 
-void TF_MAD::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
-}
-
-void TF_MAD::dropEvent(QDropEvent* event) {
-  const QStringList files = DroppedFiles(event->mimeData());
-  if (files.isEmpty()) return;
-  event->acceptProposedAction();
+void TF_MAD::FilesDropped(const QStringList& files) {
   // A folder is a directivity set; files go where they always went.
   QStringList measurements;
   for (const QString& path : files) {
@@ -225,7 +203,7 @@ void TF_MAD::OpenRecentFile(const QString& path) {
 
 QString TF_MAD::PlotToolTipAt(QPoint p) const {
   if (!session_.HasResults()) return {};
-  const PlotInput input = CurrentPlot();
+  const PlotInput& input = CurrentPlot();
   const char separator = session_.DecimalSeparator();
   const QFontMetrics metrics(PB_FR->font());  // as QtCanvas measures the plot font
   const PlotReadout at =

@@ -1,11 +1,9 @@
 // The commands that take the report out of the program, and the help commands.
 
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QUrl>
 
 #include "platform/Errors.h"
@@ -17,11 +15,6 @@ namespace kelvaran {
 
 void TF_MAD::MI_CopyClick() {
   if (const auto text = session_.ClipboardText()) QGuiApplication::clipboard()->setText(FromWindows1252(*text));
-}
-
-bool AskYesNo(QWidget* owner, const QString& text) {
-  return QMessageBox::question(owner, "Kelvaran", text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-         QMessageBox::Yes;
 }
 
 void TF_MAD::MI_SaveClick() {
@@ -59,7 +52,7 @@ void TF_MAD::MI_ViewManualClick() {
   if (QFileInfo::exists(path)) {
     // As the shell's "open": what the viewer does with it is not reported,
     // only that nothing took it.
-    const bool opened = OpenUrl ? OpenUrl(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const bool opened = OpenUrl && OpenUrl(path);
     if (!opened) {
       ErrorBox(this, QString::fromStdString(ErrorBoxText(
                          "No web browser opened the manual. Tried the desktop's default program for web pages "

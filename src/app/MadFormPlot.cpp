@@ -13,16 +13,4 @@ void TF_MAD::PB_FRPaint(QPainter& painter, int width, int height) {
   PaintFrequencyResponse(canvas, CurrentPlot(), width, height);
 }
 
-PlotInput TF_MAD::CurrentPlot() const {
-  if (!session_.HasResults()) return {};
-  const Analysis& a = session_.Current();
-  PlotChoices choices;
-  if (smoothing_ && !smoothedLevels_.empty()) {
-    choices.Shown = smoothedLevels_;
-    choices.ShownNote = "Smoothing: " + SmoothingName(*smoothing_);
-  }
-  if (targetView_) choices.Target = targetView_->levels;
-  return PlotInputFor(a.Points(), a.Reference, session_.Figures(), choices);
-}
-
 }  // namespace kelvaran

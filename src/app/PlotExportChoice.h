@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "app/FileDialogSeam.h"
+#include "app/Desktop.h"
 
 namespace kelvaran {
 

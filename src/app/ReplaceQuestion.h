@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/MadForm.h"
+#include "app/Desktop.h"
 #include "files/SaveQuestion.h"
 
 class QWidget;

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -49,10 +48,7 @@ std::string Text(double v) { return QString::number(v, 'g', 8).toStdString(); }
 TargetDialog::TargetDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("TargetDialog");
   setWindowTitle("Target");
-  ErrorBox = [](QWidget* owner, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, "Kelvaran", text, QMessageBox::Ok, owner);
-    box.exec();
-  };
+  ErrorBox = RealDesktop().ErrorBox;
 
   kind_ = new QComboBox(this);
   kind_->setObjectName("KindCombo");

@@ -170,11 +170,13 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
 
 HeaderMetadata MetadataOf(const Analysis& a) { return ParseHeaderMetadata(a.Parsed.RawLines); }
 
-std::vector<std::string> WarningsOf(const Analysis& a) {
+std::vector<std::string> WarningsOf(const Analysis& a) { return WarningsOf(a, MetadataOf(a)); }
+
+std::vector<std::string> WarningsOf(const Analysis& a, const HeaderMetadata& metadata) {
   // Without figures the header's warnings qualify nothing; a cut still says
   // what was not read.
   std::vector<std::string> warnings;
-  if (a.Ready()) warnings = MetadataWarnings(MetadataOf(a));
+  if (a.Ready()) warnings = MetadataWarnings(metadata);
   if (a.Cut) warnings.push_back(TextCutWarning(*a.Cut, a.Ready()));
   return warnings;
 }

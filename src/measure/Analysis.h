@@ -102,5 +102,7 @@ HeaderMetadata MetadataOf(const Analysis& analysis);
 // What makes the figures less than they seem: the header's warnings, then a
 // text cut short by a NUL byte. Without figures (no points), only the cut.
 std::vector<std::string> WarningsOf(const Analysis& analysis);
+// The same from its metadata, already read.
+std::vector<std::string> WarningsOf(const Analysis& analysis, const HeaderMetadata& metadata);
 
 }  // namespace kelvaran

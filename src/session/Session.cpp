@@ -73,9 +73,16 @@ char MeasurementSession::Separator() const {
   return separatorOverride_ ? *separatorOverride_ : SystemDecimalSeparator();
 }
 
-CommandResult MeasurementSession::Changed(CommandResult result) const {
-  if (changed_) changed_();
+CommandResult MeasurementSession::Changed(CommandResult result, SessionChange change) const {
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) listener(change);
   return result;
+}
+
+int MeasurementSession::AddChangeListener(ChangeListener listener) {
+  listeners_.emplace(nextListener_, std::move(listener));
+  return nextListener_++;
 }
 
 // Every point and result back to its reset value, the three lists empty;
@@ -163,8 +170,6 @@ CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string
   return Adopt(path, std::move(analysis));
 }
 
-std::vector<std::string> MeasurementSession::Warnings() const { return WarningsOf(analysis_); }
-
 std::optional<std::string> MeasurementSession::ReadWarning() const {
   if (!analysis_.Cut) return std::nullopt;
   return TextCutWarning(*analysis_.Cut, analysis_.Ready());
@@ -201,8 +206,6 @@ CommandResult MeasurementSession::Adopt(const std::string& path, Analysis analys
   statsLines_ = ReportLines(fileName_, figures_, separator_);
   return Changed({true, {}, {}});
 }
-
-HeaderMetadata MeasurementSession::Metadata() const { return MetadataOf(analysis_); }
 
 
 std::optional<WindowResults> MeasurementSession::Results() const {
@@ -246,7 +249,7 @@ CommandResult MeasurementSession::Calculate(std::int32_t previousLow, std::int32
     SetStatus(StatusOk);
     statsLines_ = std::move(lines);
     return {true, {}, {}};
-  }));
+  }), SessionChange::Figures);
 }
 
 CommandResult MeasurementSession::SetLimitFromLine(int selectedLine, bool low) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,12 @@ struct CommandResult {
   bool Repaint = false;  // new results: the plot should be drawn again
   std::optional<std::string> Error;
   std::optional<FaultKind> ErrorKind;  // set with Error
+};
+
+// What a command changed, as the session tells its listeners.
+enum class SessionChange {
+  Measurement,  // a file opened, or none: every line, the figures, the header
+  Figures,      // the limits and what was computed over them
 };
 
 class MeasurementSession {
@@ -90,10 +97,7 @@ class MeasurementSession {
   const std::optional<std::string>& Hint() const { return hint_; }
   // What the lenient reader changed, one note each.
   const std::vector<std::string>& LenientNotes() const { return lenientNotes_; }
-  // The header lines' metadata, and what it means for the figures.
-  HeaderMetadata Metadata() const;
-  // What makes the figures less than they seem, the read warning last.
-  std::vector<std::string> Warnings() const;
+  // The header's metadata and warnings: SessionView reads them once per open.
   // The file's text was cut short by a NUL byte: the figures leave out the rest.
   std::optional<std::string> ReadWarning() const;
 
@@ -115,8 +119,11 @@ class MeasurementSession {
   const std::string& FileName() const { return fileName_; }
   char DecimalSeparator() const { return separator_; }
 
-  // Called after every command that changed what the views show.
-  void SetChangeListener(std::function<void()> listener) { changed_ = std::move(listener); }
+  // Called after every command that changed what the views show, in the
+  // order added; the id removes it.
+  using ChangeListener = std::function<void(SessionChange)>;
+  int AddChangeListener(ChangeListener listener);
+  void RemoveChangeListener(int id) { listeners_.erase(id); }
 
   // Copy: the report lines, each followed by CR LF. Nothing unless valid.
   std::optional<std::string> ClipboardText() const;
@@ -142,7 +149,7 @@ class MeasurementSession {
   AnalysisOptions OpenOptions() const;
   CommandResult SetLimitFromLine(int selectedLine, bool low);
   char Separator() const;
-  CommandResult Changed(CommandResult result) const;
+  CommandResult Changed(CommandResult result, SessionChange change = SessionChange::Measurement) const;
 
   Analysis analysis_;
   std::int32_t status_ = StatusReset;
@@ -154,7 +161,8 @@ class MeasurementSession {
   std::string lastDir_;
   std::string fileName_;
   char separator_ = '.';
-  std::function<void()> changed_;
+  std::map<int, ChangeListener> listeners_;
+  int nextListener_ = 1;
   std::optional<char> separatorOverride_;
   bool lenient_ = false;
   bool lenientFallback_ = false;

@@ -63,7 +63,7 @@ class CompareTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     window = std::make_unique<CompareWindow>();
     window->OpenFilesDialog = [this](QWidget*, const FileDialogRequest&) { return std::exchange(chosen, {}); };
-    window->SaveDialog = [this](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
+    window->FileDialog = [this](QWidget*, const FileDialogRequest& request) -> std::optional<QString> {
       saveRequests.push_back(request);
       return saveAs;
     };

@@ -278,9 +278,33 @@ TEST_F(DesktopTest, ShortcutsReachTheirCommandsFromAFocusedList) {
   EXPECT_EQ(quits, 1);
 }
 
+// One desktop: the windows the main window opens ask through its dialogs
+// and boxes, as they stand when the question comes.
+TEST_F(DesktopTest, TheWindowsItOpensAskThroughItsDesktop) {
+  CompareWindow* compare = window->OpenInComparison({});
+  compare->SaveCsvClick();  // no answer: cancelled
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests.back().Title, "Save the Comparison as CSV");
+  EXPECT_TRUE(requests.back().Save);
+  EXPECT_EQ(requests.back().DefaultSuffix, "csv");  // the name's own, as its dialog always added
+
+  std::vector<QString> asked;
+  window->YesNoQuestion = [&](QWidget*, const QString& question) {
+    asked.push_back(question);
+    return true;
+  };
+  EXPECT_TRUE(compare->YesNoQuestion(compare, "Replace?"));
+  EXPECT_EQ(asked, std::vector<QString>{"Replace?"});
+
+  // A folder that holds no set: its box over the main window, its window never shown.
+  EXPECT_EQ(window->OpenDirectivitySet(dir.filePath("no-set")), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].startsWith("Cannot open")) << errors[0].toStdString();
+}
+
 TEST_F(DesktopTest, AWaitCursorShowsWhileAFileOpensAndNotUnderItsBoxes) {
   std::vector<const QCursor*> during;
-  window->Session().SetChangeListener([&] { during.push_back(QGuiApplication::overrideCursor()); });
+  window->Session().AddChangeListener([&](SessionChange) { during.push_back(QGuiApplication::overrideCursor()); });
   std::vector<bool> busyUnderBox;
   window->ErrorBox = [&](QWidget*, const QString&) { busyUnderBox.push_back(QGuiApplication::overrideCursor()); };
   window->ErrorBoxWithDetails = [&](QWidget*, const QString&, const QString&) {

@@ -25,6 +25,7 @@
 #include "AppFixture.h"
 #include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
+#include "app/FieldMetricsWindow.h"
 #include "app/TargetDialog.h"
 #include "batch/WindowTarget.h"
 
@@ -85,6 +86,39 @@ TEST_F(ViewChoicesTest, TargetAndSmoothingSitInTheViewMenuBetweenEditAndHelp) {
   EXPECT_EQ(smoothing, (QStringList{"None (as Measured)*", "1/1 Octave", "1/2 Octave", "1/3 Octave", "1/6 Octave",
                                     "1/12 Octave", "1/24 Octave", "1/48 Octave", "Variable", "Psychoacoustic", "ERB",
                                     "Power Average*", "Amplitude Average", "dB Average"}));
+}
+
+// The window has no refresh of its own to call: whatever changes the
+// session or the view reaches the lists, the title, the plot, the field
+// metrics and the comparison through the view's notice.
+TEST_F(ViewChoicesTest, ACommandGivenToTheSessionAloneReachesEveryPartOfTheWindow) {
+  window->MI_FieldMetricsClick();
+  window->OpenInComparison({});
+  ASSERT_NE(window->Comparison(), nullptr);
+  const QString metricsBefore = window->FieldMetrics()->Text();
+
+  const QString path = WriteFile("m.txt", MeasurementText(LogFreqs(200)));
+  ASSERT_FALSE(window->Session().Open(QFile::encodeName(path).toStdString()).Error);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf16(u"m.txt \u2013 Kelvaran"));
+  EXPECT_EQ(List("LB_Measurement")->model()->rowCount(), static_cast<int>(window->Session().MeasurementLines().size()));
+  EXPECT_EQ(Shown().value(0).toStdString(), window->Session().StatsLines().front());
+  EXPECT_NE(window->FieldMetrics()->Text(), metricsBefore);
+  EXPECT_FALSE(window->CurrentPlot().Curves.empty());
+  const QImage opened = PlotImage(*window);
+
+  const QString rms = Shown().filter("Absolute Deviation").value(0);
+  ASSERT_FALSE(window->Session().SetLimits(200, 2000).Error);
+  EXPECT_NE(Shown().filter("Absolute Deviation").value(0), rms);
+  EXPECT_NE(PlotImage(*window), opened);
+  const QString metricsOpened = window->FieldMetrics()->Text();
+  ASSERT_FALSE(window->Session().SetLimits(100, 5000).Error);
+  EXPECT_NE(window->FieldMetrics()->Text(), metricsOpened);
+
+  window->SetTarget(Tilt(-1));
+  window->SetDisplaySmoothing(ParseSmoothing("1/6"));
+  ASSERT_TRUE(window->Comparison()->Plot().Note);
+  EXPECT_EQ(*window->Comparison()->Plot().Note, "Smoothing: 1/6 octave, power average");
+  EXPECT_TRUE(window->findChild<QAction*>("MI_Smooth1_6")->isChecked());
 }
 
 TEST_F(ViewChoicesTest, ATargetAddsDisplayLinesAndAPlotCurveButCopyAndSaveStayByteForByte) {
@@ -386,7 +420,7 @@ TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   compare->Table()->selectAll();
   compare->AverageDialog = [](QWidget*, int, int) { return std::optional<AverageRequest>(AverageRequest{}); };
   const QString average = dir.filePath("average.txt");
-  compare->SaveDialog = [&](QWidget*, const FileDialogRequest&) { return std::optional<QString>(average); };
+  compare->FileDialog = [&](QWidget*, const FileDialogRequest&) { return std::optional<QString>(average); };
   compare->findChild<QPushButton*>("AverageButton")->click();
   EXPECT_EQ(State().MeasurementFileName, average.toStdString());
   EXPECT_EQ(State().Status, StatusOk);
