@@ -67,10 +67,9 @@ void SessionView::ComputeSmoothing() {
   smoothedLevels_.clear();
   if (!smoothing_ || !session_.HasResults()) return;
   ++counts_.Smoothing;
-  const Curve& points = session_.Current().Points();
-  const Response curve{points.Freq, points.Spl, std::nullopt};
+  const Analysis& measured = session_.Current();
   // A curve the smoothing cannot take is drawn as measured.
-  if (!CurveProblem(curve)) smoothedLevels_ = Smooth(curve, *smoothing_).db;
+  if (!measured.PointsProblem) smoothedLevels_ = kelvaran::SmoothedLevels(measured.Points(), *smoothing_);
 }
 
 void SessionView::ComputeTarget() {
