@@ -17,7 +17,7 @@ std::vector<const OptionSpec*> ReportOptions() {
 
 std::string Words(const OptionSpec& option) {
   std::string words;
-  for (const OptionChoice& choice : option.choices) words += (words.empty() ? "" : " ") + std::string(choice.value);
+  for (const OptionChoice& choice : option.choices) words.append(words.empty() ? "" : " ").append(choice.value);
   return words;
 }
 
@@ -31,10 +31,15 @@ std::string OneLine(std::string_view help) {
   return line;
 }
 
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
-    text.replace(at, from.size(), to);
-  return text;
+std::string Replaced(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t found = text.find(from, at);
+    out += text.substr(at, found - at);
+    if (found == std::string_view::npos) return out;
+    out += to;
+    at = found + from.size();
+  }
 }
 
 std::string Bash() {
@@ -49,7 +54,7 @@ std::string Bash() {
   for (const OptionSpec* option : ReportOptions()) {
     std::string names = std::string(option->name);
     if (!option->shortName.empty()) names = std::string(option->shortName) + "|" + names;
-    all += (all.empty() ? "" : " ") + Replaced(names, "|", " ");
+    all.append(all.empty() ? "" : " ").append(Replaced(names, "|", " "));
     if (option->value == OptionValue::None) continue;
     const std::string words = Words(*option);
     std::string reply;
@@ -62,7 +67,7 @@ std::string Bash() {
     } else if (!words.empty()) {
       reply = "COMPREPLY=($(compgen -W '" + words + "' -- \"$cur\"))";
     } else {
-      ownValue += (ownValue.empty() ? "" : "|") + names;  // nothing to offer
+      ownValue.append(ownValue.empty() ? "" : "|").append(names);  // nothing to offer
       continue;
     }
     script += "    " + names + ") " + reply + "; return ;;\n";
@@ -98,15 +103,16 @@ std::string Zsh() {
       spec = std::string("'") + (option->repeat ? "*" : "") + std::string(option->name);
     spec += "[" + help + "]";
     if (option->value != OptionValue::None) {
-      const std::string words = Words(*option);
+      // _arguments splits its spec at colons: those of a value are escaped.
+      const std::string words = Replaced(Words(*option), ":", "\\:");
       std::string action;
       if (option->value == OptionValue::File)
-        action = words.empty() ? "_files" : "{_alternative \"values:value:(" + words + ")\" \"files:file:_files\"}";
+        action = words.empty() ? "_files" : "{_alternative \"values\\:value\\:(" + words + ")\" \"files\\:file\\:_files\"}";
       else if (option->value == OptionValue::Folder)
         action = "_files -/";
       else
         action = words.empty() ? " " : "(" + words + ")";
-      spec += ":" + Replaced(std::string(option->valueName), ":", "\\:") + ":" + action;
+      spec.append(":").append(Replaced(option->valueName, ":", "\\:")).append(":").append(action);
     }
     script += "    " + spec + "' \\\n";
   }

@@ -223,21 +223,61 @@ TEST_F(Completions, Fish) {
   }
 }
 
-// zsh completes only inside its line editor: the script is checked to parse,
-// to register itself with compinit and to offer each option to _arguments.
+// zsh completes only inside its line editor: one runs in a pseudo-terminal,
+// the script found through fpath and compinit as the package installs it,
+// and each line is typed with two tabs. What it lists, or puts on the line,
+// must hold the values offered, and no file name where none belongs.
+constexpr const char* ZshDriver = R"(zmodload zsh/zpty
+zpty -b z "HOME=$PWD zsh -f -i"
+zpty -w z "fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -d $PWD/zcompdump; PS1='> '"
+shift
+drain() {
+  local chunk all=
+  while sleep 0.1; zpty -r -t z chunk; do
+    all+=$chunk
+    while zpty -r -t z chunk; do all+=$chunk; done
+  done
+  print -r -- "$all"
+}
+drain >/dev/null
+for line in "$@"; do
+  zpty -w -n z "$line"$'\t\t'
+  print -r -- "=== $line"
+  drain
+  zpty -w -n z $'\C-u'
+  drain >/dev/null
+done
+zpty -d z
+)";
+
 TEST_F(Completions, Zsh) {
   if (!Installed("zsh")) GTEST_SKIP() << "zsh is not installed";
   const std::string script = Script("zsh");
   EXPECT_EQ(test::RunShell("zsh -n " + Quoted(script)), 0);
-  const std::string call = "autoload -Uz compinit && compinit -u -d " + Quoted((dir.Path() / "zcompdump").string()) +
-                           " && source " + Quoted(script) + " && print -r -- $_comps[kelvaran-report]";
-  EXPECT_EQ(Output("HOME=" + Quoted(dir.Path().string()) + " zsh -f -c " + Quoted(call)), "_kelvaran-report\n");
-  const std::string text = test::ReadBytes(script);
-  for (const OptionSpec& option : OptionTable()) {
-    if ((option.programs & ForReport) == 0) continue;
-    const std::string name(option.name);
-    EXPECT_TRUE(text.find(name + "[") != std::string::npos || text.find("," + name + "}'[") != std::string::npos)
-        << name;
+  std::filesystem::create_directory(dir.Path() / "fpath");
+  std::filesystem::rename(script, dir.Path() / "fpath" / "_kelvaran-report");
+  const std::string driver = dir.Write("driver.zsh", ZshDriver);
+  // A first line that loads the completion, so that no case waits for it.
+  std::string command = Cd() + "zsh -f " + Quoted(driver) + " " + Quoted((dir.Path() / "fpath").string()) +
+                        " 'kelvaran-report --pl'";
+  for (const Case& c : cases) {
+    std::string line = "kelvaran-report";
+    for (const std::string& w : c.words) line.append(" ").append(w);
+    command.append(" ").append(Quoted(line));
+  }
+  const std::string shown = std::regex_replace(Output(command), std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+  for (const Case& c : cases) {
+    std::string line = "kelvaran-report";
+    for (const std::string& w : c.words) line.append(" ").append(w);
+    SCOPED_TRACE(line);
+    const std::size_t from = shown.find("=== " + line + "\n");
+    ASSERT_NE(from, std::string::npos) << shown;
+    const std::size_t end = shown.find("=== ", from + 4);
+    const std::string answer = shown.substr(from + line.size() + 5, end == std::string::npos ? end : end - from - line.size() - 5);
+    for (const std::string& value : c.offered) EXPECT_NE(answer.find(value), std::string::npos) << answer;
+    if (c.offered.empty()) {
+      EXPECT_EQ(answer.find("m1.txt"), std::string::npos) << answer;
+    }
   }
 }
 
