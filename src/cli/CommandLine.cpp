@@ -238,7 +238,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   // rest to the last value given.
   std::map<std::string_view, bool> flags;
   std::map<std::string_view, std::optional<std::string>> texts;
-  std::vector<std::string> bandTexts;
+  std::map<std::string_view, std::vector<std::string>> lists;
   int bandTable = 0;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   CommandLine line;
@@ -255,7 +255,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     } else if (option.name == "--jobs") {
       app.add_option(names, jobs)->check(CLI::Range(1, 256));
     } else if (option.repeat) {
-      app.add_option(names, bandTexts)->allow_extra_args(false)->take_all();
+      app.add_option(names, lists[option.name])->allow_extra_args(false)->take_all();
     } else {
       app.add_option(names, texts[option.name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     }
@@ -284,6 +284,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   const std::optional<std::string>&lowText = texts["--low"], &highText = texts["--high"],
                              &separatorText = texts["--decimal-separator"];
   const std::string format = texts["--format"].value_or("text");
+  const std::vector<std::string>& bandTexts = lists["--band"];
   line.recursive = flags["--recursive"];
   line.quiet = flags["--quiet"];
   line.force = flags["--force"];
