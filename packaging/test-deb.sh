@@ -57,6 +57,8 @@ quietly in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-insta
 fail() { echo "test-deb: FAILED: $*" >&2; exit 1; }
 for f in /usr/bin/kelvaran /usr/bin/kelvaran-report /usr/share/applications/kelvaran.desktop \
   /usr/share/man/man1/kelvaran.1.gz /usr/share/man/man1/kelvaran-report.1.gz \
+  /usr/share/bash-completion/completions/kelvaran-report /usr/share/zsh/vendor-completions/_kelvaran-report \
+  /usr/share/fish/vendor_completions.d/kelvaran-report.fish \
   /usr/share/icons/hicolor/32x32/apps/kelvaran.png /usr/share/icons/hicolor/128x128/apps/kelvaran.png \
   /usr/lib/kelvaran/Morvinel_Manual/Tarnovelle_Manual.html /usr/share/doc/kelvaran/copyright \
   /usr/share/doc/kelvaran/changelog.Debian.gz /usr/share/doc/kelvaran/kelvaran-report.schema.json \

@@ -3,19 +3,32 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <map>
+
 namespace kelvaran {
+
+namespace {
+
+QString Bare(std::string_view name) {  // "--smooth" as Qt names it: "smooth"
+  while (!name.empty() && name.front() == '-') name.remove_prefix(1);
+  return QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+}
+
+}  // namespace
 
 WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
   QCommandLineParser parser;
   // "-platform offscreen" as Qt writes its own options: one dash, whole words.
   parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-  const QCommandLineOption help(QStringList{"h", "help"}), version("version"), compare("compare");
-  const QCommandLineOption directivity("directivity", {}, "folder");
-  parser.addOptions({help, version, compare, directivity});
-  const QCommandLineOption target("target", {}, "target"), align("align", {}, "alignment"),
-      interpolation("target-interpolation", {}, "mode"), smooth("smooth", {}, "smoothing"),
-      smoothDomain("smooth-domain", {}, "domain");
-  parser.addOptions({target, align, interpolation, smooth, smoothDomain});
+  std::map<std::string_view, QCommandLineOption> options;
+  for (const OptionSpec& option : OptionTable()) {
+    if ((option.programs & ForWindow) == 0) continue;
+    QStringList names{Bare(option.name)};
+    if (!option.shortName.empty()) names.prepend(Bare(option.shortName));
+    const QString valueName = option.value == OptionValue::None ? QString() : Bare(option.valueName);
+    options.emplace(option.name, QCommandLineOption(names, {}, valueName));
+    parser.addOption(options.at(option.name));
+  }
   // Qt's own options are Qt's business: known here only so they are not refused.
   for (const char* name : {"platform", "style", "display", "geometry", "qwindowgeometry"})
     parser.addOption(QCommandLineOption(name, {}, "value"));
@@ -27,16 +40,23 @@ WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args) {
     line.Error = parser.errorText().toStdString();
     return line;
   }
-  line.Help = parser.isSet(help);
-  line.Version = parser.isSet(version);
-  line.Compare = parser.isSet(compare);
-  for (const QString& folder : parser.values(directivity)) line.DirectivitySets.push_back(folder.toLocal8Bit().toStdString());
-  line.Target = parser.value(target).toLocal8Bit().toStdString();
-  line.Align = parser.value(align).toStdString();
-  line.TargetInterpolation = parser.value(interpolation).toStdString();
-  line.Smooth = parser.value(smooth).toStdString();
-  line.SmoothDomain = parser.value(smoothDomain).toStdString();
+  const auto isSet = [&](std::string_view name) { return parser.isSet(options.at(name)); };
+  // The last value given wins, as in kelvaran-report.
+  const auto text = [&](std::string_view name) -> std::optional<std::string> {
+    if (!isSet(name)) return std::nullopt;
+    return parser.values(options.at(name)).constLast().toLocal8Bit().toStdString();
+  };
+  line.Help = isSet("--help");
+  line.Version = isSet("--version");
+  line.Compare = isSet("--compare");
+  for (const QString& folder : parser.values(options.at("--directivity")))
+    line.DirectivitySets.push_back(folder.toLocal8Bit().toStdString());
+  line.ViewTexts = {text("--target"), text("--align"), text("--target-interpolation"), text("--smooth"),
+                    text("--smooth-domain")};
   for (const QString& file : parser.positionalArguments()) line.Files.push_back(file.toLocal8Bit().toStdString());
+  if (line.Help || line.Version) return line;
+  if (auto error = CheckViewSmoothing(line.ViewTexts, line.View)) line.Error = std::move(*error);
+  else if (auto problem = CheckViewTarget(line.ViewTexts, line.View)) line.Error = std::move(*problem);
   return line;
 }
 
@@ -49,23 +69,8 @@ std::string WindowUsage() {
          "frequency response exported as text by REW.\n"
          "\n"
          "  FILE              open this measurement at start-up (several files open in\n"
-         "                    the comparison window)\n"
-         "  --compare FILE... open these measurements side by side\n"
-         "  --directivity FOLDER\n"
-         "                    open the directivity set in FOLDER (a loudspeaker measured\n"
-         "                    every 10 degrees; repeat for several)\n"
-         "  --target T        start with this target (View > Target...): flat,\n"
-         "                    tilt:S[@F], room:LS-LE@LR,HS@HR or a house-curve file\n"
-         "  --align A         the target's alignment: mean[:LO-HI] (default\n"
-         "                    mean:100-10000), at:F or none\n"
-         "  --target-interpolation log|linear\n"
-         "                    between a house curve's points (default log)\n"
-         "  --smooth S        start with this plot smoothing (View > Smoothing):\n"
-         "                    1/1 ... 1/48, var, psy or erb\n"
-         "  --smooth-domain D power (default), amplitude or db; psy takes cubic,\n"
-         "                    its own default\n"
-         "  --help            show this text\n"
-         "  --version         show the version\n"
+         "                    the comparison window)\n" +
+         OptionHelpLines(ForWindow, 20, 1) +
          "\n"
          "The same analysis on the command line: kelvaran-report --help\n";
 }

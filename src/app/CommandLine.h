@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "batch/OptionTable.h"
+
 namespace kelvaran {
 
 struct WindowCommandLine {
@@ -13,18 +15,17 @@ struct WindowCommandLine {
   bool Compare = false;  // --compare: the files go to the comparison window
   std::vector<std::string> DirectivitySets;  // --directivity FOLDER, each in its window
   std::vector<std::string> Files;
-  // --target, --align, --target-interpolation, --smooth, --smooth-domain:
-  // the View menu's choices at start-up, as kelvaran-report takes them.
-  std::string Target;
-  std::string Align;
-  std::string TargetInterpolation;
-  std::string Smooth;
-  std::string SmoothDomain;
+  // --target, --align, --target-interpolation, --smooth, --smooth-domain as
+  // given, and the View menu's choices at start-up made of them by the rules
+  // kelvaran-report follows.
+  ViewOptionTexts ViewTexts;
+  ViewOptions View;
   std::string Error;  // a usage error, or empty
 };
 
-// Qt's own options (-platform, -style ...) are left to Qt: only arguments
-// this program knows, and plain file names, are taken.
+// The options are the option table's for the window; Qt's own (-platform,
+// -style ...) are left to Qt. The View menu's choices are checked unless
+// --help or --version says it all.
 WindowCommandLine ParseWindowCommandLine(const std::vector<std::string>& args);
 
 std::string WindowUsage();

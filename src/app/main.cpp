@@ -33,41 +33,9 @@ int RunWindow(int argc, char** argv) {
     return 0;
   }
 
-  // The View menu's choices, checked before any window shows.
-  std::optional<kelvaran::TargetChoice> target;
-  std::optional<kelvaran::SmoothingChoice> smoothing;
-  auto usageError = [](const std::string& message) {
-    std::fprintf(stderr, "kelvaran: %s\n\n%s", message.c_str(), kelvaran::WindowUsage().c_str());
-    return 2;
-  };
-  if (command.Target.empty() && (!command.Align.empty() || !command.TargetInterpolation.empty()))
-    return usageError("--align and --target-interpolation need --target");
-  if (command.Smooth.empty() && !command.SmoothDomain.empty()) return usageError("--smooth-domain needs --smooth");
-  if (!command.Target.empty()) {
-    kelvaran::Interpolation interpolation = kelvaran::Interpolation::LogFrequency;
-    if (command.TargetInterpolation == "linear") interpolation = kelvaran::Interpolation::LinearFrequency;
-    else if (!command.TargetInterpolation.empty() && command.TargetInterpolation != "log")
-      return usageError("--target-interpolation takes log or linear");
-    target.emplace();
-    try {
-      target->target = kelvaran::LoadTarget(command.Target, interpolation);
-    } catch (const std::runtime_error& e) {
-      return usageError(std::string("--target: ") + e.what());
-    }
-    if (!command.Align.empty()) {
-      const auto alignment = kelvaran::ParseTargetAlignment(command.Align);
-      if (!alignment) return usageError("--align takes mean[:LO-HI], at:F or none");
-      target->alignment = *alignment;
-    }
-  }
-  if (!command.Smooth.empty()) {
-    smoothing = kelvaran::ParseSmoothing(command.Smooth);
-    if (!smoothing) return usageError("--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb");
-    if (!command.SmoothDomain.empty()) {
-      if (const auto problem = kelvaran::ChooseSmoothingDomain(*smoothing, command.Smooth, command.SmoothDomain))
-        return usageError(*problem);
-    }
-  }
+  // The View menu's choices, checked with the command line before any window shows.
+  std::optional<kelvaran::TargetChoice> target = command.View.target;
+  std::optional<kelvaran::SmoothingChoice> smoothing = command.View.smoothing;
 
   // The main window's layout is in device pixels; only the About box follows
   // the screen's resolution (it scales itself).

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <thread>
 
 #include "Version.h"
 #include "batch/BandText.h"
+#include "batch/OptionTable.h"
 #include "measure/read/AngleFileName.h"
 
 namespace kelvaran {
@@ -20,76 +22,17 @@ namespace {
 
 constexpr const char* Synopsis = "Usage: kelvaran-report [OPTIONS] PATH...\n";
 
-constexpr const char* Help =
+constexpr const char* HelpHead =
     "Usage: kelvaran-report [OPTIONS] PATH...\n"
     "\n"
     "Reads REW measurements exported as text and prints the 20-line flatness and\n"
     "smoothness report (or the error log) that Kelvaran shows, or a table of the\n"
     "figures for scripts. PATH is a file, a folder (its *.txt files, sorted by\n"
     "name) or - for standard input.\n"
-    "\n"
-    "  --format F               text (default), csv, json or markdown\n"
-    "  --band LO-HI             statistics of the points with LO <= f <= HI, whole Hz;\n"
-    "                           repeat for several bands (default: one 40-10000 Hz window)\n"
-    "  --low HZ                 low end of the statistics window, whole Hz (default 40)\n"
-    "  --high HZ                high end of the statistics window, whole Hz (default 10000)\n"
-    "  --band-table N           json: each band's 1/N-octave table (N = 1, 3 or 6)\n"
-    "  --metrics                text: the field metrics (NBD, SM, slope, F3, F6...)\n"
-    "                           after the report; the other formats always carry them\n"
-    "  --lenient                also read commas, semicolons, two columns and the\n"
-    "                           other decimal separator\n"
-    "  --decimal-separator C    read and write numbers with C instead of the\n"
-    "                           separator of the user's regional settings\n"
-    "  --plot OUT.png|OUT.svg   also draw the window's plot of the FILE (its limits\n"
-    "                           or first band) as a PNG image or SVG drawing\n"
-    "  --plot-dir DIR           also draw each file's plot into DIR as NAME.png\n"
-    "  --plot-format F          --plot-dir: png (default) or svg\n"
-    "  --plot-size WxH          the plot's size in pixels (default 844x244, as in\n"
-    "                           the window at its starting size; at most 16384)\n"
-    "  --plot-title             a title line with the file name and the limits\n"
-    "  --spin                   each PATH is a directivity set (a folder of per-angle\n"
-    "                           exports, or of a scanner's SPL Horizontal.txt and SPL\n"
-    "                           Vertical.txt): its curves and preference score;\n"
-    "                           with --plot OUT.png|OUT.svg its directivity chart\n"
-    "                           (900x560 by default; OUT-NAME.png for each set\n"
-    "                           when there are several)\n"
-    "  --early-reflections C    --spin: standard (default), pooled or corrected\n"
-    "  --angle-pattern P        --spin: file names such as \"* {plane}{angle}deg.txt\"\n"
-    "  --output-dir DIR         --spin: each set into DIR/NAME.csv (.json, .md, .txt)\n"
-    "  --average M              average the FILEs into one curve, M = rms (power),\n"
-    "                           db (levels) or vector (magnitude and phase)\n"
-    "  -o, --output OUT.txt     --average: where the averaged curve goes (- for\n"
-    "                           standard output), as a REW text export\n"
-    "  --align-band LO-HI       --average: first shift each FILE to the first's\n"
-    "                           mean level over LO-HI Hz\n"
-    "  --align-at F             --average: ... to the first's level at F Hz\n"
-    "  --export-curve OUT.txt   write the FILE's curve (smoothed with --smooth)\n"
-    "                           as a REW text export\n"
-    "  --target T               also compare each window with a target: flat,\n"
-    "                           tilt:S[@F] (S dB/octave, 0 dB at F Hz, default 1000),\n"
-    "                           room:LS-LE@LR,HS@HR (LF rise from LS down to LE Hz at\n"
-    "                           LR dB/octave, HF fall from HS Hz at HR dB/octave) or\n"
-    "                           a REW house-curve FILE\n"
-    "  --align A                the target's level: mean[:LO-HI] (mean error 0 over\n"
-    "                           LO-HI Hz, default 100-10000), at:F (equal at F Hz)\n"
-    "                           or none (the target in absolute dB)\n"
-    "  --target-interpolation I\n"
-    "                           a house curve between its points: log (default,\n"
-    "                           straight in log frequency) or linear\n"
-    "  --smooth S               with --average (each input, before averaging),\n"
-    "                           --export-curve or --target (the measurement, first):\n"
-    "                           1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48 octave, var\n"
-    "                           (Variable), psy (Psychoacoustic, a cubic mean) or\n"
-    "                           erb; never the 20-line report\n"
-    "  --smooth-domain D        what --smooth averages: power (default), amplitude\n"
-    "                           or db; psy takes cubic, its own default\n"
-    "  --force                  replace an output file that is read-only (or that\n"
-    "                           you may not write: with a new file of your own)\n"
-    "  -r, --recursive          folders: their subfolders' *.txt files too\n"
-    "  -j, --jobs N             files analysed at once (default: the number of cores)\n"
-    "  -q, --quiet              no progress line\n"
-    "  --version                show the version\n"
-    "  -h, --help               show this text\n"
+    "\n";
+
+// After the options.
+constexpr const char* HelpTail =
     "\n"
     "A band is exactly the points inside it in every format; --low and --high\n"
     "pick the window the way the window's limit commands do. A band or window\n"
@@ -170,7 +113,7 @@ std::optional<std::string> CheckPlotOptions(CommandLine& line, const std::option
   }
   if (format) {
     if (plot.dir.empty()) return "--plot-format goes with --plot-dir; --plot takes it from the file name";
-    if (*format != "png" && *format != "svg") return "--plot-format takes png or svg, not \"" + *format + "\"";
+    if (!Allows(*FindOption("--plot-format"), *format)) return ChoiceProblem(*FindOption("--plot-format"), *format);
     plot.format = *format;
   }
   if (!plot.file.empty() && !HasPlotExtension(plot.file, "png") && !HasPlotExtension(plot.file, "svg"))
@@ -199,7 +142,7 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
   if (std::count(line.paths.begin(), line.paths.end(), "-") > 0) return "--spin reads folders, not standard input (-)";
   if (convention) {
     const auto named = ConventionNamed(*convention);
-    if (!named) return "--early-reflections takes standard, pooled or corrected, not \"" + *convention + "\"";
+    if (!named) return ChoiceProblem(*FindOption("--early-reflections"), *convention);
     spin.convention = *named;
   }
   if (spin.anglePattern) {
@@ -210,20 +153,9 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
 
 // The curve modes' options as given, checked after parsing.
 struct CurveTexts {
-  std::optional<std::string> average, output, exportCurve, alignBand, alignAt, smooth, smoothDomain;
-  std::optional<std::string> target, align, targetInterpolation;
+  std::optional<std::string> average, output, exportCurve, alignBand, alignAt;
+  ViewOptionTexts view;  // --smooth and the target's options, as the window takes them
 };
-
-void AddCurveOptions(CLI::App& app, CurveTexts& t) {
-  const std::pair<const char*, std::optional<std::string>*> options[] = {
-      {"--average", &t.average},   {"-o,--output", &t.output},     {"--export-curve", &t.exportCurve},
-      {"--align-band", &t.alignBand}, {"--align-at", &t.alignAt},   {"--smooth", &t.smooth},
-      {"--smooth-domain", &t.smoothDomain}, {"--target", &t.target}, {"--align", &t.align},
-      {"--target-interpolation", &t.targetInterpolation},
-  };
-  for (const auto& [name, text] : options)
-    app.add_option(name, *text)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-}
 
 // A frequency in Hz above 0, decimals allowed.
 std::optional<double> ParseHz(const std::string& text) {
@@ -252,45 +184,16 @@ std::optional<std::string> CheckAlignment(CurveOptions& c, const CurveTexts& t) 
   return std::nullopt;
 }
 
-std::optional<std::string> CheckSmoothing(CurveOptions& c, const CurveTexts& t) {
-  if (t.smoothDomain && !t.smooth) return "--smooth-domain goes with --smooth";
-  if (!t.smooth) return std::nullopt;
-  c.smoothing = ParseSmoothing(*t.smooth);
-  if (!c.smoothing)
-    return "--smooth takes 1/1, 1/2, 1/3, 1/6, 1/12, 1/24, 1/48, var, psy or erb, not \"" + *t.smooth + "\"";
-  if (t.smoothDomain) return ChooseSmoothingDomain(*c.smoothing, *t.smooth, *t.smoothDomain);
-  return std::nullopt;
-}
-
-// --target, --align and --target-interpolation; a house-curve file is read
-// here, once for the run.
+// --target, --align and --target-interpolation by the rules the window
+// shares; a house-curve file is read here, once for the run.
 std::optional<std::string> CheckTargetOptions(CommandLine& line, const CurveTexts& t) {
-  if (!t.target) {
-    if (t.align || t.targetInterpolation) return "--align and --target-interpolation go with --target";
-    return std::nullopt;
-  }
-  if (line.curves.Wanted()) return "--target compares the report's window; it does not go with --average or --export-curve";
-  TargetChoice choice;
-  if (t.align) {
-    const auto alignment = ParseTargetAlignment(*t.align);
-    if (!alignment) return "--align takes mean, mean:LO-HI, at:F or none, not \"" + *t.align + "\"";
-    choice.alignment = *alignment;
-  }
-  Interpolation interpolation = Interpolation::LogFrequency;
-  if (t.targetInterpolation) {
-    if (*t.targetInterpolation != "log" && *t.targetInterpolation != "linear")
-      return "--target-interpolation takes log or linear, not \"" + *t.targetInterpolation + "\"";
-    interpolation = *t.targetInterpolation == "log" ? Interpolation::LogFrequency : Interpolation::LinearFrequency;
-  }
-  try {
-    choice.target = LoadTarget(*t.target, interpolation);
-  } catch (const std::exception& e) {
-    return "--target " + *t.target + ": " + e.what();
-  }
-  if (t.targetInterpolation && choice.target.kind != Target::Kind::Table)
-    return "--target-interpolation applies to a house-curve file, not to " + *t.target;
-  choice.smoothing = line.curves.smoothing;
-  line.analysis.target = std::move(choice);
+  if (t.view.target && line.curves.Wanted())
+    return "--target compares the report's window; it does not go with --average or --export-curve";
+  ViewOptions view;
+  if (const auto error = CheckViewTarget(t.view, view)) return error;
+  if (!view.target) return std::nullopt;
+  view.target->smoothing = line.curves.smoothing;
+  line.analysis.target = std::move(view.target);
   return std::nullopt;
 }
 
@@ -299,16 +202,18 @@ std::optional<std::string> CheckCurveOptions(const CLI::App& app, CommandLine& l
   CurveOptions& c = line.curves;
   if (t.average && t.exportCurve) return "give --average or --export-curve, not both";
   if (t.average && !(c.average = ParseAverageMethod(*t.average)))
-    return "--average takes rms, db or vector, not \"" + *t.average + "\"";
+    return ChoiceProblem(*FindOption("--average"), *t.average);
   if (t.average && !t.output) return "--average needs -o OUT.txt, the file the averaged curve goes to";
   if (t.output && !t.average) return "-o goes with --average";
   if ((t.alignBand || t.alignAt) && !t.average) return "--align-band and --align-at go with --average";
   if (t.exportCurve) c.exportCurve = *t.exportCurve;
   if (t.output) c.output = *t.output;
-  if (t.smooth && !c.Wanted() && !t.target)
+  if (t.view.smooth && !c.Wanted() && !t.view.target)
     return "--smooth goes with --average, --export-curve or --target; the report keeps its own smoothing";
   if (const auto error = CheckAlignment(c, t)) return error;
-  if (const auto error = CheckSmoothing(c, t)) return error;
+  ViewOptions view;
+  if (const auto error = CheckViewSmoothing(t.view, view)) return error;
+  c.smoothing = view.smoothing;
   if (c.Wanted() && c.Destination().empty()) return "the curve needs a file name to go to";
   if (c.Wanted()) {
     for (const char* report : {"--format", "--band", "--low", "--high", "--band-table", "--metrics", "--plot",
@@ -328,40 +233,33 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   app.set_help_flag();
   // "/name" is a path on every system, never an option.
   app.allow_windows_style_options(false);
-  bool help = false, version = false;
-  std::optional<std::string> lowText, highText, separatorText;
-  std::vector<std::string> bandTexts;
-  std::string format = "text";
+  // Every option of the table, bound by its kind: flags to a bool, the two
+  // numbers to an int (CLI11 checks them), lists to every value given, the
+  // rest to the last value given.
+  std::map<std::string_view, bool> flags;
+  std::map<std::string_view, std::optional<std::string>> texts;
+  std::map<std::string_view, std::vector<std::string>> lists;
   int bandTable = 0;
   int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   CommandLine line;
-  app.add_flag("-h,--help", help);
-  app.add_flag("--version", version);
-  app.add_option("--low", lowText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--high", highText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--decimal-separator", separatorText)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--band", bandTexts)->allow_extra_args(false)->take_all();
-  app.add_option("--format", format)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--band-table", bandTable)->check(CLI::IsMember({1, 3, 6}));
-  app.add_option("-j,--jobs", jobs)->check(CLI::Range(1, 256));
-  app.add_flag("-r,--recursive", line.recursive);
-  app.add_flag("-q,--quiet", line.quiet);
-  app.add_flag("--force", line.force);
-  app.add_flag("--metrics", line.analysis.metrics);
-  app.add_flag("--lenient", line.analysis.lenient);
-  std::optional<std::string> plotSize, plotFormat;
-  app.add_option("--plot", line.plot.file)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plot-dir", line.plot.dir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plot-format", plotFormat)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--plot-size", plotSize)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_flag("--plot-title", line.plot.title);
-  std::optional<std::string> convention;
-  app.add_flag("--spin", line.spin.wanted);
-  app.add_option("--early-reflections", convention)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--angle-pattern", line.spin.anglePattern)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  app.add_option("--output-dir", line.spin.outputDir)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-  CurveTexts curveTexts;
-  AddCurveOptions(app, curveTexts);
+  for (const OptionSpec& option : OptionTable()) {
+    if ((option.programs & ForReport) == 0) continue;
+    std::string names(option.name);
+    if (!option.shortName.empty()) names = std::string(option.shortName) + "," + names;
+    if (option.value == OptionValue::None) {
+      app.add_flag(names, flags[option.name]);
+    } else if (option.name == "--band-table") {
+      std::vector<int> allowed;
+      for (const OptionChoice& choice : option.choices) allowed.push_back(std::stoi(std::string(choice.value)));
+      app.add_option(names, bandTable)->check(CLI::IsMember(allowed));
+    } else if (option.name == "--jobs") {
+      app.add_option(names, jobs)->check(CLI::Range(1, 256));
+    } else if (option.repeat) {
+      app.add_option(names, lists[option.name])->allow_extra_args(false)->take_all();
+    } else {
+      app.add_option(names, texts[option.name])->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    }
+  }
   app.add_option("PATH", line.paths);
   try {
     app.parse(argc, argv);
@@ -369,18 +267,45 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return UsageError(e.what());
   }
   ParsedCommandLine parsed;
-  if (help) {
-    parsed.out = Help;
+  if (flags["--help"]) {
+    parsed.out = std::string(HelpHead) + OptionHelpLines(ForReport, 27, 2) + HelpTail;
     return parsed;
   }
-  if (version) {
+  if (flags["--version"]) {
     parsed.out = std::string("kelvaran-report ") + Version + "\n";
     return parsed;
   }
+  if (const auto& shell = texts["--completions"]) {
+    const auto script = CompletionScript(*shell);
+    if (!script) return UsageError(ChoiceProblem(*FindOption("--completions"), *shell));
+    parsed.out = *script;
+    return parsed;
+  }
+  const std::optional<std::string>&lowText = texts["--low"], &highText = texts["--high"],
+                             &separatorText = texts["--decimal-separator"];
+  const std::string format = texts["--format"].value_or("text");
+  const std::vector<std::string>& bandTexts = lists["--band"];
+  line.recursive = flags["--recursive"];
+  line.quiet = flags["--quiet"];
+  line.force = flags["--force"];
+  line.analysis.metrics = flags["--metrics"];
+  line.analysis.lenient = flags["--lenient"];
+  line.plot.file = texts["--plot"].value_or("");
+  line.plot.dir = texts["--plot-dir"].value_or("");
+  line.plot.title = flags["--plot-title"];
+  const std::optional<std::string>&plotSize = texts["--plot-size"], &plotFormat = texts["--plot-format"],
+                             &convention = texts["--early-reflections"];
+  line.spin.wanted = flags["--spin"];
+  line.spin.anglePattern = texts["--angle-pattern"];
+  line.spin.outputDir = texts["--output-dir"].value_or("");
+  const CurveTexts curveTexts{texts["--average"], texts["--output"], texts["--export-curve"], texts["--align-band"],
+                              texts["--align-at"],
+                              {texts["--target"], texts["--align"], texts["--target-interpolation"], texts["--smooth"],
+                               texts["--smooth-domain"]}};
   ReportOptions& a = line.analysis;
   a.setAdvice = "kelvaran-report --spin FOLDER";
   const auto format_ = OutputFormatNamed(format);
-  if (!format_) return UsageError("--format takes text, csv, json or markdown, not \"" + format + "\"");
+  if (!format_) return UsageError(ChoiceProblem(*FindOption("--format"), format));
   a.format = *format_;
   WindowRequest limits;  // the window's own 40-10000 Hz unless --low/--high say otherwise
   for (const auto& [text, target] : {std::pair{&lowText, &limits.Low}, std::pair{&highText, &limits.High}}) {

@@ -1,5 +1,6 @@
 #pragma once
-// kelvaran-report's options: read with CLI11, checked, and explained by --help.
+// kelvaran-report's options: those of the option table (batch/OptionTable.h),
+// read with CLI11, checked, and explained by --help.
 
 #include <optional>
 #include <string>

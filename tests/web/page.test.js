@@ -100,6 +100,18 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
     const { page, requests, problems } = await openPage(browser);
     await page.screenshot({ path: path.join(build, 'screenshot-empty.png'), fullPage: true });
 
+    await check("the separator box offers the values of the report tool's option table", async () => {
+      await page.waitForFunction(() => window.kelvaran.options() !== null);
+      const offered = await page.$$eval('#separator option', (items) => items.map((o) => [o.value, o.textContent]));
+      assert.deepStrictEqual(offered, [['.', '. (full stop)'], [',', ', (comma)']]);
+      assert.strictEqual(await page.$eval('#separator', (e) => e.value), '.');
+      if (!native) return;
+      // The values bash completes after --decimal-separator, from the same table.
+      const script = runNative(['--completions', 'bash'], scratch).stdout;
+      const words = script.match(/--decimal-separator\) COMPREPLY=\(\$\(compgen -W '([^']*)'/)[1].split(' ');
+      assert.deepStrictEqual(offered.map(([value]) => value), words);
+    });
+
     await check('every real export gives its golden report in #report', async () => {
       if (realExports.length === 0 || !fs.existsSync(golden)) return 'skip';
       let compared = 0;

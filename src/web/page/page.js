@@ -68,6 +68,7 @@
         if (message.type === 'ready') {
           started = true;
           URL.revokeObjectURL(url);
+          offerOptions(message.options);
           resolve();
         }
         else if (message.type === 'failed') {
@@ -92,6 +93,22 @@
       };
       w.postMessage(start);
     });
+  }
+
+  // The controls offer what the report tool's option table allows: the
+  // separators it lists, each named as the table names it.
+  let options = null;
+  function offerOptions(table) {
+    const separator = table.find((option) => option.name === '--decimal-separator');
+    const chosen = ui.separator.value || separator.choices[0].value;
+    ui.separator.replaceChildren(...separator.choices.map((choice) => {
+      const item = document.createElement('option');
+      item.value = choice.value;
+      item.textContent = choice.note ? `${choice.value} (${choice.note})` : choice.value;
+      return item;
+    }));
+    ui.separator.value = chosen;
+    options = table;
   }
 
   let ready = startWorker();
@@ -308,5 +325,7 @@
   // For scripts that time the page: analyse takes files already in memory
   // ({name, bytes}) too; callMs is the module's last call in the worker.
   // ready is the worker's latest start, not the first.
-  window.kelvaran = { get ready() { return ready; }, analyse, result: () => last, callMs: () => lastCallMs };
+  // options() is the report tool's option table, as the module gives it.
+  window.kelvaran = { get ready() { return ready; }, analyse, result: () => last, callMs: () => lastCallMs,
+                      options: () => options };
 })();

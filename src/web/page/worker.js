@@ -5,7 +5,8 @@
 // From the page: {type: 'start', wasm (base64) or wasmUrl}, then
 // {type: 'analyse', id, files, separator, lenient, bands} with files File
 // objects, {name, bytes} already in memory, or null for the files of the
-// last request. To the page: {type: 'ready'}, {type: 'failed', message},
+// last request. To the page: {type: 'ready', options} (the report tool's
+// option table), {type: 'failed', message},
 // {type: 'answer', id, result, callMs} or {type: 'answer', id, failure}.
 'use strict';
 
@@ -68,7 +69,7 @@
     const message = event.data;
     if (message.type === 'start') {
       start = message;
-      makeModule().then(() => self.postMessage({ type: 'ready' }),
+      makeModule().then((made) => self.postMessage({ type: 'ready', options: JSON.parse(made.optionTable()) }),
                         (error) => self.postMessage({ type: 'failed', message: String(error && error.message || error) }));
       return;
     }
