@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"
+#include "samplegen/RewExportText.h"
 
 namespace kelvaran {
 namespace {
@@ -35,14 +36,13 @@ std::vector<double> LimitFreqs() {
 }
 
 std::string LimitText() {
-  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
   const auto freqs = LimitFreqs();
-  char line[96];
-  for (std::size_t k = 0; k < freqs.size(); ++k) {
-    std::snprintf(line, sizeof line, "%.6g\t%.3f\t0\n", freqs[k], 80.0 + (k % 7) * 0.5 - (k % 3));
-    text += line;
-  }
-  return text;
+  std::vector<RewRow> rows;
+  for (std::size_t k = 0; k < freqs.size(); ++k) rows.push_back({freqs[k], 80.0 + (k % 7) * 0.5 - (k % 3)});
+  RewTextOptions text;
+  text.Freq = {std::chars_format::general, 6};
+  text.Phase = RewNumber{std::chars_format::fixed, 0};
+  return RewExportText(rows, text);
 }
 
 int LineOf(double f) {
