@@ -66,6 +66,8 @@ class TF_MAD : public QMainWindow {
   QuestionSeam YesNoQuestion = AskYesNo;
   // The desktop's HTML viewer; false when nothing took the file.
   std::function<bool(const QString& path)> OpenUrl;
+  // Where Help > View Manual looks: ManualPath() but in tests.
+  QString Manual = ManualPath();
   MessageSeam ManualNotFoundBox;   // caption "Manual Not Found", no icon, OK
   // A folder chooser; none when cancelled.
   std::function<std::optional<QString>(QWidget* owner, const QString& title, const QString& directory)> FolderDialog;

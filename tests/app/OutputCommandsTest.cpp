@@ -2,8 +2,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
-#include <QSet>
 #include <cmath>
 #include <QLabel>
 #include <QPushButton>
@@ -106,17 +104,25 @@ TEST_F(WindowTest, AFailedSaveLeavesTheTargetAsItWas) {
   EXPECT_EQ(State().Status, StatusOk);
 }
 
-TEST_F(WindowTest, ViewManualReportsAMissingManualWithItsPath) {
-  const QString path = TF_MAD::ManualPath();
-  EXPECT_TRUE(path.endsWith("/Morvinel_Manual/Tarnovelle_Manual.html"));
+// The manual is looked for beside the executable; here in a folder of the
+// test's own, so that both answers are checked wherever the tests run.
+TEST_F(WindowTest, ViewManualOpensTheManualOrReportsItMissingWithItsPath) {
+  EXPECT_TRUE(TF_MAD::ManualPath().endsWith("/Morvinel_Manual/Tarnovelle_Manual.html"));
+  EXPECT_EQ(window->Manual, TF_MAD::ManualPath());
+
+  const QString path = QDir::toNativeSeparators(dir.filePath("Morvinel_Manual/Tarnovelle_Manual.html"));
+  window->Manual = path;
   window->MI_ViewManualClick();
-  if (QFileInfo::exists(path)) {
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], path);
-  } else {
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Morvinel manual not found. The manual should be located at-- " + path);
-  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Morvinel manual not found. The manual should be located at-- " + path);
+  EXPECT_TRUE(opened.empty());
+
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Morvinel_Manual"));
+  WriteFile("Morvinel_Manual/Tarnovelle_Manual.html", "<html></html>");
+  window->MI_ViewManualClick();
+  EXPECT_EQ(opened, std::vector<QString>{path});
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST(AboutBox, SettingsAndTexts) {
