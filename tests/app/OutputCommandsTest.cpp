@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/About.h"
+#include "samplegen/ProgramPicture.h"
 #include "AppFixture.h"
 #include "measure/read/TextLines.h"
 
@@ -153,13 +154,23 @@ TEST(AboutBox, SettingsAndTexts) {
   EXPECT_EQ(box.exec(), QDialog::Accepted);
 }
 
-TEST(AboutBox, PictureHasFourBandsInThreeColours) {
+// The picture's bands, marks and colours are ProgramPictureTest's; here the
+// box shows that picture, pixel for pixel.
+TEST(AboutBox, ShowsTheProgramPicture) {
   const QImage image = ProgramPictureImage();
-  ASSERT_EQ(image.size(), QSize(32, 32));
-  QSet<QRgb> colours;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) colours.insert(image.pixel(x, y));
-  EXPECT_EQ(colours, (QSet<QRgb>{qRgb(2, 2, 2), qRgb(251, 99, 99), qRgb(99, 124, 251)}));
+  ASSERT_EQ(image.size(), QSize(ProgramPictureSize, ProgramPictureSize));
+  const auto pixels = ProgramPicturePixels();
+  for (int y = 0; y < ProgramPictureSize; ++y) {
+    for (int x = 0; x < ProgramPictureSize; ++x) {
+      const auto* px = &pixels[static_cast<std::size_t>((y * ProgramPictureSize + x) * 3)];
+      ASSERT_EQ(image.pixel(x, y), qRgb(px[0], px[1], px[2])) << x << "," << y;
+    }
+  }
+  TAboutBox box;
+  const auto* icon = box.findChild<QLabel*>("ProgramIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->hasScaledContents());
+  EXPECT_EQ(icon->pixmap().toImage().convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace
