@@ -8,11 +8,12 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/MadForm.h"
 #include "app/TextListBox.h"
+#include "samplegen/RewExportText.h"
 
 namespace {
 
@@ -20,12 +21,12 @@ QString MakeLongExport(const QTemporaryDir& dir, int lines) {
   const QString path = dir.filePath("linear.txt");
   QFile f(path);
   f.open(QIODevice::WriteOnly);
-  std::string text = "* Measurement data measured by REW V5.31.3\n* Freq(Hz), SPL(dB), Phase(degrees)\n";
-  char line[96];
-  for (int k = 0; k < lines - 2; ++k) {
-    std::snprintf(line, sizeof line, "%.6f\t%.3f\t%.4f\n", 0.366211 * (k + 1), 80.0 + (k % 17) * 0.1, -0.01 * (k % 9000));
-    text += line;
-  }
+  std::vector<kelvaran::RewRow> rows;
+  for (int k = 0; k < lines - 2; ++k) rows.push_back({0.366211 * (k + 1), 80.0 + (k % 17) * 0.1, -0.01 * (k % 9000)});
+  kelvaran::RewTextOptions options;
+  options.Header = {"* Measurement data measured by REW V5.31.3"};
+  options.ColumnHeader = "* Freq(Hz), SPL(dB), Phase(degrees)";
+  const std::string text = kelvaran::RewExportText(rows, options);
   f.write(text.data(), static_cast<qint64>(text.size()));
   return path;
 }

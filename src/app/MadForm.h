@@ -53,6 +53,8 @@ class TF_MAD : public QMainWindow, public Desktop {
   // Sizes the window so that its client area (below the menu bar) is w x h.
   void SetClientSize(int w, int h);
 
+  // Where Help > View Manual looks: ManualPath() but in tests.
+  QString Manual = ManualPath();
   std::function<void()> ShowAbout;
   std::function<void()> Quit;
 

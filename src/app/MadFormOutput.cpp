@@ -48,7 +48,7 @@ QString TF_MAD::ManualPath() {
 }
 
 void TF_MAD::MI_ViewManualClick() {
-  const QString path = ManualPath();
+  const QString& path = Manual;
   if (QFileInfo::exists(path)) {
     // As the shell's "open": what the viewer does with it is not reported,
     // only that nothing took it.

@@ -1,8 +1,9 @@
 #include "samplegen/ProgramPicture.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <vector>
+
+#include "plot/PngEncoder.h"
 
 namespace kelvaran {
 
@@ -43,29 +44,6 @@ void Put(ProgramPicture& p, int x, int y, Rgb c) {
   px[2] = c.B;
 }
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutU32(std::string& out, std::uint32_t v) {
-  out += static_cast<char>(v >> 24);
-  out += static_cast<char>(v >> 16);
-  out += static_cast<char>(v >> 8);
-  out += static_cast<char>(v);
-}
-
-void PutChunk(std::string& out, const char* type, const std::string& data) {
-  PutU32(out, static_cast<std::uint32_t>(data.size()));
-  const std::string typed = std::string(type, 4) + data;
-  out += typed;
-  PutU32(out, Crc32(reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size()));
-}
-
 }  // namespace
 
 ProgramPicture ProgramPicturePixels() {
@@ -86,56 +64,14 @@ std::string ProgramPicturePng(int scale) {
   if (scale < 1) throw std::invalid_argument("scale must be at least 1");
   const ProgramPicture small = ProgramPicturePixels();
   const int size = ProgramPictureSize * scale;
-  std::vector<std::uint8_t> big(static_cast<std::size_t>(size) * size * 3);
+  std::vector<std::uint32_t> big(static_cast<std::size_t>(size) * size);
   for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x)
-      for (int c = 0; c < 3; ++c)
-        big[(static_cast<std::size_t>(y) * size + x) * 3 + c] =
-            small[static_cast<std::size_t>(((y / scale) * ProgramPictureSize + x / scale) * 3 + c)];
-  return EncodePngRgb(size, size, big.data());
-}
-
-std::string EncodePngRgb(int width, int height, const std::uint8_t* rgb) {
-  if (width < 1 || height < 1) throw std::invalid_argument("picture must not be empty");
-  // Scanlines, each led by filter type 0 (none).
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-  std::string raw;
-  raw.reserve((rowBytes + 1) * height);
-  for (int y = 0; y < height; ++y) {
-    raw += '\0';
-    raw.append(reinterpret_cast<const char*>(rgb + y * rowBytes), rowBytes);
-  }
-
-  // zlib stream: header, stored blocks of at most 65535 bytes, Adler-32.
-  std::string z = "\x78\x01";
-  std::size_t pos = 0;
-  do {
-    const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + len == raw.size();
-    z += static_cast<char>(last ? 1 : 0);
-    z += static_cast<char>(len & 0xFF);
-    z += static_cast<char>(len >> 8);
-    z += static_cast<char>(~len & 0xFF);
-    z += static_cast<char>((~len >> 8) & 0xFF);
-    z.append(raw, pos, len);
-    pos += len;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutU32(z, (b << 16) | a);
-
-  std::string ihdr;
-  PutU32(ihdr, static_cast<std::uint32_t>(width));
-  PutU32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr.append("\x08\x02\x00\x00\x00", 5);  // 8 bits, truecolour, deflate, filter 0, no interlace
-  std::string png("\x89PNG\r\n\x1a\n", 8);
-  PutChunk(png, "IHDR", ihdr);
-  PutChunk(png, "IDAT", z);
-  PutChunk(png, "IEND", "");
-  return png;
+    for (int x = 0; x < size; ++x) {
+      const auto* px = &small[static_cast<std::size_t>(((y / scale) * ProgramPictureSize + x / scale) * 3)];
+      big[static_cast<std::size_t>(y) * size + x] = std::uint32_t{px[0]} << 16 | std::uint32_t{px[1]} << 8 | px[2];
+    }
+  // Truecolour and stored: the icon files' bytes as they have always been.
+  return EncodePng(size, size, big.data(), size, {.Palette = false, .Compression = PngCompression::Stored});
 }
 
 }  // namespace kelvaran

@@ -20,8 +20,4 @@ ProgramPicture ProgramPicturePixels();
 // as a PNG file's bytes.
 std::string ProgramPicturePng(int scale = 1);
 
-// A PNG file's bytes for 8-bit RGB pixels, rows from the top. Stored
-// (uncompressed) deflate blocks: icons are small and no library is needed.
-std::string EncodePngRgb(int width, int height, const std::uint8_t* rgb);
-
 }  // namespace kelvaran

@@ -140,39 +140,42 @@ int SamplePointCount(const RewSampleOptions& o) {
   return static_cast<int>(std::floor(steps + 1e-9)) + 1;
 }
 
-std::string MakeRewExport(const RewSampleOptions& o) {
-  const int count = SamplePointCount(o);
+RewTextOptions SampleTextOptions(const RewSampleOptions& o) {
   const Response r = DrawResponse(o);
-  const std::string eol = o.CrLf ? "\r\n" : "\n";
-  const char sep = o.Separator;
-
-  std::string out;
-  out.reserve(static_cast<std::size_t>(count) * 32 + 1024);
-  auto line = [&](const std::string& text) {
-    out += text;
-    out += eol;
-  };
   std::string start;
   AppendFixed(start, o.StartHz, 3);
   std::string highPass;
   AppendFixed(highPass, r.HighPassHz, 1);
 
-  line("* Measurement data measured by REW V5.20.13");
-  line("* Source: Synthetic measurement, seed " + std::to_string(o.Seed));
-  line("* Format: 256k Log Swept Sine, 1 sweep at -12.0 dBFS using an acoustic timing reference");
-  line("* Dated: Mar " + std::to_string(1 + o.Seed % 28) + ", 2025 7:14:05 PM");
-  line("* REW Settings:");
-  line("*  C-weighting compensation: Off");
-  line("*  Target level: 75.0 dB");
-  line("* Note: 2nd-order roll-off at " + highPass + " Hz, " + std::to_string(o.RoomModeCount) +
-       " room modes");
-  line("* Measurement: " + o.MeasurementName);
-  line("* Smoothing: 1/48 octave");
-  line("* Frequency Step: " + FrequencyStep(o.PointsPerOctave));
-  line("* Start Frequency: " + start + " Hz");
-  line("*");
-  line(std::string("* Freq(Hz)") + sep + "SPL(dB)" + sep + "Phase(degrees)");
+  RewTextOptions text;
+  text.Header = {
+      "* Measurement data measured by REW V5.20.13",
+      "* Source: Synthetic measurement, seed " + std::to_string(o.Seed),
+      "* Format: 256k Log Swept Sine, 1 sweep at -12.0 dBFS using an acoustic timing reference",
+      "* Dated: Mar " + std::to_string(1 + o.Seed % 28) + ", 2025 7:14:05 PM",
+      "* REW Settings:",
+      "*  C-weighting compensation: Off",
+      "*  Target level: 75.0 dB",
+      "* Note: 2nd-order roll-off at " + highPass + " Hz, " + std::to_string(o.RoomModeCount) + " room modes",
+      "* Measurement: " + o.MeasurementName,
+      "* Smoothing: 1/48 octave",
+      "* Frequency Step: " + FrequencyStep(o.PointsPerOctave),
+      "* Start Frequency: " + start + " Hz",
+      "*",
+  };
+  const std::string sep(1, o.Separator);
+  text.ColumnHeader = "* Freq(Hz)" + sep + "SPL(dB)" + sep + "Phase(degrees)";
+  text.Separator = sep;
+  text.LineEnd = o.CrLf ? "\r\n" : "\n";
+  text.UnsignedZero = true;
+  return text;
+}
 
+std::vector<RewRow> SampleRows(const RewSampleOptions& o) {
+  const int count = SamplePointCount(o);
+  const Response r = DrawResponse(o);
+  std::vector<RewRow> rows;
+  rows.reserve(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
     const double f = o.StartHz * std::exp2(k / o.PointsPerOctave);
     const Complex s(0.0, TwoPi * f);
@@ -188,16 +191,12 @@ std::string MakeRewExport(const RewSampleOptions& o) {
     double phase = std::arg(h) * 180.0 / std::numbers::pi - 360.0 * f * r.DelaySeconds;
     phase = std::remainder(phase, 360.0);  // REW shows the wrapped phase
     if (phase <= -180.0) phase += 360.0;
-
-    AppendFixed(out, f, 6);
-    out += sep;
-    AppendFixed(out, spl, 3);
-    out += sep;
-    AppendFixed(out, phase, 4);
-    out += eol;
+    rows.push_back({f, spl, phase});
   }
-  return out;
+  return rows;
 }
+
+std::string MakeRewExport(const RewSampleOptions& o) { return RewExportText(SampleRows(o), SampleTextOptions(o)); }
 
 std::vector<NamedSample> StandardSamples() {
   std::vector<NamedSample> set;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "samplegen/RewExportText.h"
+
 namespace kelvaran {
 
 struct RewSampleOptions {
@@ -35,6 +37,11 @@ std::string MakeRewExport(const RewSampleOptions& options);
 
 // The points MakeRewExport writes for these options.
 int SamplePointCount(const RewSampleOptions& options);
+
+// What MakeRewExport writes, in parts: the points as computed, and how they
+// are written, for a seed or a test that changes them before writing.
+std::vector<RewRow> SampleRows(const RewSampleOptions& options);
+RewTextOptions SampleTextOptions(const RewSampleOptions& options);
 
 struct NamedSample {
   std::string FileName;

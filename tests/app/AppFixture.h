@@ -15,6 +15,7 @@
 
 #include "app/MadForm.h"
 #include "app/TextListBox.h"
+#include "samplegen/RewExportText.h"
 
 namespace kelvaran::testing {
 
@@ -108,17 +109,13 @@ inline QString VisibleText(const QAction* action) {
 
 // Header lines, then one tab-separated data line per frequency (SPL varies).
 inline std::string MeasurementText(const std::vector<double>& freqs, const char* eol = "\n") {
-  std::string text = std::string("* Measurement data measured by REW V5.20.13") + eol +
-                     "* Freq(Hz) SPL(dB) Phase(degrees)" + eol;
-  int k = 0;
-  for (double f : freqs) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%.6g\t%.3f\t%.1f", f, 80.0 + (k % 7) * 0.5 - (k % 3), -10.0 * k);
-    text += line;
-    text += eol;
-    ++k;
-  }
-  return text;
+  std::vector<RewRow> rows;
+  for (int k = 0; k < static_cast<int>(freqs.size()); ++k) rows.push_back({freqs[k], 80.0 + (k % 7) * 0.5 - (k % 3), -10.0 * k});
+  RewTextOptions text;
+  text.LineEnd = eol;
+  text.Freq = {std::chars_format::general, 6};
+  text.Phase = RewNumber{std::chars_format::fixed, 1};
+  return RewExportText(rows, text);
 }
 
 }  // namespace kelvaran::testing

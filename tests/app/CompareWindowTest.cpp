@@ -29,9 +29,18 @@
 #include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
 #include "formats/FormatWriter.h"
+#include "samplegen/RewExportText.h"
 
 namespace kelvaran::testing {
 namespace {
+
+// Four decimals of frequency, three of level, the phase as "0.0".
+RewTextOptions ExportText() {
+  RewTextOptions text;
+  text.Freq = {std::chars_format::fixed, 4};
+  text.Phase = RewNumber{std::chars_format::fixed, 1};
+  return text;
+}
 
 int CountOf(const std::string& text, const std::string& what) {
   int n = 0;
@@ -42,13 +51,9 @@ int CountOf(const std::string& text, const std::string& what) {
 // A REW export of n points from 20 Hz, a third of an octave apart
 // (20 Hz .. 20 kHz in 31), at `level` dB with a ripple of +-1 dB.
 std::string Export(int n, double level) {
-  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
-  for (int i = 0; i < n; ++i) {
-    char line[96];
-    std::snprintf(line, sizeof line, "%.4f\t%.3f\t0.0\n", 20.0 * std::pow(2.0, i / 3.0), level + (i % 3) - 1.0);
-    text += line;
-  }
-  return text;
+  std::vector<RewRow> rows;
+  for (int i = 0; i < n; ++i) rows.push_back({20.0 * std::pow(2.0, i / 3.0), level + (i % 3) - 1.0});
+  return RewExportText(rows, ExportText());
 }
 
 // Keeps the event loop running until done() or ten seconds are up.
@@ -367,14 +372,12 @@ TEST_F(CompareTest, FiftyFilesLoadTogether) {
 // n points a third of an octave apart from 20 Hz, tilted by `slope` dB per
 // octave through `level` at 1 kHz, with the same ripple as Export.
 std::string Tilted(int n, double level, double slope) {
-  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
+  std::vector<RewRow> rows;
   for (int i = 0; i < n; ++i) {
     const double f = 20.0 * std::pow(2.0, i / 3.0);
-    char line[96];
-    std::snprintf(line, sizeof line, "%.4f\t%.3f\t0.0\n", f, level + slope * std::log2(f / 1000.0) + (i % 3) - 1.0);
-    text += line;
+    rows.push_back({f, level + slope * std::log2(f / 1000.0) + (i % 3) - 1.0});
   }
-  return text;
+  return RewExportText(rows, ExportText());
 }
 
 TEST_F(CompareTest, ATargetAddsItsColumnsWhichSortByRmsErrorAsTheReportToolFigures) {

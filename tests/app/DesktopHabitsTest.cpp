@@ -360,16 +360,10 @@ TEST_F(DesktopTest, ALineWiderThanItsListShowsWholeInItsTooltip) {
 }
 
 TEST_F(DesktopTest, AManualNoBrowserOpensGivesAnErrorNamingWhatWasTried) {
-  const QString path = TF_MAD::ManualPath();
-  const bool made = !QFileInfo::exists(path);
-  if (made) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  }
+  const QString path = WriteFile("manual.html", "<html></html>");
+  window->Manual = path;
   openUrlAnswer = false;
   window->MI_ViewManualClick();
-  if (made) QDir(QFileInfo(path).absolutePath()).removeRecursively();
   ASSERT_EQ(opened.size(), 1u);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].contains(QUrl::fromLocalFile(path).toString())) << errors[0].toStdString();

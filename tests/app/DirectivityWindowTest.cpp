@@ -35,14 +35,15 @@ constexpr int Points = 40;
 
 // A REW export from 20 Hz to 20 kHz: level(f) at each point.
 std::string Export(const std::function<double(double)>& level) {
-  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
+  std::vector<RewRow> rows;
   for (int i = 0; i < Points; ++i) {
     const double f = 20.0 * std::pow(1000.0, double(i) / (Points - 1));
-    char line[96];
-    std::snprintf(line, sizeof line, "%.4f\t%.3f\t0.0\n", f, level(f));
-    text += line;
+    rows.push_back({f, level(f)});
   }
-  return text;
+  RewTextOptions text;
+  text.Freq = {std::chars_format::fixed, 4};
+  text.Phase = RewNumber{std::chars_format::fixed, 1};
+  return RewExportText(rows, text);
 }
 
 // Off axis falls with angle, more at high frequencies: every curve and both

@@ -16,14 +16,15 @@ namespace {
 
 // 10 Hz .. 20 kHz, 24 points per octave, falling 1 dB per octave.
 std::string TiltText() {
-  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
-  char line[96];
+  std::vector<RewRow> rows;
   for (int k = 0; k <= 24 * 11; ++k) {
     const double f = 10.0 * std::pow(2.0, k / 24.0);
-    std::snprintf(line, sizeof line, "%.9g\t%.9g\t0\n", f, 90.0 - std::log2(f / 10.0));
-    text += line;
+    rows.push_back({f, 90.0 - std::log2(f / 10.0)});
   }
-  return text;
+  RewTextOptions text;
+  text.Freq = text.Spl = {std::chars_format::general, 9};
+  text.Phase = RewNumber{std::chars_format::fixed, 0};
+  return RewExportText(rows, text);
 }
 
 TEST_F(WindowTest, NewMenusGoBetweenEditAndHelp) {

@@ -296,47 +296,27 @@ TEST_F(WindowTest, ClickInTheReportLeavesNothingSelected) {
   EXPECT_EQ(list->SelectedLine(), -1);
 }
 
-TEST_F(WindowTest, LimitCommandsRoundOutwardAndFallBack) {
-  const QString path = WriteFile("room.txt", MeasurementText(LimitFreqs()));
-  Open(path);
+// The limit rule itself (outward rounding, the fallbacks, the report's
+// lines) is SessionTest's table; the window's part is the line they take.
+TEST_F(WindowTest, LimitCommandsTakeTheSelectedLine) {
+  Open(WriteFile("room.txt", MeasurementText(LimitFreqs())));
   auto* list = List("LB_Measurement");
-  auto pick = [&](double f) { list->SelectLine(LineOf(State(), f)); };
-
-  pick(150.4);
+  list->SelectLine(LineOf(State(), 150.4));
   window->PMI_SetLowFreqLimitClick();
   EXPECT_EQ(State().LowFreqLimit, 150);
-  window->PMI_SetHighFreqLimitClick();
-  EXPECT_EQ(State().HighFreqLimit, 151);
-  EXPECT_EQ(State().Status, StatusOk);
-  EXPECT_EQ(State().StatsLines[6], "     Lo Frequency = 150.4 Hz");
-  EXPECT_EQ(State().StatsLines[7], "     Hi Frequency = 490 Hz");  // the next point already lies above
-
-  Open(path);  // back to 40 .. 10000
-  EXPECT_EQ(State().LowFreqLimit, 40);
-  EXPECT_EQ(State().HighFreqLimit, 10000);
-  pick(200);
-  window->PMI_SetHighFreqLimitClick();
-  EXPECT_EQ(State().HighFreqLimit, 200);
-  window->PMI_SetLowFreqLimitClick();  // equal to the high limit
-  EXPECT_EQ(State().LowFreqLimit, 20);
-  pick(300);
-  window->PMI_SetLowFreqLimitClick();  // at or above the high limit
-  EXPECT_EQ(State().LowFreqLimit, 20);
+  list->SelectLine(LineOf(State(), 300));
   window->PMI_SetHighFreqLimitClick();
   EXPECT_EQ(State().HighFreqLimit, 300);
-  pick(100);
-  window->PMI_SetLowFreqLimitClick();
-  EXPECT_EQ(State().LowFreqLimit, 100);
-  window->PMI_SetHighFreqLimitClick();  // equal to the low limit
-  EXPECT_EQ(State().HighFreqLimit, 20000);
+  EXPECT_EQ(State().StatsLines[6], "     Lo Frequency = 150.4 Hz");
+  EXPECT_EQ(State().Status, StatusOk);
 
   // A header line or no selection: nothing.
   for (int line : {-1, 0, 1}) {
     list->SelectLine(line);
     window->PMI_SetLowFreqLimitClick();
     window->PMI_SetHighFreqLimitClick();
-    EXPECT_EQ(State().LowFreqLimit, 100);
-    EXPECT_EQ(State().HighFreqLimit, 20000);
+    EXPECT_EQ(State().LowFreqLimit, 150);
+    EXPECT_EQ(State().HighFreqLimit, 300);
   }
 }
 

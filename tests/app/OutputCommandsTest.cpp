@@ -2,8 +2,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
-#include <QFileInfo>
-#include <QSet>
 #include <cmath>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +9,7 @@
 #include <QTimer>
 
 #include "app/About.h"
+#include "samplegen/ProgramPicture.h"
 #include "AppFixture.h"
 #include "measure/read/TextLines.h"
 
@@ -106,17 +105,25 @@ TEST_F(WindowTest, AFailedSaveLeavesTheTargetAsItWas) {
   EXPECT_EQ(State().Status, StatusOk);
 }
 
-TEST_F(WindowTest, ViewManualReportsAMissingManualWithItsPath) {
-  const QString path = TF_MAD::ManualPath();
-  EXPECT_TRUE(path.endsWith("/Morvinel_Manual/Tarnovelle_Manual.html"));
+// The manual is looked for beside the executable; here in a folder of the
+// test's own, so that both answers are checked wherever the tests run.
+TEST_F(WindowTest, ViewManualOpensTheManualOrReportsItMissingWithItsPath) {
+  EXPECT_TRUE(TF_MAD::ManualPath().endsWith("/Morvinel_Manual/Tarnovelle_Manual.html"));
+  EXPECT_EQ(window->Manual, TF_MAD::ManualPath());
+
+  const QString path = QDir::toNativeSeparators(dir.filePath("Morvinel_Manual/Tarnovelle_Manual.html"));
+  window->Manual = path;
   window->MI_ViewManualClick();
-  if (QFileInfo::exists(path)) {
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], path);
-  } else {
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0], "Morvinel manual not found. The manual should be located at-- " + path);
-  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Morvinel manual not found. The manual should be located at-- " + path);
+  EXPECT_TRUE(opened.empty());
+
+  ASSERT_TRUE(QDir(dir.path()).mkdir("Morvinel_Manual"));
+  WriteFile("Morvinel_Manual/Tarnovelle_Manual.html", "<html></html>");
+  window->MI_ViewManualClick();
+  EXPECT_EQ(opened, std::vector<QString>{path});
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST(AboutBox, SettingsAndTexts) {
@@ -147,13 +154,23 @@ TEST(AboutBox, SettingsAndTexts) {
   EXPECT_EQ(box.exec(), QDialog::Accepted);
 }
 
-TEST(AboutBox, PictureHasFourBandsInThreeColours) {
+// The picture's bands, marks and colours are ProgramPictureTest's; here the
+// box shows that picture, pixel for pixel.
+TEST(AboutBox, ShowsTheProgramPicture) {
   const QImage image = ProgramPictureImage();
-  ASSERT_EQ(image.size(), QSize(32, 32));
-  QSet<QRgb> colours;
-  for (int y = 0; y < 32; ++y)
-    for (int x = 0; x < 32; ++x) colours.insert(image.pixel(x, y));
-  EXPECT_EQ(colours, (QSet<QRgb>{qRgb(2, 2, 2), qRgb(251, 99, 99), qRgb(99, 124, 251)}));
+  ASSERT_EQ(image.size(), QSize(ProgramPictureSize, ProgramPictureSize));
+  const auto pixels = ProgramPicturePixels();
+  for (int y = 0; y < ProgramPictureSize; ++y) {
+    for (int x = 0; x < ProgramPictureSize; ++x) {
+      const auto* px = &pixels[static_cast<std::size_t>((y * ProgramPictureSize + x) * 3)];
+      ASSERT_EQ(image.pixel(x, y), qRgb(px[0], px[1], px[2])) << x << "," << y;
+    }
+  }
+  TAboutBox box;
+  const auto* icon = box.findChild<QLabel*>("ProgramIcon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->hasScaledContents());
+  EXPECT_EQ(icon->pixmap().toImage().convertToFormat(QImage::Format_RGB32), image.convertToFormat(QImage::Format_RGB32));
 }
 
 }  // namespace

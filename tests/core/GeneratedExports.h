@@ -2,8 +2,10 @@
 // Small exports in the layouts REW and other tools write, built in memory.
 
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "samplegen/RewExportText.h"
 
 namespace kelvaran::test {
 
@@ -18,23 +20,16 @@ inline const std::string kRewHeader =
 // `sep`, the phase left out when columns is 2, '.' replaced by `decimal`.
 inline std::string Rows(int n, const std::string& sep, int columns = 3, char decimal = '.',
                         const std::string& eol = "\n") {
-  std::string text;
-  char buf[96];
-  for (int k = 0; k < n; ++k) {
-    std::snprintf(buf, sizeof buf, "%.6f", 20.0 * std::pow(2.0, k / 4.0));
-    std::string row = buf;
-    std::snprintf(buf, sizeof buf, "%.3f", 70.0 + 3.0 * std::sin(k));
-    row += sep + buf;
-    if (columns == 3) {
-      std::snprintf(buf, sizeof buf, "%.4f", -10.5 * k);
-      row += sep + buf;
-    }
-    for (char& c : row) {
-      if (c == '.') c = decimal;
-    }
-    text += row + eol;
-  }
-  return text;
+  std::vector<RewRow> rows;
+  for (int k = 0; k < n; ++k) rows.push_back({20.0 * std::pow(2.0, k / 4.0), 70.0 + 3.0 * std::sin(k), -10.5 * k});
+  RewTextOptions text;
+  text.Header.clear();
+  text.ColumnHeader.clear();
+  text.Separator = sep;
+  text.LineEnd = eol;
+  if (columns != 3) text.Phase.reset();
+  text.DecimalPoint = decimal;
+  return RewExportText(rows, text);
 }
 
 // UTF-16 code units for a single-byte (ASCII or Latin-1) text.

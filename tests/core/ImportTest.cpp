@@ -76,6 +76,9 @@ TEST(Import, OnlyHeaderLinesEndInStatusTwoWithTheDisplayUntouched) {
 }
 
 TEST(Import, FirstDataLineColumnHeaderAndTabs) {
+  // The line shown in place of the column header, spelt out: the lists of
+  // the window shows these bytes, not whatever the constant holds.
+  const std::string header = "Freq(Hz)\tSPL(dB)\tPhase(degrees)";
   const struct {
     const char* name;
     TextList lines;
@@ -85,14 +88,14 @@ TEST(Import, FirstDataLineColumnHeaderAndTabs) {
       {"REW layout",
        {"* Measurement data", "* Note: a b", "* Freq(Hz) SPL(dB) Phase(degrees)", "20 74.5 -142.1", "* closing note"},
        3,
-       {"* Measurement data", "* Note: a b", ColumnHeaderLine, "20\t74.5\t-142.1", "*\tclosing\tnote"}},
+       {"* Measurement data", "* Note: a b", header, "20\t74.5\t-142.1", "*\tclosing\tnote"}},
       {"data from line 0", {"20 74.5 -142.1", "21\t75 -140"}, 0, {"20\t74.5\t-142.1", "21\t75\t-140"}},
       {"blank line is the first data line",
        {"* a", "* Freq SPL", "", "20 74.5 -142.1"},
        2,
-       {"* a", ColumnHeaderLine, "", "20\t74.5\t-142.1"}},
-      {"star anywhere marks a header", {"REW * export", "note*", "x y"}, 2, {"REW * export", ColumnHeaderLine, "x\ty"}},
-      {"single header line", {"*", "  two  spaces "}, 1, {ColumnHeaderLine, "\t\ttwo\t\tspaces\t"}},
+       {"* a", header, "", "20\t74.5\t-142.1"}},
+      {"star anywhere marks a header", {"REW * export", "note*", "x y"}, 2, {"REW * export", header, "x\ty"}},
+      {"single header line", {"*", "  two  spaces "}, 1, {header, "\t\ttwo\t\tspaces\t"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,7 +105,6 @@ TEST(Import, FirstDataLineColumnHeaderAndTabs) {
     EXPECT_EQ(p.Lines, c.shown);
     EXPECT_EQ(p.RawLines, c.lines);
   }
-  EXPECT_EQ(std::string(ColumnHeaderLine).size(), 31u);
 }
 
 TEST(Import, SpacesAndTabsSeparateTheSameWay) {

@@ -23,29 +23,32 @@
 namespace kelvaran {
 namespace {
 
+// The value is digits * 10^tens, made by one exact or correctly rounded step
+// in the extended type: the reading's contract is that value, to the bit.
 struct ReadCase {
   char sep;
   const char* text;
-  std::optional<double> value;  // nothing: not a number
+  std::optional<std::int64_t> digits;  // nothing: not a number
+  int tens = 0;
 };
 
 TEST(TextToNumber, Table) {
   const ReadCase cases[] = {
-      {'.', "74.5", 74.5},
-      {'.', "-142.1", -142.1},
-      {'.', "1e2", 100.0},
-      {'.', "1E2", 100.0},
-      {'.', "+5", 5.0},
-      {'.', "5.", 5.0},
-      {'.', ".5", 0.5},
-      {'.', ".", 0.0},
-      {'.', "5E", 5.0},
-      {'.', "5e+", 5.0},
-      {'.', "1.5E-3", 0.0015},
-      {'.', "-2.5e+2", -250.0},
-      {'.', "007", 7.0},
-      {'.', "  7  ", 7.0},
-      {'.', "12345678901234567890", 12345678901234567890.0},
+      {'.', "74.5", 745, -1},
+      {'.', "-142.1", -1421, -1},
+      {'.', "1e2", 100},
+      {'.', "1E2", 100},
+      {'.', "+5", 5},
+      {'.', "5.", 5},
+      {'.', ".5", 5, -1},
+      {'.', ".", 0},
+      {'.', "5E", 5},
+      {'.', "5e+", 5},
+      {'.', "1.5E-3", 15, -4},
+      {'.', "-2.5e+2", -250},
+      {'.', "007", 7},
+      {'.', "  7  ", 7},
+      {'.', "12345678901234567890", 1234567890123456789, 1},
       {'.', "E5", std::nullopt},
       {'.', "e5", std::nullopt},
       {'.', "-", std::nullopt},
@@ -66,18 +69,21 @@ TEST(TextToNumber, Table) {
       {'.', "0x10", std::nullopt},
       {'.', "inf", std::nullopt},
       {'.', "nan", std::nullopt},
-      {',', "74,5", 74.5},
-      {',', "1,5e1", 15.0},
-      {',', ",", 0.0},
+      {',', "74,5", 745, -1},
+      {',', "1,5e1", 15},
+      {',', ",", 0},
       {',', "74.5", std::nullopt},
       {',', "20.141602", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("'") + c.text + "' with '" + c.sep + "'");
     const auto got = TextToNumber(c.text, c.sep);
-    ASSERT_EQ(got.has_value(), c.value.has_value());
-    if (c.value) {
-      EXPECT_DOUBLE_EQ(static_cast<double>(*got), *c.value);
+    ASSERT_EQ(got.has_value(), c.digits.has_value());
+    if (c.digits) {
+      const Extended scale = PowerOfTen(c.tens < 0 ? -c.tens : c.tens);
+      const Extended expected = c.tens < 0 ? Extended(*c.digits) / scale : Extended(*c.digits) * scale;
+      EXPECT_TRUE(*got == expected && SignBit(*got) == SignBit(expected))
+          << static_cast<double>(*got) << " read, " << static_cast<double>(expected) << " expected";
     }
   }
 }

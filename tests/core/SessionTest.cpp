@@ -19,6 +19,7 @@
 #include "TestSupport.h"
 #include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"
+#include "samplegen/RewExportText.h"
 
 namespace kelvaran {
 namespace {
@@ -35,14 +36,13 @@ std::vector<double> LimitFreqs() {
 }
 
 std::string LimitText() {
-  std::string text = "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n";
   const auto freqs = LimitFreqs();
-  char line[96];
-  for (std::size_t k = 0; k < freqs.size(); ++k) {
-    std::snprintf(line, sizeof line, "%.6g\t%.3f\t0\n", freqs[k], 80.0 + (k % 7) * 0.5 - (k % 3));
-    text += line;
-  }
-  return text;
+  std::vector<RewRow> rows;
+  for (std::size_t k = 0; k < freqs.size(); ++k) rows.push_back({freqs[k], 80.0 + (k % 7) * 0.5 - (k % 3)});
+  RewTextOptions text;
+  text.Freq = {std::chars_format::general, 6};
+  text.Phase = RewNumber{std::chars_format::fixed, 0};
+  return RewExportText(rows, text);
 }
 
 int LineOf(double f) {
@@ -86,9 +86,13 @@ TEST_F(SessionTest, LimitCommandsRoundOutwardAndFallBack) {
     bool low;
     std::int32_t expectLow, expectHigh;
     bool reopenFirst = false;
+    // The report's window lines afterwards, where they are checked.
+    const char* lo = nullptr;
+    const char* hi = nullptr;
   } steps[] = {
       {150.4, true, 150, 10000},         // floor
-      {150.4, false, 150, 151},          // ceiling; the next point already lies above
+      {150.4, false, 150, 151, false,    // ceiling; the next point already lies above
+       "     Lo Frequency = 150.4 Hz", "     Hi Frequency = 490 Hz"},
       {200, false, 40, 200, true},
       {200, true, 20, 200},              // equal to the high limit: 20 Hz
       {300, true, 20, 200},              // above it: 20 Hz again
@@ -105,6 +109,10 @@ TEST_F(SessionTest, LimitCommandsRoundOutwardAndFallBack) {
     EXPECT_FALSE(r.Error);
     EXPECT_EQ(Low(), s.expectLow);
     EXPECT_EQ(High(), s.expectHigh);
+    if (s.lo) {
+      EXPECT_EQ(session.StatsLines().at(6), s.lo);
+      EXPECT_EQ(session.StatsLines().at(7), s.hi);
+    }
   }
   // A header line or no selection does nothing.
   for (int line : {-1, 0, 1}) {

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "samplegen/RewExportText.h"
+
 
 namespace kelvaran::test {
 
@@ -23,16 +25,13 @@ std::unique_ptr<MeasurementSession> NewSession(char decimalSeparator) {
 
 std::string ExportText(const std::vector<Point>& points, const std::string& fieldSep,
                        const std::string& eol) {
-  std::string text = "* Measurement data measured by REW V5.20.13" + eol +
-                     "* Smoothing: 1/48 octave" + eol + "* Freq(Hz) SPL(dB) Phase(degrees)" + eol;
-  char buf[128];
-  for (const auto& p : points) {
-    std::snprintf(buf, sizeof buf, "%.6f%s%.3f%s%.4f", p.freq, fieldSep.c_str(), p.spl,
-                  fieldSep.c_str(), p.phase);
-    text += buf;
-    text += eol;
-  }
-  return text;
+  std::vector<RewRow> rows;
+  for (const auto& p : points) rows.push_back({p.freq, p.spl, p.phase});
+  RewTextOptions text;
+  text.Header.push_back("* Smoothing: 1/48 octave");
+  text.Separator = fieldSep;
+  text.LineEnd = eol;
+  return RewExportText(rows, text);
 }
 
 std::vector<double> LogSpaced(double first, double last, int n) {

@@ -79,22 +79,9 @@ std::string AngleFiles(const std::vector<std::pair<char, int>>& planeAngles, int
     o.PointsPerOctave = 1.0;
     o.RoomModeCount = 0;
     o.MeasurementName = std::string(1, plane) + std::to_string(angle);
-    std::string text = MakeRewExport(o);
-    // Each data line "f\tspl\tphase": the level lowered by the angle.
-    std::string out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      const std::size_t end = text.find('\n', start);
-      std::string line = text.substr(start, end - start + 1);
-      double f = 0, spl = 0, phase = 0;
-      if (line.find('*') == std::string::npos && std::sscanf(line.c_str(), "%lf %lf %lf", &f, &spl, &phase) == 3) {
-        char buffer[96];
-        std::snprintf(buffer, sizeof buffer, "%.6f\t%.3f\t%.4f\n", f, OffAxisDb(spl, f, angle), phase);
-        line = buffer;
-      }
-      out += line;
-      start = end == std::string::npos ? text.size() : end + 1;
-    }
+    std::vector<RewRow> rows = SampleRows(o);
+    for (RewRow& row : rows) row.Spl = OffAxisDb(row.Spl, row.Freq, angle);
+    const std::string out = RewExportText(rows, SampleTextOptions(o));
     if (!files.empty()) files.append(FuzzFileBreak);
     files += "speaker _" + std::string(1, plane) + " " + std::to_string(angle) + "\n" + out;
   }

@@ -20,7 +20,7 @@
 #include "plot/MeasurementPlot.h"
 #include "plot/qt/PlotExport.h"
 #include "PlotFixtures.h"
-#include "plot/qt/PngEncoder.h"
+#include "plot/PngEncoder.h"
 #include "plot/qt/QtCanvas.h"
 
 namespace kelvaran {
@@ -134,6 +134,45 @@ TEST(PngEncoder, EveryPixelReadsBackWithAPaletteOrWithout) {
     EXPECT_EQ(png[25], c.colourType);
     const QImage read = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
     EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), inner);
+  }
+}
+
+// The icons' stored blocks hold 65535 bytes each but the last, which is
+// marked final however long it is: rows of 1456 RGB pixels are 4369 bytes,
+// so 15 of them fill a block exactly.
+TEST(PngEncoder, StoredBlocksEndWhereTheRowsEnd) {
+  for (const int height : {1, 14, 15, 16, 30, 31}) {
+    SCOPED_TRACE(height);
+    QImage image(1456, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x & 0xff, y, (x >> 8) * 30));
+    }
+    const std::string png = EncodePng(image.width(), height, reinterpret_cast<const std::uint32_t*>(image.constBits()),
+                                      image.bytesPerLine() / 4, {.Palette = false, .Compression = PngCompression::Stored});
+    EXPECT_EQ(png[25], '\x02');
+    const QImage read = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG");
+    EXPECT_EQ(read.convertToFormat(QImage::Format_RGB32), image);
+
+    // IHDR ends at 33; IDAT's data follows its length and type.
+    const auto byte = [&png](std::size_t at) { return static_cast<unsigned char>(png.at(at)); };
+    const std::size_t idat = 33;
+    ASSERT_EQ(png.substr(idat + 4, 4), "IDAT");
+    const std::size_t size = std::size_t{byte(idat)} << 24 | byte(idat + 1) << 16 | byte(idat + 2) << 8 | byte(idat + 3);
+    const std::size_t raw = static_cast<std::size_t>(height) * (1456 * 3 + 1);
+    std::size_t at = idat + 8 + 2, stored = 0;
+    std::vector<std::size_t> blocks;
+    for (bool final = false; !final;) {
+      final = byte(at) == 1;
+      const std::size_t length = byte(at + 1) | byte(at + 2) << 8;
+      EXPECT_EQ((byte(at + 3) | byte(at + 4) << 8), 0xffff - length);
+      blocks.push_back(length);
+      stored += length;
+      at += 5 + length;
+    }
+    EXPECT_EQ(stored, raw);
+    EXPECT_EQ(blocks.size(), (raw + 65534) / 65535);
+    for (std::size_t k = 0; k + 1 < blocks.size(); ++k) EXPECT_EQ(blocks[k], 65535u);
+    EXPECT_EQ(at + 4, idat + 8 + size);  // then only the Adler-32
   }
 }
 

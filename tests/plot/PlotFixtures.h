@@ -10,6 +10,7 @@
 
 #include "measure/Analysis.h"
 #include "plot/MeasurementPlot.h"
+#include "samplegen/RewExportText.h"
 #include "session/Session.h"
 
 namespace kelvaran::plotfixtures {
@@ -61,8 +62,7 @@ inline PlotMeasurement HandSetMeasurement() {
 // A room-like response from 20 Hz to 20 kHz (modes, a dip, ripple and a
 // treble roll-off), written as a REW export and opened as the window opens it.
 inline PlotMeasurement ImportedRoomResponse(int pointCount, const std::string& path = "room.txt") {
-  TextList lines{"* Measurement data measured by REW V5.20.13",
-                 "* Freq(Hz) SPL(dB) Phase(degrees)"};
+  std::vector<RewRow> rows;
   for (int i = 0; i < pointCount; ++i) {
     const double f = 20.0 * std::pow(1000.0, static_cast<double>(i) / (pointCount - 1));
     const double oct = std::log2(f / 20.0);
@@ -72,10 +72,11 @@ inline PlotMeasurement ImportedRoomResponse(int pointCount, const std::string& p
     spl += 5.0 * std::exp(-std::pow(std::log2(f / 210.0), 2) / 0.015);
     spl += 1.2 * std::sin(f / 37.0) * std::exp(-f / 3000.0);
     if (f > 6000.0) spl -= 4.0 * std::log2(f / 6000.0);
-    char line[96];
-    std::snprintf(line, sizeof line, "%.6f\t%.3f\t%.2f", f, spl, std::fmod(f * 0.37, 360.0) - 180.0);
-    lines.emplace_back(line);
+    rows.push_back({f, spl, std::fmod(f * 0.37, 360.0) - 180.0});
   }
+  RewTextOptions text;
+  text.Phase = RewNumber{std::chars_format::fixed, 2};
+  const TextList lines = RewExportLines(rows, text);
   MeasurementSession session;
   session.OverrideDecimalSeparator('.');
   session.OpenLines(path, lines, lines);

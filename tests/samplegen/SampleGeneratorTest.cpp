@@ -170,5 +170,48 @@ TEST(RewSampleGenerator, RefusesOptionsThatMakeNoExport) {
   for (const auto& o : cases) EXPECT_THROW(MakeRewExport(o), std::invalid_argument);
 }
 
+// The tests' exports are written through RewExportText: each option changes
+// what a test reads, so each is pinned to the bytes printf would give.
+TEST(RewExportText, WritesEachColumnAsAskedAndNothingElse) {
+  const std::vector<RewRow> rows{{20.0, 80.25, -0.0}, {1234.5678, -0.0001, 12.5}};
+  const auto with = [](auto change) {
+    RewTextOptions o;
+    change(o);
+    return o;
+  };
+  const struct {
+    const char* name;
+    RewTextOptions options;
+    std::string text;
+  } cases[] = {
+      {"defaults", {},
+       "* Measurement data measured by REW V5.20.13\n* Freq(Hz) SPL(dB) Phase(degrees)\n"
+       "20.000000\t80.250\t-0.0000\n1234.567800\t-0.000\t12.5000\n"},
+      {"general, two columns, CR LF", with([](RewTextOptions& o) {
+         o.Header = {"* a"};
+         o.ColumnHeader.clear();
+         o.Freq = o.Spl = {std::chars_format::general, 6};
+         o.Phase.reset();
+         o.LineEnd = "\r\n";
+       }),
+       "* a\r\n20\t80.25\r\n1234.57\t-0.0001\r\n"},
+      {"decimal comma, semicolons, no sign on zero", with([](RewTextOptions& o) {
+         o.Header.clear();
+         o.Separator = ";";
+         o.DecimalPoint = ',';
+         o.UnsignedZero = true;
+         o.Phase = RewNumber{std::chars_format::fixed, 0};
+       }),
+       "* Freq(Hz) SPL(dB) Phase(degrees)\n20,000000;80,250;0\n1234,567800;0,000;12\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RewExportText(rows, c.options), c.text);
+    std::string joined;
+    for (const std::string& line : RewExportLines(rows, c.options)) joined += line + c.options.LineEnd;
+    EXPECT_EQ(joined, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace kelvaran

@@ -9,20 +9,10 @@ namespace {
 
 std::uint8_t Byte(std::string_view s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
 
-// Windows-1252 bytes 0x80..0x9F and the characters they stand for; 0 marks
-// the five bytes that the code page leaves undefined (Windows passes the
-// C1 control of the same number through them).
-constexpr char16_t HighControls[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 int ToWindows1252(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
   for (int k = 0; k < 32; ++k) {
-    if (HighControls[k] == c) return 0x80 + k;
-    if (HighControls[k] == 0 && c == 0x80 + k) return c;
+    if (Windows1252High[k] == c) return 0x80 + k;
   }
   return -1;
 }
@@ -171,8 +161,7 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (const char ch : bytes) {
     const auto b = static_cast<std::uint8_t>(ch);
-    char32_t c = b;
-    if (b >= 0x80 && b <= 0x9F && HighControls[b - 0x80] != 0) c = HighControls[b - 0x80];
+    const char32_t c = Windows1252Char(b);
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -34,8 +34,21 @@ SingleByteText Utf16ToWindows1252(std::string_view units, bool bigEndian);
 // '?'. Nothing when the bytes are not valid UTF-8.
 std::optional<SingleByteText> Utf8ToWindows1252(std::string_view utf8);
 
-// Windows-1252 bytes to UTF-8; the five bytes the code page leaves undefined
-// keep their C1 code points.
+// The characters of Windows-1252's bytes 0x80..0x9F; the five bytes the code
+// page leaves undefined keep their C1 code points (Windows passes the C1
+// control of the same number through them).
+inline constexpr char16_t Windows1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The character a Windows-1252 byte stands for.
+constexpr char16_t Windows1252Char(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0x9F ? Windows1252High[byte - 0x80] : char16_t{byte};
+}
+
+// Windows-1252 bytes to UTF-8, each as Windows1252Char gives it.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
 bool IsValidUtf8(std::string_view bytes);

@@ -1,9 +1,10 @@
-#include "plot/qt/PngEncoder.h"
+#include "plot/PngEncoder.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -58,14 +59,21 @@ class Palette {
 // is needed: the image is the only large block, and the output is small.
 class RowDeflater {
  public:
-  RowDeflater() {
+  virtual ~RowDeflater() = default;
+  virtual void Add(const std::vector<unsigned char>& rows, bool last) = 0;
+  std::vector<unsigned char> packed;
+};
+
+class FastDeflater final : public RowDeflater {
+ public:
+  FastDeflater() {
     if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
   }
-  ~RowDeflater() { deflateEnd(&z_); }
-  RowDeflater(const RowDeflater&) = delete;
-  RowDeflater& operator=(const RowDeflater&) = delete;
+  ~FastDeflater() override { deflateEnd(&z_); }
+  FastDeflater(const FastDeflater&) = delete;
+  FastDeflater& operator=(const FastDeflater&) = delete;
 
-  void Add(const std::vector<unsigned char>& rows, bool last) {
+  void Add(const std::vector<unsigned char>& rows, bool last) override {
     z_.next_in = const_cast<Bytef*>(rows.data());
     z_.avail_in = static_cast<uInt>(rows.size());
     const int flush = last ? Z_FINISH : Z_NO_FLUSH;
@@ -79,19 +87,57 @@ class RowDeflater {
     } while (z_.avail_out == 0 || (last && z_.avail_in > 0));
   }
 
-  std::vector<unsigned char> packed;
-
  private:
   z_stream z_{};
 };
+
+// A zlib stream of stored blocks: each full block waits until more follows,
+// so that the last one, however long, is the one marked final.
+class StoredDeflater final : public RowDeflater {
+ public:
+  StoredDeflater() { packed = {0x78, 0x01}; }
+
+  void Add(const std::vector<unsigned char>& rows, bool last) override {
+    adler_ = adler32(adler_, rows.data(), static_cast<uInt>(rows.size()));
+    pending_.insert(pending_.end(), rows.begin(), rows.end());
+    std::size_t at = 0;
+    while (pending_.size() - at > MaxBlock) {
+      Block(at, MaxBlock, false);
+      at += MaxBlock;
+    }
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!last) return;
+    Block(0, pending_.size(), true);
+    for (int shift = 24; shift >= 0; shift -= 8) packed.push_back(static_cast<unsigned char>(adler_ >> shift));
+  }
+
+ private:
+  static constexpr std::size_t MaxBlock = 65535;
+
+  void Block(std::size_t at, std::size_t size, bool final) {
+    packed.insert(packed.end(), {static_cast<unsigned char>(final ? 1 : 0), static_cast<unsigned char>(size),
+                                 static_cast<unsigned char>(size >> 8), static_cast<unsigned char>(~size),
+                                 static_cast<unsigned char>(~size >> 8)});
+    packed.insert(packed.end(), pending_.begin() + static_cast<std::ptrdiff_t>(at),
+                  pending_.begin() + static_cast<std::ptrdiff_t>(at + size));
+  }
+
+  std::vector<unsigned char> pending_;
+  uLong adler_ = adler32(0, nullptr, 0);
+};
+
+std::unique_ptr<RowDeflater> NewDeflater(PngCompression compression) {
+  if (compression == PngCompression::Stored) return std::make_unique<StoredDeflater>();
+  return std::make_unique<FastDeflater>();
+}
 
 constexpr int RowsAtOnce = 32;
 
 // Each row as a filter byte (0, none) and its samples; false, with nothing
 // kept, once the image turns out to have more colours than a palette holds.
 bool DeflateIndexed(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride, Palette& palette,
-                    std::vector<unsigned char>& packed) {
-  RowDeflater deflater;
+                    PngCompression compression, std::vector<unsigned char>& packed) {
+  const auto deflater = NewDeflater(compression);
   const std::size_t rowBytes = static_cast<std::size_t>(width) + 1;
   std::vector<unsigned char> rows(RowsAtOnce * rowBytes);
   std::uint32_t last = NoEntry;
@@ -112,14 +158,15 @@ bool DeflateIndexed(int width, int height, const std::uint32_t* pixels, std::ptr
       }
     }
     rows.resize(count * rowBytes);
-    deflater.Add(rows, y0 + count == height);
+    deflater->Add(rows, y0 + count == height);
   }
-  packed = std::move(deflater.packed);
+  packed = std::move(deflater->packed);
   return true;
 }
 
-std::vector<unsigned char> DeflateRgb(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride) {
-  RowDeflater deflater;
+std::vector<unsigned char> DeflateRgb(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride,
+                                      PngCompression compression) {
+  const auto deflater = NewDeflater(compression);
   std::vector<unsigned char> rows;
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = pixels + y * stride;
@@ -129,20 +176,22 @@ std::vector<unsigned char> DeflateRgb(int width, int height, const std::uint32_t
                                static_cast<unsigned char>(row[x])});
     }
     if ((y + 1) % RowsAtOnce == 0 || y + 1 == height) {
-      deflater.Add(rows, y + 1 == height);
+      deflater->Add(rows, y + 1 == height);
       rows.clear();
     }
   }
-  return std::move(deflater.packed);
+  return std::move(deflater->packed);
 }
 
 }  // namespace
 
-std::string EncodePng(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride) {
+std::string EncodePng(int width, int height, const std::uint32_t* pixels, std::ptrdiff_t stride,
+                      PngOptions options) {
   Palette palette;
   std::vector<unsigned char> packed;
-  const bool indexed = DeflateIndexed(width, height, pixels, stride, palette, packed);
-  if (!indexed) packed = DeflateRgb(width, height, pixels, stride);
+  const bool indexed =
+      options.Palette && DeflateIndexed(width, height, pixels, stride, palette, options.Compression, packed);
+  if (!indexed) packed = DeflateRgb(width, height, pixels, stride, options.Compression);
 
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string header;
