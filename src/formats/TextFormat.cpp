@@ -3,7 +3,6 @@
 // writes them. A window with too few points shows the error log alone.
 
 #include "formats/FormatWriters.h"
-#include "measure/compute/FieldMetrics.h"
 #include "measure/render/ReportText.h"
 #include "measure/read/NumberText.h"
 #include "measure/read/TextEncoding.h"

@@ -13,6 +13,7 @@
 #include "measure/compute/BandTable.h"
 #include "platform/Errors.h"
 #include "measure/compute/FieldMetrics.h"
+#include "measure/render/ReportText.h"
 #include "measure/Analysis.h"
 #include "TestSupport.h"
 
