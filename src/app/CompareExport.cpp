@@ -16,6 +16,7 @@
 #include "platform/FileIo.h"
 #include "plot/qt/PlotExport.h"
 #include <QPainter>
+#include <QSpinBox>
 #include <QTableView>
 
 #include "app/CompareTableModel.h"
@@ -65,10 +66,13 @@ QString CompareWindow::SelectedRowsText() const {
   return RowsText(table_->model(), [selection](int row) { return selection->isRowSelected(row, QModelIndex()); });
 }
 
-std::string CompareWindow::CsvText() const {
+std::string CompareWindow::ReportText(OutputFormat format) const {
   FormatSettings settings;
   settings.target = target_.has_value();  // as kelvaran-report --target writes it
-  const std::unique_ptr<FormatWriter> writer = MakeFormatWriter(OutputFormat::Csv, settings);
+  settings.lenientNotes = true;  // the comparison reads leniently
+  settings.windows = {WindowRequest{WindowRule::Band, low_->value(), high_->value()}};
+  settings.headers = TextHeadings(model_->Rows().size() > 1, settings.windows.size());
+  const std::unique_ptr<FormatWriter> writer = MakeFormatWriter(format, settings);
   std::string text = writer->Begin();
   const QAbstractItemModel* view = table_->model();
   for (int r = 0; r < view->rowCount(); ++r) {

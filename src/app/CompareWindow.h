@@ -13,6 +13,7 @@
 
 #include "app/ComparedFile.h"
 #include "app/FileWatch.h"
+#include "formats/FormatWriter.h"
 #include "batch/AverageExport.h"
 #include "batch/TargetChoice.h"
 #include "measure/compute/Smoothing.h"
@@ -88,8 +89,10 @@ class CompareWindow : public QWidget, public Desktop {
   // The same for the selected rows alone, as Ctrl+C in the table copies them;
   // empty when none is selected.
   QString SelectedRowsText() const;
-  // The rows in view order as kelvaran-report --format csv writes them.
-  std::string CsvText() const;
+  // The rows in view order as kelvaran-report --format F writes them, from
+  // the one report each file was described into.
+  std::string ReportText(OutputFormat format) const;
+  std::string CsvText() const { return ReportText(OutputFormat::Csv); }
   void CopyTableClick();
   void SaveCsvClick();
   void ExportPlotClick();

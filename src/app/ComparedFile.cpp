@@ -7,16 +7,16 @@
 namespace kelvaran {
 
 ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::int32_t high,
-                              const TargetChoice* target) {
+                              const TargetChoice* target, const ReportSteps& steps) {
+  // Described once: the table, the tool tips and the saved CSV all read this report.
   ReportOptions options;
-  options.format = OutputFormat::Csv;
   options.windows = {WindowRequest{WindowRule::Band, low, high}};
   options.lenient = true;
   options.keepAnalysis = true;
   options.setAdvice = "File > Open Directivity Set";
   if (target) options.target = *target;
   ComparedFile file;
-  file.Report = AnalyseFile(path, options);
+  file.Report = AnalyseFile(path, options, steps);
   const Analysis* a = file.Measured();
   if (a && a->Hint) file.OpenHint = file.Report.hint;
   return file;
@@ -28,7 +28,9 @@ void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high, const 
   if (r.status != FileStatus::Ok || r.bands.size() != 1 || !a || !a->Ready()) return;
   if (!force && r.bands.front().lowHz == low && r.bands.front().highHz == high) return;
   try {
-    r.bands.front() = ReportWindow(*a, ComputeWindow(*a, WindowRequest{WindowRule::Band, low, high}), 0, target);
+    WindowReport window = ComputeWindow(*a, WindowRequest{WindowRule::Band, low, high});
+    MeasureWindowExtras(*a, window, ExtrasRequest{0, false, target});
+    r.bands.front() = ReportWindow(window);
   } catch (const std::bad_alloc&) {
     BandReport failed;
     failed.rule = WindowRule::Band;

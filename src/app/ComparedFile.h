@@ -1,7 +1,6 @@
 #pragma once
 // One measurement of the comparison window, without the window: what
-// kelvaran-report --format csv --lenient --band LO-HI says of it for the
-// common window, with the analysis it came from (points and reference
+// kelvaran-report --lenient --band LO-HI says of it for the common window, with the analysis it came from (points and reference
 // curve) for the plot and for other windows. Qt-free, so that loading can
 // run on any thread; the file is read once.
 
@@ -9,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/FileAnalysis.h"
 #include "batch/TargetChoice.h"
 #include "formats/FileReport.h"
 
@@ -16,7 +16,8 @@ namespace kelvaran {
 
 struct ComparedFile {
   // Exactly the report kelvaran-report gives for this path and window, so
-  // that the CSV rows match it byte for byte; it holds the analysis.
+  // that the rows it writes in any format match it byte for byte; it holds
+  // the analysis.
   FileReport Report;
   // The open's diagnosis: the report carries it only while the band fails.
   std::optional<std::string> OpenHint;
@@ -28,7 +29,7 @@ struct ComparedFile {
 // failures end up in Report's error fields.
 // With a target, the window is compared with it too (--target).
 ComparedFile LoadComparedFile(const std::string& path, std::int32_t low, std::int32_t high,
-                              const TargetChoice* target = nullptr);
+                              const TargetChoice* target = nullptr, const ReportSteps& steps = {});
 
 // The same figures for another window or target, from the analysis already
 // held; computed again only when the window changed or `force` is set.

@@ -75,7 +75,7 @@ void SetFailure(FileReport& report, const Fault& fault) {
 }
 
 // What the file is, whatever its windows gave.
-void DescribeFile(FileReport& report, const Analysis& a, const ReportOptions& options) {
+void DescribeFile(FileReport& report, const Analysis& a) {
   const Curve& points = a.Points();
   report.pointCount = points.Size();
   if (points.Size() > 0) {
@@ -83,34 +83,31 @@ void DescribeFile(FileReport& report, const Analysis& a, const ReportOptions& op
     report.lastHz = points.Freq.back();
   }
   report.metadata = MetadataToUtf8(MetadataOf(a));
-  // The header's warnings are the tables'; a text cut short is worth a line in any format.
-  if (options.format != OutputFormat::Text) report.warnings = WarningsToUtf8(WarningsOf(a));
-  else if (a.Cut) report.warnings = ToUtf8({TextCutWarning(*a.Cut, a.Ready())}, true);
+  report.warnings = WarningsToUtf8(WarningsOf(a));
+  if (a.Cut) report.cutWarning = report.warnings.back();
   report.lenientNotes = ToUtf8(a.LenientNotes, true);
-  if (options.format != OutputFormat::Text || options.metrics) {
-    report.fieldMetrics = ComputeFieldMetrics(points.Freq, points.Spl);
-  }
-  const bool reported = a.Ready() && !a.Windows.empty() && a.Windows.front().Results;
-  if (options.metrics && reported) report.metricsLines = FieldMetricsLines(report.fieldMetrics, a.DecimalSeparator);
+  if (a.Metrics) report.fieldMetrics = *a.Metrics;
 }
 
-void Describe(FileReport& report, const Analysis& a, const ReportOptions& options) {
+void DescribeInto(FileReport& report, const Analysis& a) {
   if (a.Hint) report.hint = SentenceText(Windows1252ToUtf8(*a.Hint));
   // A file that failed says why, and nothing else about itself.
   if (a.Failure) return SetFailure(report, *a.Failure);
-  DescribeFile(report, a, options);
+  DescribeFile(report, a);
   if (a.Parsed.Outcome != ParseOutcome::Points) {
     report.status = FileStatus::ErrorLog;
     report.error = ErrorBoxText(a.Parsed.Outcome == ParseOutcome::EmptyFile ? EmptyFileLine : TooFewPointsLine);
     return;
   }
-  const TargetChoice* target = options.target ? &*options.target : nullptr;
-  for (const WindowReport& window : a.Windows) report.bands.push_back(ReportWindow(a, window, options.bandTable, target));
+  for (const WindowReport& window : a.Windows) report.bands.push_back(ReportWindow(window));
+  // The open's hint is about the file; once a window gave figures it only
+  // stands while the file gave nothing.
+  if (report.FirstResults()) report.hint.reset();
 }
 
 }  // namespace
 
-BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandTable, const TargetChoice* target) {
+BandReport ReportWindow(const WindowReport& window) {
   BandReport band;
   band.rule = window.Request.Rule;
   band.lowHz = window.Request.Low;
@@ -118,13 +115,7 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
   band.points = window.Window.Count;
   band.firstHz = window.FirstHz;
   band.lastHz = window.LastHz;
-  if (bandTable != 0) {
-    try {
-      band.bandTable = ComputeBandTable(a.Points().Freq, a.Points().Spl, bandTable, band.lowHz, band.highHz);
-    } catch (const std::invalid_argument&) {
-      // A band from 0 Hz has no octave bands: no table.
-    }
-  }
+  band.bandTable = window.Table;
   if (window.Failure) {
     band.error = ErrorBoxText(window.Failure->Message);
     band.errorKind = window.Failure->Kind;
@@ -132,20 +123,32 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
     band.error = TooFewPointsError(window.Request, window.Window.Count);
   } else {
     band.results = window.Results;
-    band.report = ToUtf8(ReportLines(a.Path, *window.Results, a.DecimalSeparator));
-    if (target) {
-      band.target = CompareWithChoice(*target, a, window.Window, band.lowHz, band.highHz, bandTable);
-    }
+    band.target = window.Target;
   }
   return band;
 }
 
-FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
+FileReport Describe(const Analysis& a) {
+  FileReport report;
+  report.path = a.Path;
+  report.decimalSeparator = a.DecimalSeparator;
+  try {
+    DescribeInto(report, a);
+  } catch (const std::bad_alloc&) {
+    report = FileReport{};
+    report.path = a.Path;
+    report.decimalSeparator = a.DecimalSeparator;
+    SetFailure(report, Fault{FaultKind::Capacity, "Out of memory"});
+  }
+  return report;
+}
+
+FileReport AnalyseFile(const std::string& path, const ReportOptions& options, const ReportSteps& steps) {
   FileReport report;
   std::optional<Fault> fault;
   try {
     fault = CatchFault([&] {
-      report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
+      report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options, steps);
     });
   } catch (...) {
     // A fault of ours, not the file's: this file says so, and the batch goes on.
@@ -174,28 +177,22 @@ std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::s
   analysis.LenientAdvice = options.lenient ? "" : options.lenientAdvice;
   analysis.SetAdvice = options.setAdvice;
   analysis.Windows = options.windows;
+  analysis.Extras.BandTable = options.bandTable;
+  analysis.Extras.FieldMetrics = options.fieldMetrics;
+  analysis.Extras.Target = options.target ? &*options.target : nullptr;
   return std::make_shared<const Analysis>(Analyse(path, bytes, analysis));
 }
 
 FileReport DescribeAnalysis(std::shared_ptr<const Analysis> a, const ReportOptions& options) {
-  FileReport report;
-  report.path = a->Path;
+  FileReport report = Describe(*a);
   report.lenient = options.lenient;
-  report.decimalSeparator = a->DecimalSeparator;
-  try {
-    Describe(report, *a, options);
-  } catch (const std::bad_alloc&) {
-    SetFailure(report, Fault{FaultKind::Capacity, "Out of memory"});
-  }
-  // The open's hint is about the file; once a window gave figures it only
-  // stands while the file gave nothing.
-  if (report.status == FileStatus::Ok && !report.bands.empty() && !report.bands.front().error) report.hint.reset();
   if (options.keepAnalysis) report.analysis = std::move(a);
   return report;
 }
 
-FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options) {
-  return DescribeAnalysis(AnalyseForReport(path, bytes, options), options);
+FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options,
+                        const ReportSteps& steps) {
+  return steps.describe(steps.analyse(path, bytes, options), options);
 }
 
 }  // namespace kelvaran

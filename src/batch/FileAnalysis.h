@@ -1,9 +1,11 @@
 #pragma once
 // One file through the analysis pipeline, into a FileReport: every format
 // prints from the same per-file report, with the windows decided once for
-// the whole request.
+// the whole request. The analysis computes every figure (the extras too);
+// the description only copies them into plain values.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,8 @@
 namespace kelvaran {
 
 struct ReportOptions {
+  // How the command line asked to print (with `metrics`); the analysis and
+  // the description never read it: the writers' FormatSettings take it.
   OutputFormat format = OutputFormat::Text;
   // --band: Band windows; --low/--high: one Limits window; neither: the
   // window's own 40-10000 Hz.
@@ -28,31 +32,39 @@ struct ReportOptions {
   std::string lenientAdvice = "--lenient";
   // ... and the way to read a directivity set; empty where there is none.
   std::string setAdvice;
-  bool metrics = false;  // text: the field metrics after the report
+  bool metrics = false;  // --metrics: FormatSettings::fieldMetrics
+  bool fieldMetrics = true;  // the analysis computes them, for every format
   int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
   bool keepAnalysis = false;  // the report holds the analysis (plots, comparison)
   std::optional<TargetChoice> target;  // --target: each window compared with it
 };
 
-// "-" reads standard input. Never throws: whatever goes wrong ends up in the
-// report's error fields.
-FileReport AnalyseFile(const std::string& path, const ReportOptions& options);
-// The same from the file's bytes, already read.
-FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options);
-// A file whose bytes could not be had (unreadable, too large), as
-// AnalyseFile reports it.
-FileReport UnreadFileReport(const std::string& path, const Fault& fault, const ReportOptions& options);
+// The analysis as plain values, the same whatever is printed from it.
+FileReport Describe(const Analysis& analysis);
+// One window of a ready analysis, as Describe gives it.
+BandReport ReportWindow(const WindowReport& window);
 
-// AnalyseBytes in its two steps, for a caller that prints one file in
-// several formats: the bytes are read and analysed once (the format plays no
-// part in that), then described for each format.
+// The report's two steps: the bytes analysed (with the extras the options
+// ask for), then described once, holding the analysis with keepAnalysis.
 std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::string_view bytes,
                                                  const ReportOptions& options);
 FileReport DescribeAnalysis(std::shared_ptr<const Analysis> analysis, const ReportOptions& options);
 
-// One window's report of an analysis that is ready, compared with the
-// target when one is given.
-BandReport ReportWindow(const Analysis& analysis, const WindowReport& window, int bandTable,
-                        const TargetChoice* target = nullptr);
+// The steps a file goes through, for a caller that counts them (a test).
+struct ReportSteps {
+  std::function<std::shared_ptr<const Analysis>(const std::string&, std::string_view, const ReportOptions&)> analyse =
+      AnalyseForReport;
+  std::function<FileReport(std::shared_ptr<const Analysis>, const ReportOptions&)> describe = DescribeAnalysis;
+};
+
+// "-" reads standard input. Never throws: whatever goes wrong ends up in the
+// report's error fields.
+FileReport AnalyseFile(const std::string& path, const ReportOptions& options, const ReportSteps& steps = {});
+// The same from the file's bytes, already read.
+FileReport AnalyseBytes(const std::string& path, std::string_view bytes, const ReportOptions& options,
+                        const ReportSteps& steps = {});
+// A file whose bytes could not be had (unreadable, too large), as
+// AnalyseFile reports it.
+FileReport UnreadFileReport(const std::string& path, const Fault& fault, const ReportOptions& options);
 
 }  // namespace kelvaran

@@ -12,9 +12,8 @@ std::string FileErrorText(const FileReport& report, bool text, bool batch) {
     if (text && band.error) out += prefix + *band.error + "\n";
   }
   if (report.hint) out += prefix + "Hint: " + *report.hint + "\n";
-  if (text) {
-    for (const auto& warning : report.warnings) out += prefix + "Warning: " + warning + "\n";
-  }
+  // The tables carry the header's warnings in a column; the text says only the cut.
+  if (text && report.cutWarning) out += prefix + "Warning: " + *report.cutWarning + "\n";
   return out;
 }
 

@@ -1,6 +1,5 @@
 #include "batch/TargetChoice.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "files/FileBytes.h"
@@ -26,31 +25,9 @@ Target LoadTarget(const std::string& text, Interpolation interpolation) {
 
 TargetFigures CompareWithChoice(const TargetChoice& choice, const Analysis& measured, PointWindow window,
                                 std::int32_t lowHz, std::int32_t highHz, int bandsPerOctave) {
-  TargetFigures figures;
-  figures.name = choice.target.name;
-  figures.alignment = AlignmentName(choice.alignment);
-  if (choice.smoothing) figures.smoothing = SmoothingName(*choice.smoothing);
-  if (measured.PointsProblem) {
-    figures.error = "The measurement cannot be compared with a target: " + *measured.PointsProblem + ".";
-    return figures;
-  }
-  if (window.Count < 1) {
-    figures.error = "The window holds no point to compare with the target.";
-    return figures;
-  }
-  // Copied only to be smoothed.
-  std::optional<Curve> smoothed;
-  if (choice.smoothing) smoothed = Smooth(measured.Points(), *choice.smoothing);
-  const Curve& curve = smoothed ? *smoothed : measured.Points();
-  try {
-    figures.deviation = CompareWithTarget(curve, choice.target, choice.alignment, static_cast<std::size_t>(window.First),
-                                          static_cast<std::size_t>(window.Count), lowHz > 0 ? bandsPerOctave : 0, lowHz, highHz);
-  } catch (const std::invalid_argument& e) {
-    std::string message = e.what();
-    message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
-    figures.error = message + ".";
-  }
-  return figures;
+  const Curve& points = measured.Points();
+  return CompareWindowWithTarget(choice, PrepareTargetInput(choice, points, measured.PointsProblem), points, window,
+                                 lowHz, highHz, bandsPerOctave);
 }
 
 }  // namespace kelvaran

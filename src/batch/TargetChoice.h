@@ -7,17 +7,8 @@
 
 #include "formats/TargetFigures.h"
 #include "measure/Analysis.h"
-#include "measure/compute/Smoothing.h"
-#include "measure/compute/Target.h"
-#include "measure/compute/WindowResults.h"
 
 namespace kelvaran {
-
-struct TargetChoice {
-  Target target;
-  TargetAlignment alignment;
-  std::optional<SmoothingChoice> smoothing;  // applied to the measurement first
-};
 
 // "flat", "tilt:...", "room:..." or a house-curve file, read now. Throws
 // std::runtime_error with a message for the user (the file's line, or what
@@ -25,8 +16,9 @@ struct TargetChoice {
 Target LoadTarget(const std::string& text, Interpolation interpolation);
 
 // The comparison over `window` of the whole measurement (its points, as
-// checked when read); with bandsPerOctave the per-band mean error over
-// [lowHz, highHz]. Whatever goes wrong ends up in the figures' error.
+// checked when read), for a caller with one window (measure/Extras.h
+// prepares the curve once for several); with bandsPerOctave the per-band mean
+// error over [lowHz, highHz]. Whatever goes wrong ends up in the figures' error.
 TargetFigures CompareWithChoice(const TargetChoice& choice, const Analysis& measured, PointWindow window,
                                 std::int32_t lowHz, std::int32_t highHz, int bandsPerOctave);
 

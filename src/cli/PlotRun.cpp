@@ -74,9 +74,10 @@ int PlotRun::Draw(const FileReport& report) {
     return ExitNotWritten;
   }
   if (report.status == FileStatus::ImportError || !report.analysis) return 3;
-  const BandReport* band = report.bands.empty() ? nullptr : &report.bands.front();
-  if (!band || !band->results) {
-    SayError(report.path + ": no plot, since the file gave no report.");
+  // A band of too few points leaves the plot to the next band that gave a report.
+  const BandReport* band = report.FirstReportedBand();
+  if (!band) {
+    SayError(report.path + ": no plot, since the file gave no report");  // SayError ends the sentence
     return 1;
   }
   const Analysis& a = *report.analysis;

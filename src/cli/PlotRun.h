@@ -1,7 +1,7 @@
 #pragma once
 // --plot and --plot-dir: each file's plot, drawn in this process from the
-// analysis its report was printed from, shading the window the report
-// covers. SVG everywhere; PNG where the Qt raster canvas is built.
+// analysis its report was printed from, shading the window of the first
+// band that gave a report. SVG everywhere; PNG where the Qt raster canvas is built.
 
 #include <optional>
 #include <set>

@@ -83,6 +83,7 @@ int Report(int argc, char** argv) {
   settings.lenientNotes = line.analysis.lenient;
   settings.windows = line.analysis.windows;
   settings.target = line.analysis.target.has_value();
+  settings.fieldMetrics = line.analysis.metrics;
   auto writer = MakeFormatWriter(line.analysis.format, settings);
   Output out(1);
   Progress progress(inputs.paths.size(),

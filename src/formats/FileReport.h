@@ -1,6 +1,7 @@
 #pragma once
 // What kelvaran-report found in one file, as plain values: the one input of
-// every output format, so that each format can be driven in memory.
+// every output format, so that each format can be driven in memory. It holds
+// no text made for one format and is the same whatever is printed from it.
 
 #include <cstdint>
 #include <memory>
@@ -33,10 +34,11 @@ struct BandReport {
   std::optional<std::string> error;  // the window's own failure, full stop included
   std::optional<FaultKind> errorKind;  // a fault; none for too few points
   std::optional<WindowResults> results;  // set exactly when error is not
-  std::vector<std::string> report;  // the 20 lines, UTF-8; empty on error
   std::optional<BandTable> bandTable;  // with --band-table, when the band allows one
-  bool TooFewPoints() const { return error && !errorKind; }
   std::optional<TargetFigures> target;  // --target, unless the band failed
+  bool TooFewPoints() const { return error && !errorKind; }
+  // The band gave a report: its figures, and the 20 lines made from them.
+  bool Reported() const { return results.has_value(); }
 };
 
 struct FileReport {
@@ -49,15 +51,30 @@ struct FileReport {
   std::optional<double> firstHz;
   std::optional<double> lastHz;
   HeaderMetadata metadata;  // values UTF-8
-  std::vector<std::string> warnings;  // UTF-8, full stop included
+  // The header's warnings, then the text cut short; UTF-8, full stop included.
+  std::vector<std::string> warnings;
+  // The last of those when the text was cut short: the one warning the text
+  // format says (on standard error), since it qualifies the report itself.
+  std::optional<std::string> cutWarning;
   std::vector<std::string> lenientNotes;  // UTF-8
-  FieldMetrics fieldMetrics;
+  FieldMetrics fieldMetrics;  // empty figures unless the analysis was asked for them
   std::vector<BandReport> bands;
-  std::vector<std::string> metricsLines;  // --metrics in the text format
   bool lenient = false;
   char decimalSeparator = '.';
   // The measurement itself, for a plot or a comparison: nothing is read twice.
   std::shared_ptr<const Analysis> analysis;
+
+  // The first band's figures, when the file gave a report.
+  const WindowResults* FirstResults() const {
+    return status == FileStatus::Ok && !bands.empty() && bands.front().Reported() ? &*bands.front().results : nullptr;
+  }
+  // The first band that gave a report, whichever it is.
+  const BandReport* FirstReportedBand() const {
+    if (status != FileStatus::Ok) return nullptr;
+    for (const BandReport& band : bands)
+      if (band.Reported()) return &band;
+    return nullptr;
+  }
 };
 
 }  // namespace kelvaran

@@ -28,11 +28,19 @@ struct FormatSettings {
   std::vector<WindowRequest> windows;
   // CSV and Markdown: the target columns (--target).
   bool target = false;
+  // Text: the field metrics after each file that gave a report (--metrics).
+  bool fieldMetrics = false;
 };
 
 // Text puts a heading before each report when the reports could not be told
 // apart without one: several files, or several bands of one file.
 inline bool TextHeadings(bool severalFiles, std::size_t windows) { return severalFiles || windows > 1; }
+
+// The 20 lines of a band that gave a report, UTF-8, as the window shows them.
+std::vector<std::string> BandReportLines(const FileReport& file, const BandReport& band);
+// The field metrics block the text format writes after a file that gave a
+// report (--metrics); nothing for a file that gave none.
+std::vector<std::string> FieldMetricsBlock(const FileReport& file);
 
 class FormatWriter {
  public:

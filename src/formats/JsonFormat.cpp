@@ -109,7 +109,7 @@ json TargetJson(const TargetFigures& t, bool withTable) {
   return j;
 }
 
-json BandJson(const BandReport& band, bool withTable) {
+json BandJson(const FileReport& file, const BandReport& band, bool withTable) {
   json j = {
       {"low_hz", band.lowHz},   {"high_hz", band.highHz},      {"points", band.points},
       {"first_hz", Nullable(band.firstHz)}, {"last_hz", Nullable(band.lastHz)}, {"error", Nullable(band.error)},
@@ -118,7 +118,7 @@ json BandJson(const BandReport& band, bool withTable) {
   if (band.results) {
     j["flatness"] = GroupJson(FigureGroup::Flatness, &*band.results, {});
     j["smoothness"] = GroupJson(FigureGroup::Smoothness, &*band.results, {});
-    j["report"] = band.report;
+    j["report"] = BandReportLines(file, band);
   } else {
     j["flatness"] = nullptr;
     j["smoothness"] = nullptr;
@@ -151,7 +151,7 @@ class JsonWriter final : public FormatWriter {
     j["field_metrics"] = GroupJson(FigureGroup::FieldMetrics, nullptr, r.fieldMetrics);
     if (settings_.lenientNotes) j["lenient_notes"] = r.lenientNotes;
     json bands = json::array();
-    for (const auto& band : r.bands) bands.push_back(BandJson(band, settings_.bandTables));
+    for (const auto& band : r.bands) bands.push_back(BandJson(r, band, settings_.bandTables));
     j["bands"] = std::move(bands);
     // Paths and messages are bytes from the system: what is not UTF-8 becomes U+FFFD.
     std::string text = j.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -4,6 +4,7 @@
 // heading each.
 
 #include "formats/SpinFormatWriters.h"
+#include "measure/render/ReportText.h"
 
 namespace kelvaran {
 

@@ -1,21 +1,13 @@
 #pragma once
-// A band's comparison with the --target curve, as the formats carry it.
+// A band's comparison with the --target curve (TargetFigures), as the text shows it.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "measure/compute/Target.h"
+#include "measure/Extras.h"
 
 namespace kelvaran {
-
-struct TargetFigures {
-  std::string name;       // as given: "flat", "tilt:-1", a file name
-  std::string alignment;  // AlignmentName
-  std::optional<std::string> smoothing;  // SmoothingName, when --smooth came first
-  std::optional<TargetDeviation> deviation;  // set exactly when error is not
-  std::optional<std::string> error;  // full stop included
-};
 
 // The block the text format writes after a report, one line each, without
 // line ends: the figures at the report's five significant digits, or why

@@ -5,6 +5,7 @@
 #include "formats/FormatWriters.h"
 #include "measure/render/ReportText.h"
 #include "measure/read/NumberText.h"
+#include "measure/read/TextEncoding.h"
 
 namespace kelvaran {
 
@@ -17,6 +18,20 @@ std::string TargetBlock(const TargetFigures& t, char sep) {
 }
 
 }  // namespace
+
+std::vector<std::string> BandReportLines(const FileReport& file, const BandReport& band) {
+  std::vector<std::string> lines;
+  if (!band.results) return lines;
+  // The path is held as the file names it; the lines come out as UTF-8, as the window's.
+  for (const std::string& line : ReportLines(file.path, *band.results, file.decimalSeparator))
+    lines.push_back(Windows1252ToUtf8(line));
+  return lines;
+}
+
+std::vector<std::string> FieldMetricsBlock(const FileReport& file) {
+  if (!file.FirstResults()) return {};
+  return FieldMetricsLines(file.fieldMetrics, file.decimalSeparator);
+}
 
 std::vector<std::string> TargetBlockLines(const TargetFigures& t, char sep) {
   std::vector<std::string> out = {"Target: " + t.name + (t.smoothing ? ", measurement smoothed " + *t.smoothing : ""),
@@ -67,15 +82,17 @@ class TextWriter final : public FormatWriter {
         break;
       case FileStatus::Ok:
         for (const BandReport& band : report.bands) {
-          if (band.results) {
-            Block(out, report, &band, band.report);
+          if (band.Reported()) {
+            Block(out, report, &band, BandReportLines(report, band));
             if (band.target) out += TargetBlock(*band.target, report.decimalSeparator);
           }
           else if (band.TooFewPoints()) Block(out, report, &band, ErrorLogLines(TooFewPointsLine));
         }
         break;
     }
-    for (const auto& line : report.metricsLines) out += line + '\n';
+    if (settings_.fieldMetrics) {
+      for (const auto& line : FieldMetricsBlock(report)) out += line + '\n';
+    }
     return out;
   }
 

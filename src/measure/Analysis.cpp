@@ -31,7 +31,25 @@ void CheckPoints(Analysis& a, bool filledPhase) {
   }
 }
 
-// Parse, check, smooth, then the windows asked for.
+// The extras of one window; `input`, the measurement as the target takes it,
+// is made at the first window that needs it and serves every other.
+void WindowExtras(const Analysis& a, WindowReport& w, const ExtrasRequest& r, std::optional<TargetInput>& input) {
+  const Curve& c = a.Points();
+  if (r.BandTable != 0) w.Table = WindowBandTable(c.Freq, c.Spl, r.BandTable, w.Request.Low, w.Request.High);
+  if (r.Target && w.Results && !w.Failure) {
+    if (!input) input = PrepareTargetInput(*r.Target, c, a.PointsProblem);
+    w.Target = CompareWindowWithTarget(*r.Target, *input, c, w.Window, w.Request.Low, w.Request.High, r.BandTable);
+  }
+}
+
+void MeasureExtras(Analysis& a, const ExtrasRequest& r) {
+  const Curve& c = a.Points();
+  if (r.FieldMetrics) a.Metrics = ComputeFieldMetrics(c.Freq, c.Spl);
+  std::optional<TargetInput> input;
+  for (WindowReport& w : a.Windows) WindowExtras(a, w, r, input);
+}
+
+// Parse, check, smooth, the windows asked for, then their extras.
 void ImportLines(Analysis& a, TextList displayed, TextList raw, const AnalysisOptions& options, bool filledPhase) {
   const bool parsed = Guarded(a, [&] { ParseMeasurementInto(a.Parsed, std::move(displayed), std::move(raw), a.DecimalSeparator); });
   CheckPoints(a, filledPhase);
@@ -39,11 +57,12 @@ void ImportLines(Analysis& a, TextList displayed, TextList raw, const AnalysisOp
   const Curve& c = a.Parsed.Points;
   if (!Guarded(a, [&] { a.Reference = BuildReferenceCurve(c.Freq, c.Spl, a.DecimalSeparator); })) return;
   for (const WindowRequest& request : options.Windows) a.Windows.push_back(ComputeWindow(a, request));
+  Guarded(a, [&] { MeasureExtras(a, options.Extras); });
 }
 
 bool GaveNoReport(const Analysis& a, const AnalysisOptions& options) {
   if (options.PointsOnly) return a.Failure || a.Parsed.Outcome != ParseOutcome::Points;
-  return !a.Ready() || a.Windows.empty() || !a.Windows.front().Results;
+  return !a.FirstResults();
 }
 
 // The window's points gathered in file order, for a band whose points are
@@ -166,6 +185,11 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
   // Lines already read hold a phase column, whoever wrote it.
   ImportLines(a, std::move(displayed), std::move(raw), options, false);
   return a;
+}
+
+void MeasureWindowExtras(const Analysis& a, WindowReport& window, const ExtrasRequest& request) {
+  std::optional<TargetInput> input;
+  WindowExtras(a, window, request, input);
 }
 
 HeaderMetadata MetadataOf(const Analysis& a) { return ParseHeaderMetadata(a.Parsed.RawLines); }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "measure/Extras.h"
 #include "measure/compute/WindowResults.h"
 #include "measure/read/HeaderMetadata.h"
 #include "measure/read/ParsedMeasurement.h"
@@ -42,6 +43,10 @@ struct WindowReport {
   std::optional<double> LastHz;
   std::optional<WindowResults> Results;  // the figures, when the window gave them
   std::optional<Fault> Failure;  // an arithmetic fault while computing them
+  // Asked for in the options' extras: the band table (when the window allows
+  // one) and, once the window gave figures, the comparison with the target.
+  std::optional<BandTable> Table;
+  std::optional<TargetFigures> Target;
   bool TooFewPoints() const { return !Results && !Failure; }
 };
 
@@ -58,6 +63,8 @@ struct AnalysisOptions {
   // Stop once the points are read: no reference curve, no windows, and a
   // hint only when the file gave no points.
   bool PointsOnly = false;
+  // What to compute beside the figures (measure/Extras.h).
+  ExtrasRequest Extras;
 };
 
 struct Analysis {
@@ -74,6 +81,8 @@ struct Analysis {
   // When no report results: what is wrong with the file and what to do,
   // when its bytes show it. No full stop.
   std::optional<std::string> Hint;
+  // With the extras' field metrics: those of the whole measurement, once imported.
+  std::optional<FieldMetrics> Metrics;
 
   // Why Points() is no curve to smooth, average or compare with a target
   // (CurveProblem), or nothing; set where the points are read. The figures
@@ -84,6 +93,10 @@ struct Analysis {
   // Points and their reference curve: windows can be computed.
   bool Ready() const {
     return !Failure && Parsed.Outcome == ParseOutcome::Points && Reference.size() == Parsed.Points.Freq.size();
+  }
+  // The first window's figures: the analysis gave a report exactly when it has them.
+  const WindowResults* FirstResults() const {
+    return Ready() && !Windows.empty() && Windows.front().Results ? &*Windows.front().Results : nullptr;
   }
 };
 
@@ -96,6 +109,10 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
 // computed into it field by field, so that after a fault it holds what was
 // computed before the fault and its earlier values for the rest.
 WindowReport ComputeWindow(const Analysis& analysis, const WindowRequest& request, WindowResults* into = nullptr);
+
+// The extras `request` asks of a window of a ready analysis, into it
+// (measure/Extras.h). Analyse computes them for its own windows.
+void MeasureWindowExtras(const Analysis& analysis, WindowReport& window, const ExtrasRequest& request);
 
 // The header lines' metadata, and what it means for the figures.
 HeaderMetadata MetadataOf(const Analysis& analysis);

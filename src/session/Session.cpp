@@ -60,8 +60,7 @@ bool GaveNoReport(const Analysis& a) {
 }
 
 bool GaveReport(const Analysis& a) {
-  return !a.Failure && a.Parsed.Outcome == ParseOutcome::Points && !a.Windows.empty() &&
-         a.Windows.front().Results.has_value();
+  return a.FirstResults() != nullptr;
 }
 
 }  // namespace

@@ -130,6 +130,42 @@ class CompareTest : public ::testing::Test {
   bool yes = false;  // the answer to every question
 };
 
+// A compared file is read, analysed and described once; another window or
+// target is computed from the analysis it holds, and every format writes
+// the one report.
+TEST(ComparedFile, IsAnalysedAndDescribedOnceWhateverTheWindowAndTheFormat) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.txt");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(Export(31, 80.0)));
+  }
+  int analyses = 0, descriptions = 0;
+  ReportSteps steps;
+  steps.analyse = [&](const std::string& p, std::string_view bytes, const ReportOptions& options) {
+    ++analyses;
+    return AnalyseForReport(p, bytes, options);
+  };
+  steps.describe = [&](std::shared_ptr<const Analysis> a, const ReportOptions& options) {
+    ++descriptions;
+    return DescribeAnalysis(std::move(a), options);
+  };
+  TargetChoice target{MakeTarget(Target::Kind::Flat, "flat"), TargetAlignment{}, std::nullopt};
+  ComparedFile file = LoadComparedFile(QFile::encodeName(path).toStdString(), 100, 5000, nullptr, steps);
+  ApplyWindow(file, 200, 2000);
+  ApplyWindow(file, 200, 2000, &target, true);
+  ASSERT_NE(WindowBand(file), nullptr);
+  EXPECT_EQ(WindowBand(file)->lowHz, 200);
+  ASSERT_TRUE(WindowBand(file)->target && WindowBand(file)->target->deviation);
+  for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown}) {
+    const auto writer = MakeFormatWriter(format, FormatSettings{});
+    EXPECT_NE(writer->File(file.Report), "");
+  }
+  EXPECT_EQ(analyses, 1);
+  EXPECT_EQ(descriptions, 1);
+}
+
 TEST_F(CompareTest, FilesComeFromTheDialogAndFromADropAndFailuresStayInTheirRow) {
   Add({Write("a.txt", Export(31, 80.0)), Write("broken.txt", "no numbers here\n")});
   ASSERT_EQ(window->RowCount(), 2);

@@ -13,6 +13,7 @@
 #include "measure/compute/BandTable.h"
 #include "platform/Errors.h"
 #include "measure/compute/FieldMetrics.h"
+#include "measure/render/ReportText.h"
 #include "measure/Analysis.h"
 #include "TestSupport.h"
 
@@ -424,9 +425,9 @@ TEST(FieldMetrics, RealExports) {
     SCOPED_TRACE(entry.path().filename().string());
     const Analysis a = Analyse(entry.path().string(), test::ReadBytes(entry.path()), AnalysisOptions{});
     // A failure is beyond the program's capacity; covered by the import tests.
-    if (a.Failure || a.Windows.empty() || !a.Windows.front().Results) continue;
+    if (!a.FirstResults()) continue;
     ++measured;
-    const WindowResults& r = *a.Windows.front().Results;
+    const WindowResults& r = *a.FirstResults();
     const std::span<const double> f = a.Points().Frequencies(), l = a.Points().Levels();
     const auto fm = ComputeFieldMetrics(f, l);
     ASSERT_TRUE(fm.nbd_db && fm.sm_r2 && fm.slope_db_per_octave);

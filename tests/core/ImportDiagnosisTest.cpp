@@ -111,7 +111,7 @@ TEST_P(Diagnosis, ExplainsAFailedImport) {
   options.DecimalSeparator = c.decimalSeparator;
   options.LenientAdvice = "--lenient";
   const Analysis a = Analyse("m.txt", c.bytes, options);
-  EXPECT_FALSE(a.Ready() && !a.Windows.empty() && a.Windows.front().Results);
+  EXPECT_FALSE(a.FirstResults());
 
   const auto hint = DiagnoseImport(c.bytes, c.decimalSeparator);
   ASSERT_TRUE(hint.has_value());

@@ -74,7 +74,7 @@ TEST_P(RealExportTrouble, StrictLenientAndHint) {
   const std::string path = (test::SamplesDir() / e.file).string();
   const Analysis strict = Analyse(path, bytes, AnalysisOptions{});
   EXPECT_EQ(strict.Parsed.RawLines, lines);
-  const bool strictReport = strict.Ready() && strict.Windows.front().Results;
+  const bool strictReport = strict.FirstResults() != nullptr;
   ASSERT_EQ(strictReport, e.strictReport);
 
   const LenientText text = NormaliseForImport(bytes, '.');

@@ -8,6 +8,7 @@
 
 #include "BatchSupport.h"
 #include "measure/compute/FieldMetrics.h"
+#include "measure/render/ReportText.h"
 #include "measure/read/NumberText.h"
 #include "measure/read/TextEncoding.h"
 #include "ReportToolRun.h"

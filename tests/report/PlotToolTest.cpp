@@ -59,6 +59,43 @@ class PlotTool : public ::testing::Test {
   std::string good;
 };
 
+// The plot shades the first band that gave a report, whichever band that is;
+// with none, the tool says so in one sentence.
+TEST_F(PlotTool, PlotDrawsTheFirstBandThatGaveAReport) {
+  struct Case {
+    std::vector<std::string> bands;
+    const char* drawn;  // the band in the title; none: no plot
+    int exitCode;  // a band of too few points is an error of that band alone
+  };
+  const Case cases[] = {
+      {{"100-5000"}, "100 - 5000 Hz", 0},
+      {{"1000-1001", "100-5000"}, "100 - 5000 Hz", 1},
+      {{"1000-1001", "1000-1001", "200-2000", "100-5000"}, "200 - 2000 Hz", 1},
+      {{"200-2000", "1000-1001"}, "200 - 2000 Hz", 1},
+      {{"1000-1001", "3000-3001"}, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bands.front() + " first of " + std::to_string(c.bands.size()));
+    const std::string out = Out("bands.svg");
+    fs::remove(out);
+    std::vector<std::string> args{"--plot", out, "--plot-title"};
+    for (const std::string& band : c.bands) args.insert(args.end(), {"--band", band});
+    args.push_back(good);
+    const auto run = RunReportTool(args);
+    const std::string refusal = "kelvaran-report: " + good + ": no plot, since the file gave no report.\n";
+    if (c.drawn) {
+      ASSERT_TRUE(fs::exists(out)) << run.err;
+      EXPECT_NE(test::ReadBytes(out).find(std::string(">left speaker.txt   ") + c.drawn + "</text>"), std::string::npos);
+      EXPECT_EQ(run.err.find("no plot"), std::string::npos) << run.err;
+    } else {
+      EXPECT_FALSE(fs::exists(out));
+      EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("report.."), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(run.exitCode, c.exitCode);
+  }
+}
+
 TEST_F(PlotTool, PlotIsWrittenAtTheWindowsSizeAndTheReportIsUnchanged) {
   if (!HaveHelper()) GTEST_SKIP() << "this build draws no PNG";
   const auto plain = RunReportTool({good});

@@ -20,10 +20,7 @@ Analysis Imported(const std::string& text) {
 }
 
 // The default window's figures, when the export gave a report.
-const WindowResults* Report(const Analysis& a) {
-  if (!a.Ready() || a.Windows.empty() || !a.Windows.front().Results) return nullptr;
-  return &*a.Windows.front().Results;
-}
+const WindowResults* Report(const Analysis& a) { return a.FirstResults(); }
 
 struct Case {
   std::string Name;

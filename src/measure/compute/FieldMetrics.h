@@ -39,8 +39,4 @@ struct NbdBand {
 // max(100, lowestHz) <= centre <= 12000.
 std::vector<NbdBand> NbdBands(double lowestHz);
 
-// The block kelvaran-report --metrics appends after the report: a heading and
-// one line per figure, "n/a" for an empty one.
-std::vector<std::string> FieldMetricsLines(const FieldMetrics& metrics, char decimalSeparator);
-
 }  // namespace kelvaran

@@ -50,4 +50,21 @@ TextList ReportLines(const std::string& path, const WindowResults& r, char sep) 
   return out;
 }
 
+std::vector<std::string> FieldMetricsLines(const FieldMetrics& m, char sep) {
+  const auto value = [sep](const std::optional<double>& v, const char* unit) {
+    if (!v) return std::string("n/a");
+    return FormatReportNumber(*v, sep) + unit;
+  };
+  return {
+      "==== Field Metrics ====",
+      "NBD, narrow-band deviation (100-12000 Hz) = " + value(m.nbd_db, " dB"),
+      "SM, straight-line fit r^2 (100-16000 Hz) = " + value(m.sm_r2, ""),
+      "Slope, straight-line fit (100-12000 Hz) = " + value(m.slope_db_per_octave, " dB/octave"),
+      "Reference Level (300-5000 Hz) = " + value(m.reference_level_db, " dB"),
+      "Reference Band = " + (m.reference_band_db ? "+/- " + value(m.reference_band_db, " dB") : "n/a"),
+      "F3, lowest frequency reaching reference - 3 dB = " + value(m.f3_hz, " Hz"),
+      "F6, lowest frequency reaching reference - 6 dB = " + value(m.f6_hz, " Hz"),
+  };
+}
+
 }  // namespace kelvaran

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "measure/read/ParsedMeasurement.h"
+#include "measure/compute/FieldMetrics.h"
 #include "measure/compute/WindowResults.h"
 
 namespace kelvaran {
@@ -13,6 +14,10 @@ inline constexpr int ReportLineCount = 20;
 // The report lines for the file named by `path` (its name only is shown);
 // every real number in the report's five-digit format with `decimalSeparator`.
 TextList ReportLines(const std::string& path, const WindowResults& results, char decimalSeparator);
+
+// The block kelvaran-report --metrics appends after the report: a heading and
+// one line per figure, "n/a" for an empty one.
+std::vector<std::string> FieldMetricsLines(const FieldMetrics& metrics, char decimalSeparator);
 
 // The error log: its heading, a blank line, then what failed.
 inline constexpr const char* ErrorLogHeading = "Error Log";
