@@ -8,7 +8,7 @@
 #include "platform/Errors.h"
 #include "platform/FileIo.h"
 #include "plot/MeasurementPlot.h"
-#include "cli/PlotRender.h"
+#include "plot/PlotRender.h"
 
 namespace kelvaran {
 

@@ -11,7 +11,7 @@
 #include "batch/OutputTargets.h"
 #include "batch/SpinInputs.h"
 #include "cli/CommandLine.h"
-#include "cli/PlotRender.h"
+#include "plot/PlotRender.h"
 #include "files/FileSave.h"
 #include "formats/SpinFormats.h"
 #include "measure/read/DecimalSeparator.h"

@@ -15,12 +15,6 @@
 
 namespace kelvaran::test {
 
-std::unique_ptr<MeasurementSession> NewSession(char decimalSeparator) {
-  auto session = std::make_unique<MeasurementSession>();
-  session->OverrideDecimalSeparator(decimalSeparator);
-  return session;
-}
-
 std::string ExportText(const std::vector<Point>& points, const std::string& fieldSep,
                        const std::string& eol) {
   std::string text = "* Measurement data measured by REW V5.20.13" + eol +

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 
 namespace kelvaran {
 

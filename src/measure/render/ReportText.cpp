@@ -1,6 +1,6 @@
 #include "measure/render/ReportText.h"
 
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/read/TextEncoding.h"
 
 namespace kelvaran {

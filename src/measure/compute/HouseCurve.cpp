@@ -1,4 +1,4 @@
-#include "measure/read/HouseCurve.h"
+#include "measure/compute/HouseCurve.h"
 
 #include <charconv>
 #include <cmath>
