@@ -13,6 +13,7 @@
 #include "Version.h"
 #include "batch/BandText.h"
 #include "measure/read/AngleFileName.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
@@ -140,9 +141,8 @@ bool ParsePlotSize(const std::string& text, std::pair<int, int>& out) {
 }
 
 bool HasPlotExtension(const std::string& path, const char* ext) {
-  const auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-  std::string suffix = path.substr(dot + 1);
+  if (platform::ExtensionDot(path) == std::string::npos) return false;
+  std::string suffix = platform::ExtensionOf(path);
   for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return suffix == ext;
 }

@@ -1,4 +1,5 @@
 #include "platform/Program.h"
+#include "platform/PathText.h"
 
 #if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -16,8 +17,7 @@ std::string ProgramFolder() {
   const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
   if (n <= 0) return ".";
   path.resize(static_cast<std::size_t>(n));
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
+  return FolderOf(path);
 }
 
 void* ModuleFunction(const std::string& path, const char* name) {

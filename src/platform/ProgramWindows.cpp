@@ -1,4 +1,5 @@
 #include "platform/Program.h"
+#include "platform/PathText.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -30,9 +31,7 @@ std::string ProgramFolder() {
   std::vector<wchar_t> path(32768);
   const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
   if (n == 0 || n >= path.size()) return ".";
-  const std::string utf8 = Utf8Of(path.data(), static_cast<int>(n));
-  const auto slash = utf8.find_last_of("\\/");
-  return slash == std::string::npos ? "." : utf8.substr(0, slash);
+  return FolderOf(Utf8Of(path.data(), static_cast<int>(n)));
 }
 
 void* ModuleFunction(const std::string& path, const char* name) {

@@ -22,6 +22,7 @@
 #include "measure/numbers/NumberText.h"
 #include "measure/read/TextLines.h"
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "measure/render/Figures.h"
 #include "plot/ComparisonPlot.h"
 #include "plot/FrequencyPlot.h"
@@ -127,11 +128,6 @@ Json PlotOf(const FileReport& report) {
   return RenderPlotSvg(input, DefaultPlotWidth, DefaultPlotHeight);
 }
 
-std::string FileName(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Every file's curve on one plot, with the comparison window's painter and
 // its default choices: levels as measured, the first band shaded.
 Json ComparisonOf(const std::vector<FileReport>& reports, const WindowRequest& window) {
@@ -143,7 +139,7 @@ Json ComparisonOf(const std::vector<FileReport>& reports, const WindowRequest& w
     const Curve& points = report.analysis->Points();
     std::optional<double> mean;
     if (const BandReport* band = ReportedBand(report)) mean = band->results->Flatness.MeanSpl;
-    curves.push_back({PlotTitleText(FileName(report.path)), points.Freq, points.Spl, ComparisonColor(i), mean, false});
+    curves.push_back({PlotTitleText(platform::FileNameOf(report.path)), points.Freq, points.Spl, ComparisonColor(i), mean, false});
   }
   if (curves.empty()) return nullptr;
   const PlotInput input =
