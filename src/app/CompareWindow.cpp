@@ -35,8 +35,6 @@ namespace kelvaran {
 
 namespace {
 
-constexpr int DefaultLow = 40;
-constexpr int DefaultHigh = 10000;
 
 QStringList RunOpenFilesDialog(QWidget* owner, const FileDialogRequest& request) {
   return QFileDialog::getOpenFileNames(owner, request.Title, request.Directory, request.Filter);
@@ -131,8 +129,8 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     spin->setRange(0, 1000000);
     spin->setSuffix(" Hz");
   }
-  low_->setValue(DefaultLow);
-  high_->setValue(DefaultHigh);
+  low_->setValue(DefaultWindow.Low);
+  high_->setValue(DefaultWindow.High);
   align_ = new QCheckBox("Align levels", this);
   align_->setObjectName("AlignLevels");
   align_->setToolTip("Draw each curve less its own window mean, so that shapes compare rather than sensitivities");

@@ -191,7 +191,7 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
   }
   const ReportOptions& a = line.analysis;
   const WindowRequest& w = a.windows.front();
-  const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != 40 || w.High != 10000;
+  const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != DefaultWindow.Low || w.High != DefaultWindow.High;
   if (windowGiven || a.bandTable || a.metrics || line.recursive)
     return "--spin takes no --band, --low, --high, --band-table, --metrics or -r";
   if (!line.plot.dir.empty())

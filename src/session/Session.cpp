@@ -74,8 +74,8 @@ void MeasurementSession::Reset() {
   status_ = StatusReset;
   errorLogStarted_ = false;
   statsLines_.clear();
-  low_ = 40;
-  high_ = 10000;
+  low_ = DefaultWindow.Low;
+  high_ = DefaultWindow.High;
   figures_ = WindowResults{};
 }
 
@@ -108,7 +108,7 @@ AnalysisOptions MeasurementSession::OpenOptions() const {
   options.Lenient = lenient_;
   options.LenientAdvice = lenientAdvice_;
   options.SetAdvice = setAdvice_;
-  options.Windows = {WindowRequest{WindowRule::Limits, 40, 10000}};
+  options.Windows = {WindowRequest{WindowRule::Limits, DefaultWindow.Low, DefaultWindow.High}};
   return options;
 }
 
