@@ -157,7 +157,7 @@ Json TableOf(const std::vector<FileReport>& reports) {
   for (const FileReport& report : reports) {
     const BandReport* band = ReportedBand(report);
     Json row = Json::array();
-    row.push_back({{"text", FileName(report.path)}, {"value", FileName(report.path)}});
+    row.push_back({{"text", platform::FileNameOf(report.path)}, {"value", platform::FileNameOf(report.path)}});
     if (band) row.push_back({{"text", std::to_string(band->points)}, {"value", band->points}});
     else row.push_back({{"text", report.status == FileStatus::Ok ? "too few" : "no report"}, {"value", nullptr}});
     for (const Figure& figure : Figures) {
