@@ -56,7 +56,7 @@ bool PlotRun::MayWriteAll(const std::vector<std::string>& paths) const {
 
 std::string PlotRun::OutputFor(const std::string& path) const {
   if (!options_.file.empty()) return options_.file;
-  return options_.dir + "/" + platform::StemOf(path) + "." + options_.format;
+  return platform::JoinPath(options_.dir, platform::StemOf(path) + "." + options_.format);
 }
 
 int PlotRun::Draw(const FileReport& report) {
