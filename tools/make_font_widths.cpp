@@ -1,7 +1,7 @@
-// Writes src/cli/ArialWidths.inc: the advance widths Qt gives the plot font
+// Writes src/plot/ArialWidths.inc: the advance widths Qt gives the plot font
 // (Arial, 11 pixels) for Latin-1 codes 32 to 255, for the SVG plots of the
 // build without Qt. Run again if the plot font changes:
-//   QT_QPA_PLATFORM=offscreen build/tools/kelvaran-make-font-widths > src/cli/ArialWidths.inc
+//   QT_QPA_PLATFORM=offscreen build/tools/kelvaran-make-font-widths > src/plot/ArialWidths.inc
 
 #include <QFont>
 #include <QFontInfo>

@@ -15,7 +15,7 @@
 
 #include "measure/Analysis.h"
 #include "measure/compute/ReferenceCurve.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/read/TextLines.h"
 #include "measure/render/ReportText.h"
 #include "samplegen/RewSampleGenerator.h"

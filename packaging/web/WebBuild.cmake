@@ -30,9 +30,6 @@ set(nlohmann_json_DIR ${host_headers} CACHE PATH "" FORCE)
 # No Qt: the plots go through the SVG canvas alone.
 set(KELVARAN_CORE_ONLY ON)
 add_subdirectory(src)
-add_subdirectory(src/plot)
-add_subdirectory(src/cli)
-add_subdirectory(src/web)
 
 # The figures are the native ones to the last bit only in the software x87
 # type: wasm's own long double is a quad.

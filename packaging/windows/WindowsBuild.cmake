@@ -35,9 +35,6 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_
 set(KELVARAN_SHARED_SAMPLES "${CMAKE_SOURCE_DIR}/../shared/samples/rew")
 
 add_subdirectory(src)
-add_subdirectory(src/plot)
-add_subdirectory(src/cli)
-add_subdirectory(src/samplegen)
 add_subdirectory(tests/core)
 add_subdirectory(tests/report)
 

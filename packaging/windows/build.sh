@@ -44,7 +44,7 @@ pass() { passed=$((passed + 1)); }
 fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
 
 tested=$SECONDS
-for t in tests/core/core_tests.exe tests/report/report_format_tests.exe; do
+for t in tests/core/measure_tests.exe tests/core/session_tests.exe tests/report/report_format_tests.exe; do
   if (cd "$build" && "$wine" "$t" --gtest_brief=1); then pass; else fail "$t"; fi
 done
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "plot/ComparisonPlot.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/render/Figures.h"
 
 namespace kelvaran {

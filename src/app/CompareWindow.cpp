@@ -36,8 +36,6 @@ namespace kelvaran {
 
 namespace {
 
-constexpr int DefaultLow = 40;
-constexpr int DefaultHigh = 10000;
 
 }  // namespace
 
@@ -102,8 +100,8 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window), Des
     spin->setRange(0, 1000000);
     spin->setSuffix(" Hz");
   }
-  low_->setValue(DefaultLow);
-  high_->setValue(DefaultHigh);
+  low_->setValue(DefaultWindow.Low);
+  high_->setValue(DefaultWindow.High);
   align_ = new QCheckBox("Align levels", this);
   align_->setObjectName("AlignLevels");
   align_->setToolTip("Draw each curve less its own window mean, so that shapes compare rather than sensitivities");

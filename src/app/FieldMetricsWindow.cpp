@@ -16,7 +16,7 @@
 
 #include "measure/compute/BandTable.h"
 #include "measure/compute/FieldMetrics.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/render/Figures.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"

@@ -16,7 +16,7 @@
 #include "app/DirectivityWindow.h"
 #include "app/MadForm.h"
 #include "plot/MeasurementPlot.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "app/PaintBox.h"
 #include "plot/PlotReadout.h"
 

@@ -1,6 +1,6 @@
 #include "batch/AverageExport.h"
 
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 #include "measure/render/CurveExport.h"
 
 namespace kelvaran {

@@ -9,6 +9,7 @@
 
 #include "batch/NamePattern.h"
 #include "platform/FileIo.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
@@ -23,13 +24,7 @@ bool IsExportName(const std::string& name) {
   return ending == ".txt";
 }
 
-bool EndsInSeparator(const std::string& path) {
-  return !path.empty() && std::string_view(platform::FolderSeparators).find(path.back()) != std::string_view::npos;
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-  return EndsInSeparator(folder) ? folder + name : folder + platform::PreferredSeparator + name;
-}
+std::string Joined(const std::string& folder, const std::string& name) { return platform::JoinPath(folder, name); }
 
 class Lister {
  public:
@@ -81,8 +76,7 @@ class Lister {
 // The names in the pattern's folder that it matches, sorted, joined to the
 // folder as the pattern gave it. An empty list when nothing matches.
 std::vector<std::string> MatchingPaths(const std::string& pattern, std::string& problem) {
-  const auto cut = pattern.find_last_of(platform::FolderSeparators);
-  const std::string folder = cut == std::string::npos ? std::string() : pattern.substr(0, cut + 1);
+  const std::string folder = platform::FolderPrefixOf(pattern);
   const std::string namePattern = pattern.substr(folder.size());
   std::vector<std::string> names;
   if (!platform::ListFolder(folder.empty() ? "." : folder, names)) {
@@ -107,8 +101,7 @@ InputList ExpandInputs(const std::vector<std::string>& arguments, bool recursive
   Lister lister(out, recursive);
   std::vector<std::string> expanded;
   for (const auto& argument : arguments) {
-    const auto cut = argument.find_last_of(platform::FolderSeparators);
-    const std::string_view last = cut == std::string::npos ? std::string_view(argument) : std::string_view(argument).substr(cut + 1);
+    const std::string_view last = std::string_view(argument).substr(platform::FileNameStart(argument));
     if (!expandPatterns || !HasWildcard(last) || platform::PathExists(argument)) {
       expanded.push_back(argument);
       continue;

@@ -12,15 +12,11 @@
 #include "files/FileBytes.h"
 #include "measure/read/ScannerExport.h"
 #include "platform/FileIo.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-  const auto cut = path.find_last_of(platform::FolderSeparators);
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 bool IsTextName(const std::string& name) {
   if (name.size() < 5) return false;
@@ -49,13 +45,13 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
     try {
       curves = ReadScannerExport(ReadFileBytes(path));
     } catch (const ScannerFormatError& e) {
-      return Failed(SpinErrorKind::ScannerFormat, FileNameOf(path) + ": " + e.what());
+      return Failed(SpinErrorKind::ScannerFormat, platform::FileNameOf(path) + ": " + e.what());
     } catch (const Error& e) {
       return Failed(SpinErrorKind::Read, e.what());
     }
     int column = 0;
     for (auto& c : curves) {
-      in.curves.push_back({plane, c.angle, std::move(c.curve), FileNameOf(path) + " (curve " + std::to_string(++column) + ")"});
+      in.curves.push_back({plane, c.angle, std::move(c.curve), platform::FileNameOf(path) + " (curve " + std::to_string(++column) + ")"});
     }
   }
   return in;
@@ -113,9 +109,9 @@ SpinInput ReadAngleFiles(const std::vector<std::string>& paths, const SpinInputO
   std::vector<PlaneAngle> angles;
   std::vector<std::string> unread;
   for (const auto& path : paths) {
-    const auto angle = AngleOfFile(FileNameOf(path), options);
+    const auto angle = AngleOfFile(platform::FileNameOf(path), options);
     if (angle) angles.push_back(*angle);
-    else unread.push_back(FileNameOf(path));
+    else unread.push_back(platform::FileNameOf(path));
   }
   if (!unread.empty())
     return Failed(SpinErrorKind::FileNames,
@@ -127,10 +123,10 @@ SpinInput ReadAngleFiles(const std::vector<std::string>& paths, const SpinInputO
   std::string problems;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!read[i].curve) {
-      problems += (problems.empty() ? "" : "; ") + FileNameOf(paths[i]) + ": " + read[i].error;
+      problems += (problems.empty() ? "" : "; ") + platform::FileNameOf(paths[i]) + ": " + read[i].error;
       continue;
     }
-    in.curves.push_back({angles[i].plane, angles[i].angle, std::move(*read[i].curve), FileNameOf(paths[i])});
+    in.curves.push_back({angles[i].plane, angles[i].angle, std::move(*read[i].curve), platform::FileNameOf(paths[i])});
   }
   if (!problems.empty()) return Failed(SpinErrorKind::Import, problems);
   return in;
@@ -153,7 +149,7 @@ std::string_view SpinErrorKindName(SpinErrorKind kind) {
 SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options) {
   std::vector<std::pair<Plane, std::string>> scanner;
   for (const auto& path : paths) {
-    if (const auto plane = ScannerFilePlane(FileNameOf(path))) scanner.emplace_back(*plane, path);
+    if (const auto plane = ScannerFilePlane(platform::FileNameOf(path))) scanner.emplace_back(*plane, path);
   }
   // A scanner pair beside other files (the curves its software computed): the pair is the set.
   if (!scanner.empty()) {
@@ -161,7 +157,7 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
     // Per-angle exports beside it would be a second reading of the speaker: say which one counts.
     std::vector<std::string> left;
     for (const auto& path : paths) {
-      const std::string name = FileNameOf(path);
+      const std::string name = platform::FileNameOf(path);
       if (!ScannerFilePlane(name) && AngleOfFile(name, options)) left.push_back(name);
     }
     if (!in.error && !left.empty()) {
@@ -169,7 +165,7 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
       for (std::size_t i = 0; i < left.size() && i < 3; ++i) names += (i ? ", \"" : "\"") + left[i] + "\"";
       if (left.size() > 3) names += " and " + std::to_string(left.size() - 3) + " more";
       std::string pair;
-      for (const auto& [plane, path] : scanner) pair += (pair.empty() ? "" : " and ") + FileNameOf(path);
+      for (const auto& [plane, path] : scanner) pair += (pair.empty() ? "" : " and ") + platform::FileNameOf(path);
       in.warnings.push_back("The scanner's " + pair + " make the set; the " + std::to_string(left.size()) +
                             " per-angle export" + (left.size() == 1 ? "" : "s") + " beside " +
                             (scanner.size() == 1 ? "it" : "them") + (left.size() == 1 ? " is" : " are") +
@@ -187,10 +183,8 @@ bool SpinFolderExports(const std::string& folder, std::vector<std::string>& path
   std::vector<std::string> names;
   if (!platform::ListFolder(folder, names)) return false;
   std::sort(names.begin(), names.end());
-  const bool endsInSeparator =
-      !folder.empty() && std::string_view(platform::FolderSeparators).find(folder.back()) != std::string_view::npos;
   for (const auto& name : names) {
-    const std::string path = endsInSeparator ? folder + name : folder + platform::PreferredSeparator + name;
+    const std::string path = platform::JoinPath(folder, name);
     platform::FileInfo info;
     const bool isFolder = platform::InfoOfPath(path, info) && info.folder;
     if (folders && isFolder && name != "." && name != "..") folders->push_back(path);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "files/FileBytes.h"
-#include "measure/read/HouseCurve.h"
+#include "measure/compute/HouseCurve.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {

@@ -15,6 +15,7 @@
 #include "batch/BandText.h"
 #include "batch/OptionTable.h"
 #include "measure/read/AngleFileName.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
@@ -83,9 +84,8 @@ bool ParsePlotSize(const std::string& text, std::pair<int, int>& out) {
 }
 
 bool HasPlotExtension(const std::string& path, const char* ext) {
-  const auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return false;
-  std::string suffix = path.substr(dot + 1);
+  if (platform::ExtensionDot(path) == std::string::npos) return false;
+  std::string suffix = platform::ExtensionOf(path);
   for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return suffix == ext;
 }
@@ -134,7 +134,7 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
   }
   const ReportOptions& a = line.analysis;
   const WindowRequest& w = a.windows.front();
-  const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != 40 || w.High != 10000;
+  const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != DefaultWindow.Low || w.High != DefaultWindow.High;
   if (windowGiven || a.bandTable || a.metrics || line.recursive)
     return "--spin takes no --band, --low, --high, --band-table, --metrics or -r";
   if (!line.plot.dir.empty())

@@ -9,7 +9,7 @@
 #include "batch/Output.h"
 #include "batch/OutputTargets.h"
 #include "files/FileSave.h"
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 #include "measure/read/DecimalSeparator.h"
 #include "measure/render/CurveExport.h"
 #include "measure/render/ErrorText.h"

@@ -6,9 +6,10 @@
 #include "batch/Output.h"
 #include "files/FileSave.h"
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/FileIo.h"
 #include "plot/MeasurementPlot.h"
-#include "cli/PlotRender.h"
+#include "plot/PlotRender.h"
 
 namespace kelvaran {
 
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int ExitNotWritten = 4;
 
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.find_last_of(platform::FolderSeparators);
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const auto dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return name;
-}
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
   if (text.size() < suffix.size()) return false;
@@ -63,7 +56,7 @@ bool PlotRun::MayWriteAll(const std::vector<std::string>& paths) const {
 
 std::string PlotRun::OutputFor(const std::string& path) const {
   if (!options_.file.empty()) return options_.file;
-  return options_.dir + "/" + NameOf(path) + "." + options_.format;
+  return platform::JoinPath(options_.dir, platform::StemOf(path) + "." + options_.format);
 }
 
 int PlotRun::Draw(const FileReport& report) {

@@ -11,12 +11,13 @@
 #include "batch/OutputTargets.h"
 #include "batch/SpinInputs.h"
 #include "cli/CommandLine.h"
-#include "cli/PlotRender.h"
+#include "plot/PlotRender.h"
 #include "files/FileSave.h"
 #include "formats/SpinFormats.h"
 #include "measure/read/DecimalSeparator.h"
 #include "measure/render/ErrorText.h"
 #include "platform/FileIo.h"
+#include "platform/PathText.h"
 #include "plot/DirectivityPlot.h"
 
 namespace kelvaran {
@@ -62,9 +63,8 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
 // that name gets "NAME (2)".
 std::string SetName(const std::string& setPath, std::map<std::string, int>& used) {
   std::string name = setPath;
-  while (name.size() > 1 && std::strchr(platform::FolderSeparators, name.back())) name.pop_back();
-  const auto cut = name.find_last_of(platform::FolderSeparators);
-  if (cut != std::string::npos) name = name.substr(cut + 1);
+  while (name.size() > 1 && platform::EndsInSeparator(name)) name.pop_back();
+  name = platform::FileNameOf(name);
   if (name.empty() || name == "." || name == "..") name = "set";
   const int n = ++used[name];
   if (n > 1) name += " (" + std::to_string(n) + ")";
@@ -74,14 +74,14 @@ std::string SetName(const std::string& setPath, std::map<std::string, int>& used
 // "DIR/NAME.csv".
 std::string OutputPath(const std::string& dir, const std::string& setPath, const char* extension,
                        std::map<std::string, int>& used) {
-  return dir + platform::PreferredSeparator + SetName(setPath, used) + "." + extension;
+  return platform::JoinPath(dir, SetName(setPath, used) + "." + extension);
 }
 
 // --plot OUT.svg: OUT.svg for one set, OUT-NAME.svg for each of several.
 std::string ChartPath(const CommandLine& line, const std::string& setPath, std::map<std::string, int>& used) {
   const std::string& out = line.plot.file;
   if (line.paths.size() == 1) return out;
-  const auto dot = out.find_last_of('.');
+  const auto dot = platform::ExtensionDot(out);  // --plot names .svg or .png
   return out.substr(0, dot) + "-" + SetName(setPath, used) + out.substr(dot);
 }
 

@@ -5,7 +5,6 @@
 
 #include "files/ReadErrors.h"
 #include "platform/Errors.h"
-#include "measure/read/TextLines.h"
 #include "platform/FileIo.h"
 
 namespace kelvaran {

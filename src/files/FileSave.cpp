@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/FileIo.h"
 
 namespace kelvaran {
@@ -23,8 +24,8 @@ std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 // Where the temporary file goes: the target's own folder, so that the final
 // rename stays on one device.
 std::string TempPatternBeside(const std::string& path) {
-  const auto cut = path.find_last_of(platform::FolderSeparators);
-  const std::string folder = cut == std::string::npos ? "./" : path.substr(0, cut + 1);
+  std::string folder = platform::FolderPrefixOf(path);
+  if (folder.empty()) folder = "./";
   return folder + ".kelvaran-save-XXXXXX";
 }
 

@@ -26,8 +26,8 @@ enum class FileStatus {
 // One window of the request (a --band, or the --low/--high window).
 struct BandReport {
   WindowRule rule = WindowRule::Limits;
-  std::int32_t lowHz = 40;
-  std::int32_t highHz = 10000;
+  std::int32_t lowHz = DefaultWindow.Low;
+  std::int32_t highHz = DefaultWindow.High;
   std::int32_t points = 0;  // the points the window took
   std::optional<double> firstHz;  // first and last of those points in file order
   std::optional<double> lastHz;

@@ -7,7 +7,7 @@
 
 #include "formats/FigureText.h"
 #include "formats/FormatWriters.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "formats/FileReport.h"
 #include "measure/render/Figures.h"
 

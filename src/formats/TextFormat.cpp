@@ -4,7 +4,7 @@
 
 #include "formats/FormatWriters.h"
 #include "measure/render/ReportText.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/read/TextEncoding.h"
 
 namespace kelvaran {

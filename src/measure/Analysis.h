@@ -27,8 +27,8 @@ enum class WindowRule { Limits, Band };
 
 struct WindowRequest {
   WindowRule Rule = WindowRule::Limits;
-  std::int32_t Low = 40;  // whole Hz
-  std::int32_t High = 10000;
+  std::int32_t Low = DefaultWindow.Low;  // whole Hz
+  std::int32_t High = DefaultWindow.High;
 };
 
 // The fewest points a window's figures take.

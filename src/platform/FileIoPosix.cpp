@@ -1,4 +1,5 @@
 #include "platform/FileIo.h"
+#include "platform/PathText.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -96,8 +97,7 @@ std::string FinalPath(const std::string& path) {
     const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<std::size_t>(length) >= target.size()) return current;
     const std::string to(target.data(), static_cast<std::size_t>(length));
-    const auto cut = current.rfind('/');
-    current = to.starts_with('/') || cut == std::string::npos ? to : current.substr(0, cut + 1) + to;
+    current = to.starts_with('/') ? to : FolderPrefixOf(current) + to;
   }
   return current;
 }

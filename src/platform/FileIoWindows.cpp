@@ -1,4 +1,5 @@
 #include "platform/FileIo.h"
+#include "platform/PathText.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -224,8 +225,7 @@ std::string OwnOwnershipText() { return {}; }
 
 bool ListFolder(const std::string& folder, std::vector<std::string>& names) {
   std::wstring pattern = WideOf(folder);
-  if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/' && pattern.back() != L':')
-    pattern += L'\\';
+  if (!pattern.empty() && !EndsInSeparator(folder)) pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
   HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);

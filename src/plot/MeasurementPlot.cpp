@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "plot/PlotColors.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
@@ -66,9 +67,7 @@ PlotInput PlotInputFor(const Curve& points, std::span<const double> reference, c
 }
 
 std::string PlotTitleFor(const std::string& path, std::int32_t low, std::int32_t high) {
-  const auto slash = path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return name + "   " + std::to_string(low) + " - " + std::to_string(high) + " Hz";
+  return platform::FileNameOf(path) + "   " + std::to_string(low) + " - " + std::to_string(high) + " Hz";
 }
 
 }  // namespace kelvaran

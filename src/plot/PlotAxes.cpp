@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "measure/compute/Rounding.h"
+#include "measure/numbers/Rounding.h"
 
 namespace kelvaran {
 

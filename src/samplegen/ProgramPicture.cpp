@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "plot/PngEncoder.h"
+#include "image/PngEncoder.h"
 
 namespace kelvaran {
 

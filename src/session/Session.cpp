@@ -12,6 +12,7 @@
 #include "measure/render/ReportOutput.h"
 #include "measure/render/ReportText.h"
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/FileIo.h"
 
 namespace kelvaran {
@@ -26,18 +27,6 @@ CommandResult Guarded(Step&& step) {
   CommandResult result;
   if (const auto fault = CatchFault([&] { result = step(); })) return Failed(*fault);
   return result;
-}
-
-std::string FolderOf(const std::string& path) {
-  const auto cut = path.find_last_of(platform::FolderSeparators);
-  if (cut == std::string::npos) return ".";
-  // A root keeps its separator: "/", and on Windows "C:\" or "C:".
-#ifdef _WIN32
-  const bool root = cut == 0 || path[cut] == ':' || path[cut - 1] == ':';
-#else
-  const bool root = cut == 0;
-#endif
-  return path.substr(0, root ? cut + 1 : cut);
 }
 
 std::string ChangedQuestion(const std::string& path, std::size_t sizeThen, const std::optional<std::string>& now) {
@@ -91,8 +80,8 @@ void MeasurementSession::Reset() {
   status_ = StatusReset;
   errorLogStarted_ = false;
   statsLines_.clear();
-  low_ = 40;
-  high_ = 10000;
+  low_ = DefaultWindow.Low;
+  high_ = DefaultWindow.High;
   figures_ = WindowResults{};
 }
 
@@ -125,7 +114,7 @@ AnalysisOptions MeasurementSession::OpenOptions() const {
   options.Lenient = lenient_;
   options.LenientAdvice = lenientAdvice_;
   options.SetAdvice = setAdvice_;
-  options.Windows = {WindowRequest{WindowRule::Limits, 40, 10000}};
+  options.Windows = {WindowRequest{WindowRule::Limits, DefaultWindow.Low, DefaultWindow.High}};
   return options;
 }
 
@@ -137,7 +126,7 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   } catch (const Error& e) {
     // As an import that fails to load its file: reset, nothing to look at.
     fileName_ = path;
-    lastDir_ = FolderOf(path);
+    lastDir_ = platform::FolderOf(path);
     separator_ = Separator();
     Reset();
     hint_.reset();
@@ -149,7 +138,7 @@ CommandResult MeasurementSession::Open(const std::string& path) {
 }
 
 CommandResult MeasurementSession::OpenBytes(const std::string& path, std::string_view bytes) {
-  lastDir_ = FolderOf(path);
+  lastDir_ = platform::FolderOf(path);
   separator_ = Separator();
   opened_ = FingerprintOf(path, bytes);
   Analysis analysis = Analyse(path, bytes, OpenOptions());

@@ -155,8 +155,8 @@ class MeasurementSession {
   std::int32_t status_ = StatusReset;
   bool errorLogStarted_ = false;
   TextList statsLines_;  // what the stats list shows: report and/or error log
-  std::int32_t low_ = 40;  // the limits, whole Hz
-  std::int32_t high_ = 10000;
+  std::int32_t low_ = DefaultWindow.Low;  // the limits, whole Hz
+  std::int32_t high_ = DefaultWindow.High;
   WindowResults figures_;
   std::string lastDir_;
   std::string fileName_;

@@ -8,13 +8,14 @@
 
 #include "batch/BandText.h"
 #include "batch/FileMessages.h"
-#include "cli/PlotRender.h"
 #include "formats/FormatWriter.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/render/Figures.h"
 #include "plot/ComparisonPlot.h"
 #include "plot/FrequencyPlot.h"
 #include "plot/MeasurementPlot.h"
+#include "plot/PlotRender.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
@@ -76,11 +77,6 @@ Json PlotOf(const FileReport& report) {
   return RenderPlotSvg(input, DefaultPlotWidth, DefaultPlotHeight);
 }
 
-std::string FileName(const std::string& path) {
-  const auto slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Every file's curve on one plot, with the comparison window's painter and
 // its default choices: levels as measured, the first band shaded.
 Json ComparisonOf(const std::vector<FileReport>& reports, const WindowRequest& window) {
@@ -92,7 +88,7 @@ Json ComparisonOf(const std::vector<FileReport>& reports, const WindowRequest& w
     const Curve& points = report.analysis->Points();
     std::optional<double> mean;
     if (const WindowResults* results = report.FirstResults()) mean = results->Flatness.MeanSpl;
-    curves.push_back({PlotTitleText(FileName(report.path)), points.Freq, points.Spl, ComparisonColor(i), mean, false});
+    curves.push_back({PlotTitleText(platform::FileNameOf(report.path)), points.Freq, points.Spl, ComparisonColor(i), mean, false});
   }
   if (curves.empty()) return nullptr;
   const PlotInput input =
@@ -110,7 +106,7 @@ Json TableOf(const std::vector<FileReport>& reports) {
   for (const FileReport& report : reports) {
     const BandReport* band = FirstBand(report);
     Json row = Json::array();
-    row.push_back({{"text", FileName(report.path)}, {"value", FileName(report.path)}});
+    row.push_back({{"text", platform::FileNameOf(report.path)}, {"value", platform::FileNameOf(report.path)}});
     if (band) row.push_back({{"text", std::to_string(band->points)}, {"value", band->points}});
     else row.push_back({{"text", report.status == FileStatus::Ok ? "too few" : "no report"}, {"value", nullptr}});
     for (const Figure& figure : Figures) {

@@ -20,7 +20,7 @@
 #include "app/CompareTableModel.h"
 #include "app/CompareWindow.h"
 #include "app/LineListModel.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 
 namespace kelvaran::testing {
 namespace {

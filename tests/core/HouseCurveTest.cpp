@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "measure/read/HouseCurve.h"
+#include "measure/compute/HouseCurve.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

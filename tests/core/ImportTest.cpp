@@ -10,6 +10,7 @@
 #include "measure/render/ReportText.h"
 #include "platform/Errors.h"
 #include "session/Session.h"
+#include "SessionSupport.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

@@ -16,8 +16,8 @@
 
 #include "measure/read/DecimalSeparator.h"
 #include "platform/Errors.h"
-#include "measure/read/NumberText.h"
-#include "measure/compute/PowerOfTen.h"
+#include "measure/numbers/NumberText.h"
+#include "measure/numbers/PowerOfTen.h"
 #include "../platform/HardwareExtended.h"
 
 namespace kelvaran {

@@ -119,6 +119,7 @@ TEST(ReportFileName, TextAfterTheLastSlash) {
       {"/a/back\\slash:colon.txt", "back\\slash:colon.txt"},
 #else
       {"D:m.txt", "m.txt"},
+      {"C:/a/m.txt", "m.txt"},  // forward slashes end a folder on Windows too
 #endif
       // Names are shown as Windows-1252 text: UTF-8 converted where the
       // code page has the character, '?' where it has none, other bytes kept.

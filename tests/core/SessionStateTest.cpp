@@ -8,6 +8,7 @@
 
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
+#include "SessionSupport.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

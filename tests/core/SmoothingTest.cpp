@@ -11,6 +11,7 @@
 #include "platform/Errors.h"
 #include "platform/Extended.h"
 #include "session/Session.h"
+#include "SessionSupport.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

@@ -9,6 +9,7 @@
 #include "measure/compute/WindowResults.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
+#include "SessionSupport.h"
 #include "TestSupport.h"
 
 namespace kelvaran {

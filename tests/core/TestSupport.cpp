@@ -17,12 +17,6 @@
 
 namespace kelvaran::test {
 
-std::unique_ptr<MeasurementSession> NewSession(char decimalSeparator) {
-  auto session = std::make_unique<MeasurementSession>();
-  session->OverrideDecimalSeparator(decimalSeparator);
-  return session;
-}
-
 std::string ExportText(const std::vector<Point>& points, const std::string& fieldSep,
                        const std::string& eol) {
   std::vector<RewRow> rows;

@@ -1,5 +1,5 @@
 #pragma once
-// Helpers shared by the core tests: measurements built in memory or written
+// Helpers shared by the tests of the measurement and the layers above it: measurements built in memory or written
 // to a scratch folder, the real REW exports, and running kelvaran-report.
 
 #include <filesystem>
@@ -9,13 +9,8 @@
 #include <vector>
 
 #include "measure/Analysis.h"
-#include "session/Session.h"
 
 namespace kelvaran::test {
-
-// A session that reads and writes numbers with this separator, whatever
-// the user's region says.
-std::unique_ptr<MeasurementSession> NewSession(char decimalSeparator = '.');
 
 struct Point {
   double freq;

@@ -17,7 +17,7 @@
 #include "measure/Analysis.h"
 #include "measure/compute/Average.h"
 #include "measure/compute/Smoothing.h"
-#include "measure/read/HouseCurve.h"
+#include "measure/compute/HouseCurve.h"
 #include "measure/read/LenientReader.h"
 #include "measure/render/CurveExport.h"
 #include "measure/read/ImportDiagnosis.h"

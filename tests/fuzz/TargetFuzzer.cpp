@@ -20,7 +20,7 @@
 #include "batch/WindowTarget.h"
 #include "formats/FormatWriter.h"
 #include "FuzzInput.h"
-#include "measure/read/HouseCurve.h"
+#include "measure/compute/HouseCurve.h"
 #include "samplegen/RewSampleGenerator.h"
 #include "session/Session.h"
 

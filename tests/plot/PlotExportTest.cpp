@@ -20,7 +20,7 @@
 #include "plot/MeasurementPlot.h"
 #include "plot/qt/PlotExport.h"
 #include "PlotFixtures.h"
-#include "plot/PngEncoder.h"
+#include "image/PngEncoder.h"
 #include "plot/qt/QtCanvas.h"
 
 namespace kelvaran {

@@ -9,7 +9,7 @@
 #include "BatchSupport.h"
 #include "measure/compute/FieldMetrics.h"
 #include "measure/render/ReportText.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/read/TextEncoding.h"
 #include "ReportToolRun.h"
 #include "session/Session.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "batch/MeasurementCurve.h"
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 #include "measure/compute/Smoothing.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"

@@ -154,6 +154,9 @@ TEST_F(OutputFiles, AReadOnlyOutputIsReplacedOnlyWithForceAndStaysReadOnly) {
       {Path("plots/lo.svg"), {"--plot-dir", Path("plots"), "--plot-format", "svg", lo, mid}},
       {Path("chart.svg"), {"--spin", "--plot", Path("chart.svg"), set}},
       {Path("sets/set.csv"), {"--spin", "--format", "csv", "--output-dir", Path("sets"), set}},
+      // A folder given with its separator gets no second one.
+      {Path("plots/mid.svg"), {"--plot-dir", Path("plots") + "/", "--plot-format", "svg", mid}},
+      {Path("sets/set.csv"), {"--spin", "--format", "csv", "--output-dir", Path("sets") + "/", set}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);

@@ -9,7 +9,7 @@
 #include "BatchSupport.h"
 #include "batch/MeasurementCurve.h"
 #include "measure/compute/Target.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "ReportToolRun.h"
 #include "TestSupport.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SessionSupport.h"
 #include "TestSupport.h"
 #include "view/SessionView.h"
 

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 
 namespace kelvaran {
 

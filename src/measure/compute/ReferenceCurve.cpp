@@ -9,8 +9,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "measure/compute/Rounding.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/Rounding.h"
+#include "measure/numbers/NumberText.h"
 #include "platform/Errors.h"
 #include "platform/Extended.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 
 namespace kelvaran {
 

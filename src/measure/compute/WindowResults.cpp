@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/Errors.h"
-#include "measure/compute/Rounding.h"
+#include "measure/numbers/Rounding.h"
 
 namespace kelvaran {
 

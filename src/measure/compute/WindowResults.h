@@ -35,9 +35,16 @@ struct SmoothnessFigures {
   double Pct99AbsDev = 0.0;
 };
 
+// The statistics window the program starts with, and the one a request that
+// names none takes: 40 to 10000 Hz, whole Hz.
+struct WindowLimits {
+  std::int32_t Low, High;
+};
+inline constexpr WindowLimits DefaultWindow{40, 10000};
+
 struct WindowResults {
-  std::int32_t LowLimit = 40;  // whole Hz, as asked
-  std::int32_t HighLimit = 10000;
+  std::int32_t LowLimit = DefaultWindow.Low;  // whole Hz, as asked
+  std::int32_t HighLimit = DefaultWindow.High;
   PointWindow Window;
   double FirstHz = 0.0;  // Freq at Window.First
   double LastHz = 0.0;   // Freq at Window.Last

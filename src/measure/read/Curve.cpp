@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 
 namespace kelvaran {
 

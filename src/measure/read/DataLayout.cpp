@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 
 namespace kelvaran {
 

@@ -4,7 +4,7 @@
 
 #include "measure/read/DataLayout.h"
 #include "measure/read/HeaderMetadata.h"
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/read/ScannerExport.h"
 #include "measure/read/TextEncoding.h"
 #include "measure/read/TextLines.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {

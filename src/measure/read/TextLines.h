@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/FileBytes.h"  // MaxTextFileBytes
 #include "measure/read/ParsedMeasurement.h"
 
 namespace kelvaran {
@@ -13,10 +14,6 @@ namespace kelvaran {
 // `count`, when known, is how many there are (no regrowth).
 TextList SplitTextLines(std::string_view bytes, std::size_t count = 0);
 
-// The most bytes a file may hold. A REW export is a few megabytes at most
-// (about 80 kB log-spaced, 3 MB linear); the limit keeps an endless source
-// such as /dev/zero or a pipe from taking all memory.
-inline constexpr std::size_t MaxTextFileBytes = std::size_t{64} << 20;
 // The most lines: each costs a string of its own, and a file of nothing but
 // line ends would otherwise take gigabytes. A linear export of a 1M-point
 // FFT has about half as many.

@@ -1,17 +1,13 @@
 #include "measure/render/ReportText.h"
 
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 #include "measure/read/TextEncoding.h"
+#include "platform/PathText.h"
 
 namespace kelvaran {
 
 std::string ReportFileName(const std::string& path) {
-#ifdef _WIN32
-  auto cut = path.find_last_of("\\:");
-#else
-  auto cut = path.find_last_of('/');
-#endif
-  const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+  const std::string name = platform::FileNameOf(path);
   // Report lines are Windows-1252, file names here UTF-8. A character the
   // code page has no place for shows as '?', which still reads as a name; a
   // name that is not UTF-8 at all is taken as single-byte already.

@@ -10,7 +10,7 @@
 #include "files/FileSave.h"
 #include "plot/FrequencyPlot.h"
 #include "plot/MeasurementPlot.h"
-#include "plot/PngEncoder.h"
+#include "image/PngEncoder.h"
 #include "plot/qt/QtCanvas.h"
 #include "plot/SvgCanvas.h"
 

@@ -1,4 +1,4 @@
-#include "plot/PngEncoder.h"
+#include "image/PngEncoder.h"
 
 #include <zlib.h>
 

@@ -6,14 +6,9 @@
 #include <array>
 #include <mutex>
 
-// The web module has no Qt to load either.
-#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
-#include <unistd.h>
-#endif
-
-#include "cli/PlotRender.h"
+#include "plot/PlotRender.h"
 #include "platform/Errors.h"
+#include "platform/Program.h"
 #include "plot/FrequencyPlot.h"
 #include "plot/SvgCanvas.h"
 
@@ -25,7 +20,7 @@ namespace {
 // Sans) at 11 pixels, for Latin-1 codes 32 to 255, as Qt measures them on
 // Linux; kerning is left out.
 constexpr std::array<unsigned char, 224> ArialWidths = {
-#include "cli/ArialWidths.inc"
+#include "plot/ArialWidths.inc"
 };
 
 int TextWidth(std::string_view latin1) {
@@ -39,24 +34,17 @@ int TextWidth(std::string_view latin1) {
 
 using QtRenderer = bool (*)(const Painting*, int png, int width, int height, std::string* out, std::string* error);
 
+// The module is built beside the Linux program only; the web module has no
+// Qt to load either.
 #if defined(_WIN32) || defined(__EMSCRIPTEN__)
 QtRenderer LoadQtRenderer() { return nullptr; }
 #else
-std::string OwnFolder() {
-  std::string path(4096, '\0');
-  const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
-  if (n <= 0) return ".";
-  path.resize(static_cast<std::size_t>(n));
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 QtRenderer LoadQtRenderer() {
   static QtRenderer renderer = nullptr;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* module = ::dlopen((OwnFolder() + "/kelvaran-plot-qt.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module) renderer = reinterpret_cast<QtRenderer>(::dlsym(module, "kelvaran_render_painting"));
+    renderer = reinterpret_cast<QtRenderer>(
+        platform::ModuleFunction(platform::ProgramFolder() + "/kelvaran-plot-qt.so", "kelvaran_render_painting"));
   });
   return renderer;
 }

@@ -1,4 +1,4 @@
-#include "measure/read/NumberText.h"
+#include "measure/numbers/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "measure/compute/PowerOfTen.h"
+#include "measure/numbers/PowerOfTen.h"
 
 namespace kelvaran {
 

@@ -1,4 +1,4 @@
-#include "measure/compute/PowerOfTen.h"
+#include "measure/numbers/PowerOfTen.h"
 
 #include <iterator>
 

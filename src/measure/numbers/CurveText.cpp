@@ -1,4 +1,4 @@
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 
 #include <charconv>
 

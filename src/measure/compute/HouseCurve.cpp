@@ -1,10 +1,10 @@
-#include "measure/read/HouseCurve.h"
+#include "measure/compute/HouseCurve.h"
 
 #include <charconv>
 #include <cmath>
 #include <optional>
 
-#include "measure/compute/CurveText.h"
+#include "measure/numbers/CurveText.h"
 
 namespace kelvaran {
 
