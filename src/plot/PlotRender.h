@@ -7,6 +7,7 @@
 
 #include "plot/Painting.h"
 #include "plot/PlotInput.h"
+#include "plot/PlotTitle.h"
 
 namespace kelvaran {
 
@@ -16,7 +17,5 @@ std::string RenderPlotPng(const PlotInput& input, int width, int height);
 // The same for any picture, such as the directivity chart.
 std::string RenderSvg(const Painting& painting, int width, int height);
 std::string RenderPng(const Painting& painting, int width, int height);
-// The title in the plot's Latin-1, from a path in the system's encoding.
-std::string PlotTitleText(const std::string& systemText);
 
 }  // namespace kelvaran

@@ -47,10 +47,6 @@ void CheckPlotSize(int width, int height) {
   }
 }
 
-std::string PlotTitleText(const std::string& systemText) {
-  return QFile::decodeName(systemText.c_str()).toLatin1().toStdString();
-}
-
 QImage PlotImage(const PlotInput& input, const QFont& font, int width, int height, qreal devicePixelRatio) {
   return PlotImage(FrequencyResponse(input), font, width, height, devicePixelRatio);
 }

@@ -11,6 +11,7 @@
 
 #include "files/FileSave.h"
 #include "plot/Painting.h"
+#include "plot/PlotTitle.h"
 #include "plot/PlotInput.h"
 
 namespace kelvaran {
@@ -30,9 +31,6 @@ std::optional<PlotFormat> PlotFormatOf(const QString& path);
 void CheckPlotSize(int width, int height);
 
 
-// A title for plot text, which is Latin-1, from text in the system's encoding
-// (UTF-8 file names).
-std::string PlotTitleText(const std::string& systemText);
 
 
 // width x height logical pixels, painted exactly as the window paints them,
