@@ -84,8 +84,8 @@ void CompareWindow::AverageSelectedClick() {
   try {
     std::vector<std::string> notes;  // also in the file's header
     bytes = AverageExportText(*request, paths, curves, separator, notes);
-  } catch (const std::invalid_argument& e) {
-    ErrorBox(this, QString::fromStdString("Cannot average: " + std::string(e.what()) + "."));
+  } catch (const AverageError&) {
+    ErrorBox(this, QString::fromStdString(SentenceText("Cannot average: " + CurrentFault().Message)));
     return;
   }
   ReplaceOptions replace;

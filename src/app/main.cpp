@@ -51,8 +51,8 @@ int RunWindow(int argc, char** argv) {
     target.emplace();
     try {
       target->target = kelvaran::LoadTarget(command.Target, interpolation);
-    } catch (const std::runtime_error& e) {
-      return usageError(std::string("--target: ") + e.what());
+    } catch (const kelvaran::Error&) {
+      return usageError("--target: " + kelvaran::CurrentFault().Message);
     }
     if (!command.Align.empty()) {
       const auto alignment = kelvaran::ParseTargetAlignment(command.Align);

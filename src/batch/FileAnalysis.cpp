@@ -121,7 +121,7 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
   if (bandTable != 0) {
     try {
       band.bandTable = ComputeBandTable(a.Points().Freq, a.Points().Spl, bandTable, band.lowHz, band.highHz);
-    } catch (const std::invalid_argument&) {
+    } catch (const ArgumentError&) {
       // A band from 0 Hz has no octave bands: no table.
     }
   }
@@ -143,15 +143,10 @@ BandReport ReportWindow(const Analysis& a, const WindowReport& window, int bandT
 
 FileReport AnalyseFile(const std::string& path, const ReportOptions& options) {
   FileReport report;
-  std::optional<Fault> fault;
-  try {
-    fault = CatchFault([&] {
-      report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
-    });
-  } catch (...) {
-    // A fault of ours, not the file's: this file says so, and the batch goes on.
-    fault = Fault{FaultKind::Import, CurrentExceptionMessage()};
-  }
+  // A fault of ours, not the file's, also ends this file alone: it says so, and the batch goes on.
+  const std::optional<Fault> fault = CatchFault([&] {
+    report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options);
+  });
   if (!fault) return report;
   return UnreadFileReport(path, *fault, options);
 }
@@ -186,7 +181,7 @@ FileReport DescribeAnalysis(std::shared_ptr<const Analysis> a, const ReportOptio
   try {
     Describe(report, *a, options);
   } catch (const std::bad_alloc&) {
-    SetFailure(report, Fault{FaultKind::Capacity, "Out of memory"});
+    SetFailure(report, CurrentFault());
   }
   // The open's hint is about the file; once a window gave figures it only
   // stands while the file gave nothing.

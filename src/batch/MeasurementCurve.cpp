@@ -41,12 +41,15 @@ MeasurementCurve MeasurementCurveReader::Read(const std::string& path, std::stri
       std::string why = a.Failure ? Windows1252ToUtf8(a.Failure->Message) : "No data points";
       if (a.Hint) why += ". Hint: " + Windows1252ToUtf8(*a.Hint);
       curve.error = why;
+      if (a.Failure) curve.errorKind = a.Failure->Kind;
       return curve;
     }
     curve.freqHz = std::move(a.Parsed.Points.Freq);
     curve.db = std::move(a.Parsed.Points.Spl);
   } catch (const std::bad_alloc&) {
-    curve.error = "Out of memory";
+    const Fault fault = CurrentFault();
+    curve.error = fault.Message;
+    curve.errorKind = fault.Kind;
   }
   return curve;
 }

@@ -10,6 +10,7 @@
 
 #include "measure/Analysis.h"
 #include "measure/compute/Response.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -17,6 +18,7 @@ struct MeasurementCurve {
   std::vector<double> freqHz;
   std::vector<double> db;
   std::optional<std::string> error;  // why there are no points; no full stop
+  FaultKind errorKind = FaultKind::Import;  // set with error
 };
 
 // Reads one export after another with the same options.

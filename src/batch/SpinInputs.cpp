@@ -29,7 +29,7 @@ bool IsTextName(const std::string& name) {
   return ending == ".txt";
 }
 
-SpinInput Failed(SpinErrorKind kind, std::string message) {
+SpinInput Failed(FaultKind kind, std::string message) {
   SpinInput in;
   in.kind = kind;
   in.error = std::move(message);
@@ -46,12 +46,10 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
   SpinInput in;
   for (const auto& [plane, path] : files) {
     std::vector<ScannerCurve> curves;
-    try {
-      curves = ReadScannerExport(ReadFileBytes(path));
-    } catch (const ScannerFormatError& e) {
-      return Failed(SpinErrorKind::ScannerFormat, FileNameOf(path) + ": " + e.what());
-    } catch (const Error& e) {
-      return Failed(SpinErrorKind::Read, e.what());
+    if (const auto fault = CatchFault([&] { curves = ReadScannerExport(ReadFileBytes(path)); })) {
+      // A file that cannot be read names itself; the layout's line needs the file's name.
+      const bool layout = fault->Kind == FaultKind::ScannerFormat;
+      return Failed(fault->Kind, layout ? FileNameOf(path) + ": " + fault->Message : fault->Message);
     }
     int column = 0;
     for (auto& c : curves) {
@@ -74,14 +72,14 @@ std::vector<MeasurementCurve> ReadExports(const std::vector<std::string>& paths,
     try {
       MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
       for (; i < paths.size(); i = next++) {
-        try {
-          read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
-        } catch (...) {
-          read[i].error = CurrentExceptionMessage();
+        if (const auto fault = CatchFault([&] { read[i] = reader.Read(paths[i], ReadFileBytes(paths[i])); })) {
+          read[i].error = fault->Message;
+          read[i].errorKind = fault->Kind;
         }
       }
     } catch (...) {
-      for (; i < paths.size(); i = next++) read[i].error = CurrentExceptionMessage();
+      const Fault fault = CurrentFault();
+      for (; i < paths.size(); i = next++) read[i].error = fault.Message, read[i].errorKind = fault.Kind;
     }
   };
   {
@@ -119,38 +117,28 @@ SpinInput ReadAngleFiles(const std::vector<std::string>& paths, const SpinInputO
     else unread.push_back(FileNameOf(path));
   }
   if (!unread.empty())
-    return Failed(SpinErrorKind::FileNames,
+    return Failed(FaultKind::FileNames,
                   "No plane and angle in the name of " + ListText(unread) +
                       " (names such as \"NAME _H 30.txt\", \"NAME _V -20.txt\", \"NAME hor 30.txt\", or give "
                       "--angle-pattern)");
   auto read = ReadExports(paths, options);
   SpinInput in;
   std::string problems;
+  FaultKind kind = FaultKind::Import;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (read[i].error) {
+      if (problems.empty()) kind = read[i].errorKind;
       problems += (problems.empty() ? "" : "; ") + FileNameOf(paths[i]) + ": " + *read[i].error;
       continue;
     }
     in.curves.push_back({angles[i].plane, angles[i].angle, std::move(read[i].freqHz), std::move(read[i].db),
                          FileNameOf(paths[i])});
   }
-  if (!problems.empty()) return Failed(SpinErrorKind::Import, problems);
+  if (!problems.empty()) return Failed(kind, problems);
   return in;
 }
 
 }  // namespace
-
-std::string_view SpinErrorKindName(SpinErrorKind kind) {
-  switch (kind) {
-    case SpinErrorKind::None: return "";
-    case SpinErrorKind::Read: return "read";
-    case SpinErrorKind::NoExports: return "no_exports";
-    case SpinErrorKind::FileNames: return "file_names";
-    case SpinErrorKind::Import: return "import";
-    case SpinErrorKind::ScannerFormat: break;
-  }
-  return "scanner_format";
-}
 
 SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options) {
   std::vector<std::pair<Plane, std::string>> scanner;
@@ -179,7 +167,7 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
     }
     return in;
   }
-  if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No exports");
+  if (paths.empty()) return Failed(FaultKind::NoExports, "No exports");
   return ReadAngleFiles(paths, options);
 }
 
@@ -205,14 +193,14 @@ bool SpinFolderExports(const std::string& folder, std::vector<std::string>& path
 SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options) {
   std::vector<std::string> paths, folders;
   if (!SpinFolderExports(folder, paths, &folders))
-    return Failed(SpinErrorKind::Read, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
+    return Failed(FaultKind::File, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
   if (paths.empty()) {
     std::string message = "No *.txt exports in folder \"" + folder + "\"";
     // A folder of sets: each set is read from its own folder.
     if (!folders.empty())
       message += "; a set is one folder of exports, so name each set's folder, such as \"" + folders.front() + "\"" +
                  (folders.size() > 1 ? " \"" + folders[1] + "\"" : "");
-    return Failed(SpinErrorKind::NoExports, message);
+    return Failed(FaultKind::NoExports, message);
   }
   return ReadSpinFiles(paths, options);
 }

@@ -1,8 +1,9 @@
 #include "samplegen/ProgramPicture.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
+
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -83,7 +84,7 @@ ProgramPicture ProgramPicturePixels() {
 }
 
 std::string ProgramPicturePng(int scale) {
-  if (scale < 1) throw std::invalid_argument("scale must be at least 1");
+  if (scale < 1) throw ArgumentError("scale must be at least 1");
   const ProgramPicture small = ProgramPicturePixels();
   const int size = ProgramPictureSize * scale;
   std::vector<std::uint8_t> big(static_cast<std::size_t>(size) * size * 3);
@@ -96,7 +97,7 @@ std::string ProgramPicturePng(int scale) {
 }
 
 std::string EncodePngRgb(int width, int height, const std::uint8_t* rgb) {
-  if (width < 1 || height < 1) throw std::invalid_argument("picture must not be empty");
+  if (width < 1 || height < 1) throw ArgumentError("picture must not be empty");
   // Scanlines, each led by filter type 0 (none).
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
   std::string raw;

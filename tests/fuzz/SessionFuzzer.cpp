@@ -178,7 +178,7 @@ void CheckCurves(const MeasurementSession& session, int pick, char separator) {
   Response smooth;
   try {
     smooth = AverageCurves({Smooth(c, choice), c}, AverageMethod::Vector).curve;
-  } catch (const std::invalid_argument&) {
+  } catch (const AverageError&) {
     return;  // phases that cancel exactly: said in words, nothing to check
   }
   Check(!CurveProblem(smooth), "a smoothed average that is no curve");

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <limits>
 #include <cmath>
-#include <stdexcept>
 
 #include "measure/compute/CurveText.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -149,8 +149,8 @@ double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment
   if (a.kind == TargetAlignment::Kind::None) return 0.0;
   if (a.kind == TargetAlignment::Kind::At) {
     if (a.atHz < c.freq.front() || a.atHz > c.freq.back())
-      throw std::invalid_argument("the alignment frequency " + HzText(a.atHz) + " Hz lies outside the measurement (" +
-                                  HzText(c.freq.front()) + "-" + HzText(c.freq.back()) + " Hz)");
+      throw TargetError("the alignment frequency " + HzText(a.atHz) + " Hz lies outside the measurement (" +
+                        HzText(c.freq.front()) + "-" + HzText(c.freq.back()) + " Hz)");
     return InterpolateAt(c.freq, c.db, a.atHz) - TargetLevel(t, a.atHz);
   }
   // offset = mean(L - T) over LO <= f <= HI, so that the mean error there is 0
@@ -162,8 +162,8 @@ double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment
     ++n;
   }
   if (n == 0)
-    throw std::invalid_argument("the alignment band " + HzText(a.loHz) + "-" + HzText(a.hiHz) +
-                                " Hz holds no point of the measurement");
+    throw TargetError("the alignment band " + HzText(a.loHz) + "-" + HzText(a.hiHz) +
+                      " Hz holds no point of the measurement");
   return sum / n;
 }
 
@@ -171,14 +171,14 @@ double AlignmentOffset(const Response& c, const Target& t, const TargetAlignment
 
 TargetDeviation CompareWithTarget(const Response& c, const Target& t, const TargetAlignment& a, std::size_t first,
                                   std::size_t count, int bandsPerOctave, double bandLowHz, double bandHighHz) {
-  if (count == 0 || first + count > c.freq.size()) throw std::invalid_argument("the statistics window is empty");
+  if (count == 0 || first + count > c.freq.size()) throw TargetError("the statistics window is empty");
   // Held flat beyond its ends, a house curve that misses the window would
   // still give figures, of a target nobody chose.
   const double lowHz = c.freq[first], highHz = c.freq[first + count - 1];
   if (t.kind == Target::Kind::Table && !t.freq.empty() && (t.freq.back() < lowHz || t.freq.front() > highHz))
-    throw std::invalid_argument("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
-                                " Hz): its house curve runs from " + HzText(t.freq.front()) + " to " +
-                                HzText(t.freq.back()) + " Hz");
+    throw TargetError("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
+                      " Hz): its house curve runs from " + HzText(t.freq.front()) + " to " +
+                      HzText(t.freq.back()) + " Hz");
   TargetDeviation d;
   d.offsetDb = AlignmentOffset(c, t, a);
   const std::span<const double> freq(c.freq.data() + first, count);
