@@ -95,8 +95,8 @@ void CompareWindow::AverageSelectedClick() {
   if (!chosen) return;
   try {
     ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes, {}, replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
     return;
   }
   if (OpenMeasurement) OpenMeasurement(QFileInfo(*chosen).absoluteFilePath());

@@ -32,9 +32,6 @@ namespace kelvaran {
 
 namespace {
 
-
-std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
-
 QString Html(const std::string& text) { return QString::fromUtf8(text.c_str()).toHtmlEscaped(); }
 
 std::optional<QString> RunSaveDialog(QWidget* owner, const FileDialogRequest& request) {
@@ -170,13 +167,13 @@ std::optional<QString> DirectivityWindow::Read(const QString& folder) {
   const std::string path = QFile::encodeName(folder).toStdString();
   try {
     SpinInput input = ReadSpinFolder(path, options);
-    if (input.error) return QString::fromLocal8Bit(Sentence(*input.error).c_str());
+    if (input.error) return QString::fromLocal8Bit(SentenceText(*input.error).c_str());
     set_ = SpinSet::Assemble(std::move(input.curves));
     readWarnings_ = std::move(input.warnings);
-  } catch (const Error& e) {
-    return QString::fromLocal8Bit(Sentence(e.what()).c_str());
+  } catch (const Error&) {
+    return QString::fromLocal8Bit(SentenceText(CurrentFault().Message).c_str());
   } catch (const std::bad_alloc&) {
-    return "Out of memory.";
+    return QString::fromLocal8Bit(SentenceText(CurrentFault().Message).c_str());
   }
   return std::nullopt;
 }
@@ -242,7 +239,7 @@ void DirectivityWindow::Recompute() {
     horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
     vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
   } catch (const std::bad_alloc&) {
-    ErrorBox(this, "Out of memory.");
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message).c_str()));
     return;
   }
   ShowScore();
@@ -264,9 +261,10 @@ void DirectivityWindow::ShowScore() {
     // No number at all: a score from some angles would read as the speaker's.
     score_->setWordWrap(true);
     score_->setText("<b>No preference score</b><br>" +
-                    Html("The score, its parts and the directivity indices need every angle, since On Axis, the "
-                         "Listening Window, Early Reflections and Sound Power use them all. Missing: " +
-                         ScoreMissingText(*analysis_, true) + "."));
+                    Html(SentenceText("The score, its parts and the directivity indices need every angle, since On "
+                                      "Axis, the Listening Window, Early Reflections and Sound Power use them all. "
+                                      "Missing: " +
+                                      ScoreMissingText(*analysis_, true))));
   } else {
     ShowScoreTable();
   }
@@ -346,8 +344,8 @@ void DirectivityWindow::ExportPlotClick() {
   };
   try {
     ExportPlot(*chosen, painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF(), replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what()).c_str()));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message).c_str()));
   }
 }
 

@@ -66,8 +66,8 @@ CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::op
   std::string bytes;
   try {
     bytes = ReadFileBytes(path);
-  } catch (const Error& e) {
-    reading.error = path + ": " + e.what();
+  } catch (const Error&) {
+    reading.error = path + ": " + CurrentFault().Message;
     return reading;
   }
   Analysis a = PointsOf(path, bytes, lenient, decimalSeparator.value_or(SystemDecimalSeparator()));

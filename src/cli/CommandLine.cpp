@@ -284,8 +284,8 @@ std::optional<std::string> CheckTargetOptions(CommandLine& line, const CurveText
   }
   try {
     choice.target = LoadTarget(*t.target, interpolation);
-  } catch (const std::exception& e) {
-    return "--target " + *t.target + ": " + e.what();
+  } catch (const Error&) {
+    return "--target " + *t.target + ": " + CurrentFault().Message;
   }
   if (t.targetInterpolation && choice.target.kind != Target::Kind::Table)
     return "--target-interpolation applies to a house-curve file, not to " + *t.target;

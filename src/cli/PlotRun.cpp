@@ -86,7 +86,7 @@ int PlotRun::Draw(const FileReport& report) {
   try {
     const bool svg = EndsWith(out, ".svg");
     if (!svg && !EndsWith(out, ".png"))
-      throw Error("Cannot export the plot to \"" + out + "\": its name should end in .png or .svg");
+      throw Error("Cannot export the plot to \"" + out + "\": its name should end in .png or .svg", FaultKind::Output);
     ReplaceOptions replace;
     if (const auto refusal = targets_.Refusal(out, replace)) {
       SayError(*refusal);

@@ -112,8 +112,8 @@ bool DrawChart(const CommandLine& line, const OutputTargets& targets, const std:
     if (!MayWrite(targets, out, replace)) return false;
     ReplaceFileContents(out, svg ? RenderSvg(painting, width, height) : RenderPng(painting, width, height), {},
                         replace);
-  } catch (const Error& e) {
-    SayError(e.what());
+  } catch (const Error&) {
+    SayError(CurrentFault().Message);
     return false;
   }
   return true;
@@ -126,8 +126,8 @@ bool WriteSetFile(const OutputTargets& targets, const std::string& target, const
     ReplaceOptions replace;
     if (!MayWrite(targets, target, replace)) return false;
     ReplaceFileContents(target, writer->Begin() + writer->Set(report) + writer->End(), {}, replace);
-  } catch (const Error& e) {
-    SayError(e.what());
+  } catch (const Error&) {
+    SayError(CurrentFault().Message);
     return false;
   }
   return true;

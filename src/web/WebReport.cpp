@@ -268,8 +268,8 @@ std::string AnalyseFiles(emscripten::val files, std::string separator, bool leni
     return Analyse(files, files["length"].as<unsigned>(), request);
   } catch (const std::bad_alloc&) {
     return R"({"failure": "Out of memory"})";
-  } catch (const std::exception& e) {
-    return FailureJson(e.what());
+  } catch (const std::exception&) {
+    return FailureJson(CurrentFault().Message.c_str());
   } catch (...) {
     return FailureJson("An unexpected fault stopped the analysis");
   }

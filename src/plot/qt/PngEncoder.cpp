@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/Errors.h"
+
 namespace kelvaran {
 
 namespace {
@@ -59,7 +61,7 @@ class Palette {
 class RowDeflater {
  public:
   RowDeflater() {
-    if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw CapacityError("Out of memory");
   }
   ~RowDeflater() { deflateEnd(&z_); }
   RowDeflater(const RowDeflater&) = delete;
@@ -74,7 +76,7 @@ class RowDeflater {
       z_.next_out = buf;
       z_.avail_out = sizeof buf;
       const int rc = deflate(&z_, flush);
-      if (rc == Z_STREAM_ERROR) throw std::bad_alloc();
+      if (rc == Z_STREAM_ERROR) throw CapacityError("Out of memory");
       packed.insert(packed.end(), buf, buf + (sizeof buf - z_.avail_out));
     } while (z_.avail_out == 0 || (last && z_.avail_in > 0));
   }
