@@ -63,9 +63,9 @@ std::vector<std::string> WarningsToUtf8(const std::vector<std::string>& held) {
 
 std::string TooFewPointsError(const WindowRequest& r, std::int32_t count) {
   const char* what = r.Rule == WindowRule::Band ? "band" : "window";
-  return std::string("The ") + what + " " + std::to_string(r.Low) + "-" + std::to_string(r.High) + " Hz holds " +
-         std::to_string(count) + (count == 1 ? " point" : " points") + "; a " + what + " needs at least " +
-         std::to_string(MinWindowPoints) + ".";
+  return SentenceText(std::string("The ") + what + " " + std::to_string(r.Low) + "-" + std::to_string(r.High) +
+                      " Hz holds " + std::to_string(count) + (count == 1 ? " point" : " points") + "; a " + what +
+                      " needs at least " + std::to_string(MinWindowPoints));
 }
 
 void SetFailure(FileReport& report, const Fault& fault) {
