@@ -10,6 +10,7 @@
 #include <set>
 
 #include "BatchSupport.h"
+#include "ReportToolRun.h"
 #include "batch/TargetChoice.h"
 #include "formats/FormatWriter.h"
 #include "formats/SpinFormats.h"
@@ -119,6 +120,56 @@ TEST(FaultKinds, ATargetKeepsItsFaultsKindAndMessage) {
     EXPECT_FALSE(fault->Message.empty());
   }
 }
+
+#ifdef KELVARAN_REPORT_TOOL
+// Each message gets one full stop on its way out, however many hands it
+// passes through: the file's, the hint's, the target's, the set's.
+bool TwoFullStops(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '.' || text[i + 1] != '.') continue;
+    const bool ellipsis = (i > 0 && text[i - 1] == '.') || (i + 2 < text.size() && text[i + 2] == '.');
+    if (!ellipsis) return true;
+  }
+  return false;
+}
+
+TEST(FaultKinds, NoMessageEndsInTwoFullStops) {
+  test::ScratchDir dir;
+  const std::string good = dir.Write("good.txt", test::GeneratedExport(3));
+  const std::string bad = dir.Write("bad.txt", "x\n");
+  const std::string house = dir.Write("house.txt", "30000 0\n40000 1\n");
+  std::filesystem::create_directory(dir.Path() / "set");
+  dir.Write("set/Speaker _H 0.txt", "x\n");
+  const std::string set = (dir.Path() / "set").string();
+  const std::string missing = (dir.Path() / "missing.txt").string();
+  const std::vector<std::vector<std::string>> runs = {
+      {missing},
+      {bad},
+      {"--format", "json", bad, missing},
+      {"--format", "csv", bad, missing},
+      {"--target", house, good},
+      {"--format", "json", "--target", house, good},
+      {"--format", "json", "--target", "flat", "--align", "at:5", good},
+      {"--target", missing, good},
+      {"--band", "1000-1001", good},
+      {"--spin", set},
+      {"--spin", "--format", "json", set, missing},
+      {"--export-curve", "-", bad},
+      {"--average", "vector", "-o", "-", good, house},
+      {"--average", "db", "--align-at", "5", "-o", "-", good, good},
+  };
+  for (const auto& args : runs) {
+    std::string line;
+    for (const auto& arg : args) line += arg + " ";
+    SCOPED_TRACE(line);
+    const auto run = test::RunReportTool(args);
+    EXPECT_FALSE(TwoFullStops(run.err)) << run.err;
+    // In the outputs, where ".." may stand for a range of angles, the messages: a stop before a quote or a line's end.
+    for (const char* doubled : {"..\"", "..\n", "..\r", "..)"})
+      EXPECT_EQ(run.out.find(doubled), std::string::npos) << run.out;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace kelvaran
