@@ -46,7 +46,8 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
   SpinInput in;
   for (const auto& [plane, path] : files) {
     std::vector<ScannerCurve> curves;
-    if (const auto fault = CatchFault([&] { curves = ReadScannerExport(ReadFileBytes(path)); })) {
+    const std::string& file = path;  // clang before 16 cannot capture a structured binding
+    if (const auto fault = CatchFault([&] { curves = ReadScannerExport(ReadFileBytes(file)); })) {
       // A file that cannot be read names itself; the layout's line needs the file's name.
       const bool layout = fault->Kind == FaultKind::ScannerFormat;
       return Failed(fault->Kind, layout ? FileNameOf(path) + ": " + fault->Message : fault->Message);

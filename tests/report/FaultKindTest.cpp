@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -104,8 +105,9 @@ TEST(FaultKinds, ATargetKeepsItsFaultsKindAndMessage) {
     FaultKind kind;
     std::string message;
   } cases[] = {
-      {missing, FaultKind::File, "Cannot open file \"" + missing + "\". No such file or directory"},
-      {folder, FaultKind::File, "Cannot open file \"" + folder + "\". It is a folder, not a regular file"},
+      // The system's own reason follows; it differs between systems.
+      {missing, FaultKind::File, "Cannot open file \"" + missing + "\". "},
+      {folder, FaultKind::File, "Cannot open file \"" + folder + "\". "},
       {dir.Write("one.txt", "100 0\n"), FaultKind::Target, ""},
       {"tilt:", FaultKind::Target, ""},
   };
@@ -114,10 +116,8 @@ TEST(FaultKinds, ATargetKeepsItsFaultsKindAndMessage) {
     const auto fault = CatchFault([&] { LoadTarget(c.text, Interpolation::LogFrequency); });
     ASSERT_TRUE(fault);
     EXPECT_EQ(FaultKindName(fault->Kind), std::string(FaultKindName(c.kind)));
-    if (!c.message.empty()) {
-      EXPECT_EQ(fault->Message, c.message);
-    }
-    EXPECT_FALSE(fault->Message.empty());
+    EXPECT_EQ(fault->Message.substr(0, c.message.size()), c.message);
+    EXPECT_GT(fault->Message.size(), c.message.size());
   }
 }
 
