@@ -94,8 +94,8 @@ int PlotRun::Draw(const FileReport& report) {
     }
     ReplaceFileContents(out, svg ? RenderPlotSvg(input, width, height) : RenderPlotPng(input, width, height), {},
                         replace);
-  } catch (const Error& e) {
-    SayError(e.what());
+  } catch (const Error&) {
+    SayError(CurrentFault().Message);
     return ExitNotWritten;
   }
   return 0;
