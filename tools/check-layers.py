@@ -31,7 +31,7 @@ LAYERS = {
     "batch": ["session", "formats"],
     "plot": ["measure"],
     "view": ["batch", "plot"],
-    "image": [],
+    "image": ["platform"],
     "plot/qt": ["plot", "image"],
     "samplegen": ["image"],
     "cli": ["batch", "plot"],

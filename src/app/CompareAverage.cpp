@@ -89,8 +89,8 @@ void CompareWindow::AverageSelectedClick() {
   try {
     std::vector<std::string> notes;  // also in the file's header
     bytes = AverageExportText(*request, paths, curves, separator, notes);
-  } catch (const std::invalid_argument& e) {
-    ErrorBox(this, QString::fromStdString("Cannot average: " + std::string(e.what()) + "."));
+  } catch (const AverageError&) {
+    ErrorBox(this, QString::fromStdString(SentenceText("Cannot average: " + CurrentFault().Message)));
     return;
   }
   ReplaceOptions replace;
@@ -100,8 +100,8 @@ void CompareWindow::AverageSelectedClick() {
   if (!chosen) return;
   try {
     ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), bytes, {}, replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
     return;
   }
   if (OpenMeasurement) OpenMeasurement(QFileInfo(*chosen).absoluteFilePath());

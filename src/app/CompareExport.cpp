@@ -127,8 +127,8 @@ void CompareWindow::SaveCsvClick() {
   // The same safe writer as Save: a failure leaves any existing file as it was.
   try {
     ReplaceFileContents(QFile::encodeName(*chosen).toStdString(), CsvText(), {}, replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
   }
 }
 
@@ -145,8 +145,8 @@ void CompareWindow::ExportPlotClick() {
   const QSize size = box && box->width() > 0 && box->height() > 0 ? box->size() : QSize(900, 400);
   try {
     ExportPlot(*chosen, plot_, plotBox_->font(), size.width(), size.height(), 1.0, replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
   }
 }
 

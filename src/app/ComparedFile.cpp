@@ -3,6 +3,7 @@
 #include <new>
 
 #include "batch/FileAnalysis.h"
+#include "measure/render/ErrorText.h"
 
 namespace kelvaran {
 
@@ -36,8 +37,9 @@ void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high, const 
     failed.rule = WindowRule::Band;
     failed.lowHz = low;
     failed.highHz = high;
-    failed.error = "Out of memory.";
-    failed.errorKind = FaultKind::Capacity;
+    const Fault fault = CurrentFault();
+    failed.error = ErrorBoxText(fault.Message);
+    failed.errorKind = fault.Kind;
     r.bands.front() = std::move(failed);
   }
   // As AnalyseFile: the open's hint stands only while the band fails.

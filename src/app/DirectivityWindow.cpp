@@ -223,9 +223,10 @@ void DirectivityWindow::ShowScore() {
     // No number at all: a score from some angles would read as the speaker's.
     score_->setWordWrap(true);
     score_->setText("<b>No preference score</b><br>" +
-                    Html("The score, its parts and the directivity indices need every angle, since On Axis, the "
-                         "Listening Window, Early Reflections and Sound Power use them all. Missing: " +
-                         ScoreMissingText(view_.Analysis(), true) + "."));
+                    Html(SentenceText("The score, its parts and the directivity indices need every angle, since On "
+                                      "Axis, the Listening Window, Early Reflections and Sound Power use them all. "
+                                      "Missing: " +
+                                      ScoreMissingText(view_.Analysis(), true))));
   } else {
     ShowScoreTable();
   }
@@ -300,8 +301,8 @@ void DirectivityWindow::ExportPlotClick() {
   };
   try {
     ExportPlot(*chosen, painting, chartBox_->font(), width, height, chartBox_->devicePixelRatioF(), replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what()).c_str()));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message).c_str()));
   }
 }
 

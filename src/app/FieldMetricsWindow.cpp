@@ -180,7 +180,7 @@ void FieldMetricsWindow::Refresh() {
   BandTable table;
   try {
     table = ComputeBandTable(freq, spl, n, low, high);
-  } catch (const std::exception&) {
+  } catch (const ArgumentError&) {
     return;  // a window the bands cannot be laid on: no table
   }
   bands_->setRowCount(static_cast<int>(table.rows.size()));

@@ -63,8 +63,8 @@ void TF_MAD::MI_ExportPlotClick() {
   try {
     ExportPlot(*chosen, WithTitle(CurrentPlot(), session_, title), PB_FR->font(), PB_FR->width(),
                PB_FR->height(), PB_FR->devicePixelRatioF(), replace);
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
   }
 }
 
@@ -73,8 +73,8 @@ void TF_MAD::PMI_CopyPlotClick() {
   try {
     QGuiApplication::clipboard()->setImage(PlotImage(CurrentPlot(), PB_FR->font(), PB_FR->width(),
                                                      PB_FR->height(), PB_FR->devicePixelRatioF()));
-  } catch (const Error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(e.what())));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
   }
 }
 

@@ -13,6 +13,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "measure/render/ErrorText.h"
+#include "platform/Errors.h"
+
 namespace kelvaran {
 
 namespace {
@@ -189,7 +192,7 @@ std::optional<TargetChoice> TargetDialog::Choice() const {
       break;
     default:
       text = QFile::encodeName(file_->text().trimmed()).toStdString();
-      if (text.empty()) throw std::runtime_error("Choose a house-curve file, or another target.");
+      if (text.empty()) throw TargetError("Choose a house-curve file, or another target");
       if (interpolation_->currentIndex() == 1) interpolation = Interpolation::LinearFrequency;
       break;
   }
@@ -201,7 +204,7 @@ std::optional<TargetChoice> TargetDialog::Choice() const {
       choice.alignment.loHz = alignLow_->value();
       choice.alignment.hiHz = alignHigh_->value();
       if (choice.alignment.loHz > choice.alignment.hiHz)
-        throw std::runtime_error("The alignment band's low frequency is above its high one.");
+        throw TargetError("The alignment band's low frequency is above its high one");
       break;
     case AlignAt:
       choice.alignment.kind = TargetAlignment::Kind::At;
@@ -215,8 +218,8 @@ std::optional<TargetChoice> TargetDialog::Choice() const {
 void TargetDialog::accept() {
   try {
     accepted_ = Choice();
-  } catch (const std::runtime_error& e) {
-    ErrorBox(this, QString::fromLocal8Bit(e.what()));
+  } catch (const Error&) {
+    ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
     return;
   }
   QDialog::accept();

@@ -27,8 +27,8 @@ class TargetDialog : public QDialog {
 
   // Starts the fields from the current choice (None: the defaults).
   void SetChoice(const std::optional<TargetChoice>& choice);
-  // The choice the fields make: nothing for None. Throws std::runtime_error,
-  // with a message for the user, when a house-curve file cannot be read.
+  // The choice the fields make: nothing for None. Throws an Error, with
+  // a message for the user, when a house-curve file cannot be read.
   std::optional<TargetChoice> Choice() const;
   // OK: takes the fields when they make a choice; else says why and stays.
   void accept() override;

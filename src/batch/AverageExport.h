@@ -21,7 +21,7 @@ struct AverageRequest {
 // The export's bytes: a header naming the inputs, the method, the alignment
 // and the common range, then the points. What the user should know (inputs
 // interpolated onto the first's points) goes to `notes` as well. Throws
-// std::invalid_argument, as AverageCurves does.
+// AverageError, as AverageCurves does.
 std::string AverageExportText(const AverageRequest& request, const std::vector<std::string>& paths,
                               const std::vector<Curve>& curves, char separator, std::vector<std::string>& notes);
 

@@ -63,9 +63,9 @@ std::vector<std::string> WarningsToUtf8(const std::vector<std::string>& held) {
 
 std::string TooFewPointsError(const WindowRequest& r, std::int32_t count) {
   const char* what = r.Rule == WindowRule::Band ? "band" : "window";
-  return std::string("The ") + what + " " + std::to_string(r.Low) + "-" + std::to_string(r.High) + " Hz holds " +
-         std::to_string(count) + (count == 1 ? " point" : " points") + "; a " + what + " needs at least " +
-         std::to_string(MinWindowPoints) + ".";
+  return SentenceText(std::string("The ") + what + " " + std::to_string(r.Low) + "-" + std::to_string(r.High) +
+                      " Hz holds " + std::to_string(count) + (count == 1 ? " point" : " points") + "; a " + what +
+                      " needs at least " + std::to_string(MinWindowPoints));
 }
 
 void SetFailure(FileReport& report, const Fault& fault) {
@@ -145,15 +145,10 @@ FileReport Describe(const Analysis& a) {
 
 FileReport AnalyseFile(const std::string& path, const ReportOptions& options, const ReportSteps& steps) {
   FileReport report;
-  std::optional<Fault> fault;
-  try {
-    fault = CatchFault([&] {
-      report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options, steps);
-    });
-  } catch (...) {
-    // A fault of ours, not the file's: this file says so, and the batch goes on.
-    fault = Fault{FaultKind::Import, CurrentExceptionMessage()};
-  }
+  // A fault of ours, not the file's, also ends this file alone: it says so, and the batch goes on.
+  const std::optional<Fault> fault = CatchFault([&] {
+    report = AnalyseBytes(path, path == "-" ? ReadStandardInput() : ReadFileBytes(path), options, steps);
+  });
   if (!fault) return report;
   return UnreadFileReport(path, *fault, options);
 }

@@ -34,11 +34,14 @@ CurveReading MeasurementCurveReader::Read(const std::string& path, std::string b
       std::string why = a.Failure ? Windows1252ToUtf8(a.Failure->Message) : "No data points";
       if (a.Hint) why += ". Hint: " + Windows1252ToUtf8(*a.Hint);
       reading.error = why;
+      if (a.Failure) reading.errorKind = a.Failure->Kind;
       return reading;
     }
     reading.curve = std::move(a.Parsed.Points);
   } catch (const std::bad_alloc&) {
-    reading.error = "Out of memory";
+    const Fault fault = CurrentFault();
+    reading.error = fault.Message;
+    reading.errorKind = fault.Kind;
   }
   return reading;
 }
@@ -48,14 +51,17 @@ CurveReading ReadMeasurementCurve(const std::string& path, bool lenient, std::op
   std::string bytes;
   try {
     bytes = ReadFileBytes(path);
-  } catch (const Error& e) {
-    reading.error = path + ": " + e.what();
+  } catch (const Error&) {
+    const Fault fault = CurrentFault();
+    reading.error = path + ": " + fault.Message;
+    reading.errorKind = fault.Kind;
     return reading;
   }
   Analysis a = PointsOf(path, bytes, lenient, decimalSeparator.value_or(SystemDecimalSeparator()));
   reading.hint = a.Hint.value_or("");
   if (a.Failure) {
     reading.error = path + ": " + a.Failure->Message;
+    reading.errorKind = a.Failure->Kind;
     return reading;
   }
   if (a.Points().Size() == 0) {

@@ -9,6 +9,7 @@
 
 #include "measure/Analysis.h"
 #include "measure/read/Curve.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -18,6 +19,7 @@ namespace kelvaran {
 struct CurveReading {
   std::optional<Curve> curve;
   std::string error;  // when there is no curve; no full stop
+  FaultKind errorKind = FaultKind::Import;  // set with error
   std::string hint;   // what to do about it, when the file shows it
 };
 

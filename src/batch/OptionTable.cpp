@@ -186,8 +186,8 @@ std::optional<std::string> CheckViewTarget(const ViewOptionTexts& t, ViewOptions
   }
   try {
     choice.target = LoadTarget(*t.target, interpolation);
-  } catch (const std::exception& e) {
-    return "--target " + *t.target + ": " + e.what();
+  } catch (const Error&) {
+    return "--target " + *t.target + ": " + CurrentFault().Message;
   }
   // A built-in target has no points to join: the option would do nothing.
   if (t.targetInterpolation && choice.target.kind != Target::Kind::Table)

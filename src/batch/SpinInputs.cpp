@@ -25,7 +25,7 @@ bool IsTextName(const std::string& name) {
   return ending == ".txt";
 }
 
-SpinInput Failed(SpinErrorKind kind, std::string message) {
+SpinInput Failed(FaultKind kind, std::string message) {
   SpinInput in;
   in.kind = kind;
   in.error = std::move(message);
@@ -42,12 +42,11 @@ SpinInput ReadScannerFiles(const std::vector<std::pair<Plane, std::string>>& fil
   SpinInput in;
   for (const auto& [plane, path] : files) {
     std::vector<ScannerCurve> curves;
-    try {
-      curves = ReadScannerExport(ReadFileBytes(path));
-    } catch (const ScannerFormatError& e) {
-      return Failed(SpinErrorKind::ScannerFormat, platform::FileNameOf(path) + ": " + e.what());
-    } catch (const Error& e) {
-      return Failed(SpinErrorKind::Read, e.what());
+    const std::string& file = path;  // clang before 16 cannot capture a structured binding
+    if (const auto fault = CatchFault([&] { curves = ReadScannerExport(ReadFileBytes(file)); })) {
+      // A file that cannot be read names itself; the layout's line needs the file's name.
+      const bool layout = fault->Kind == FaultKind::ScannerFormat;
+      return Failed(fault->Kind, layout ? platform::FileNameOf(path) + ": " + fault->Message : fault->Message);
     }
     int column = 0;
     for (auto& c : curves) {
@@ -69,14 +68,14 @@ std::vector<CurveReading> ReadExports(const std::vector<std::string>& paths, con
     try {
       MeasurementCurveReader reader(options.lenient, options.decimalSeparator);
       for (; i < paths.size(); i = next++) {
-        try {
-          read[i] = reader.Read(paths[i], ReadFileBytes(paths[i]));
-        } catch (...) {
-          read[i].error = CurrentExceptionMessage();
+        if (const auto fault = CatchFault([&] { read[i] = reader.Read(paths[i], ReadFileBytes(paths[i])); })) {
+          read[i].error = fault->Message;
+          read[i].errorKind = fault->Kind;
         }
       }
     } catch (...) {
-      for (; i < paths.size(); i = next++) read[i].error = CurrentExceptionMessage();
+      const Fault fault = CurrentFault();
+      for (; i < paths.size(); i = next++) read[i].error = fault.Message, read[i].errorKind = fault.Kind;
     }
   };
   {
@@ -114,37 +113,27 @@ SpinInput ReadAngleFiles(const std::vector<std::string>& paths, const SpinInputO
     else unread.push_back(platform::FileNameOf(path));
   }
   if (!unread.empty())
-    return Failed(SpinErrorKind::FileNames,
+    return Failed(FaultKind::FileNames,
                   "No plane and angle in the name of " + ListText(unread) +
                       " (names such as \"NAME _H 30.txt\", \"NAME _V -20.txt\", \"NAME hor 30.txt\", or give "
                       "--angle-pattern)");
   auto read = ReadExports(paths, options);
   SpinInput in;
   std::string problems;
+  FaultKind kind = FaultKind::Import;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (!read[i].curve) {
+      if (problems.empty()) kind = read[i].errorKind;
       problems += (problems.empty() ? "" : "; ") + platform::FileNameOf(paths[i]) + ": " + read[i].error;
       continue;
     }
     in.curves.push_back({angles[i].plane, angles[i].angle, std::move(*read[i].curve), platform::FileNameOf(paths[i])});
   }
-  if (!problems.empty()) return Failed(SpinErrorKind::Import, problems);
+  if (!problems.empty()) return Failed(kind, problems);
   return in;
 }
 
 }  // namespace
-
-std::string_view SpinErrorKindName(SpinErrorKind kind) {
-  switch (kind) {
-    case SpinErrorKind::None: return "";
-    case SpinErrorKind::Read: return "read";
-    case SpinErrorKind::NoExports: return "no_exports";
-    case SpinErrorKind::FileNames: return "file_names";
-    case SpinErrorKind::Import: return "import";
-    case SpinErrorKind::ScannerFormat: break;
-  }
-  return "scanner_format";
-}
 
 SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOptions& options) {
   std::vector<std::pair<Plane, std::string>> scanner;
@@ -173,7 +162,7 @@ SpinInput ReadSpinFiles(const std::vector<std::string>& paths, const SpinInputOp
     }
     return in;
   }
-  if (paths.empty()) return Failed(SpinErrorKind::NoExports, "No exports");
+  if (paths.empty()) return Failed(FaultKind::NoExports, "No exports");
   return ReadAngleFiles(paths, options);
 }
 
@@ -197,14 +186,14 @@ bool SpinFolderExports(const std::string& folder, std::vector<std::string>& path
 SpinInput ReadSpinFolder(const std::string& folder, const SpinInputOptions& options) {
   std::vector<std::string> paths, folders;
   if (!SpinFolderExports(folder, paths, &folders))
-    return Failed(SpinErrorKind::Read, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
+    return Failed(FaultKind::File, "Cannot read folder \"" + folder + "\". " + std::strerror(errno));
   if (paths.empty()) {
     std::string message = "No *.txt exports in folder \"" + folder + "\"";
     // A folder of sets: each set is read from its own folder.
     if (!folders.empty())
       message += "; a set is one folder of exports, so name each set's folder, such as \"" + folders.front() + "\"" +
                  (folders.size() > 1 ? " \"" + folders[1] + "\"" : "");
-    return Failed(SpinErrorKind::NoExports, message);
+    return Failed(FaultKind::NoExports, message);
   }
   return ReadSpinFiles(paths, options);
 }

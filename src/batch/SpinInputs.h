@@ -9,20 +9,9 @@
 #include <vector>
 
 #include "measure/spin/SpinSet.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
-
-enum class SpinErrorKind {
-  None,
-  Read,           // a folder or file could not be read
-  NoExports,      // the folder holds no *.txt file
-  FileNames,      // names without a readable angle, or two files for one angle
-  Import,         // an export gave no points
-  ScannerFormat,  // a scanner file without the scanner's layout
-};
-
-// "read", "no_exports", "file_names", "import", "scanner_format"; "" for None.
-std::string_view SpinErrorKindName(SpinErrorKind kind);
 
 struct SpinInputOptions {
   bool lenient = false;
@@ -34,7 +23,9 @@ struct SpinInputOptions {
 struct SpinInput {
   std::vector<AngleCurve> curves;
   std::optional<std::string> error;  // no full stop; names the files
-  SpinErrorKind kind = SpinErrorKind::None;
+  // Set with error: File, Capacity, NoExports, FileNames, ScannerFormat, or
+  // the kind of the first export that gave no points.
+  FaultKind kind = FaultKind::Import;
   std::vector<std::string> warnings;  // what was left out, before the set's own warnings
 };
 

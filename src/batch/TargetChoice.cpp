@@ -1,7 +1,5 @@
 #include "batch/TargetChoice.h"
 
-#include <stdexcept>
-
 #include "files/FileBytes.h"
 #include "measure/compute/HouseCurve.h"
 #include "platform/Errors.h"
@@ -10,15 +8,10 @@ namespace kelvaran {
 
 Target LoadTarget(const std::string& text, Interpolation interpolation) {
   ParsedTarget parsed = ParseBuiltInTarget(text);
-  if (!parsed.problem.empty()) throw std::runtime_error(parsed.problem);
+  if (!parsed.problem.empty()) throw TargetError(parsed.problem);
   if (parsed.target) return *parsed.target;
-  std::string bytes;
-  try {
-    bytes = ReadFileBytes(text);
-  } catch (const Error& e) {
-    throw std::runtime_error(e.what());
-  }
-  Target t = ParseHouseCurve(bytes, text);
+  // A file that cannot be read stays a file error, with its own message.
+  Target t = ParseHouseCurve(ReadFileBytes(text), text);
   t.interpolation = interpolation;
   return t;
 }

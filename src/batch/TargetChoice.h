@@ -11,8 +11,8 @@
 namespace kelvaran {
 
 // "flat", "tilt:...", "room:..." or a house-curve file, read now. Throws
-// std::runtime_error with a message for the user (the file's line, or what
-// the built-in needs).
+// TargetError with a message for the user (the file's line, or what the
+// built-in needs), or the FileError of a file that cannot be read.
 Target LoadTarget(const std::string& text, Interpolation interpolation);
 
 // The comparison over `window` of the whole measurement (its points, as

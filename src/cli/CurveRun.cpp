@@ -1,7 +1,5 @@
 #include "cli/CurveRun.h"
 
-#include <stdexcept>
-
 #include "Version.h"
 #include "batch/AverageExport.h"
 #include "batch/Inputs.h"
@@ -22,11 +20,9 @@ namespace {
 constexpr int ExitNotMade = 3;
 constexpr int ExitNotWritten = 4;
 
-// Thrown with a message for standard error, ending the run with its status.
-struct Stop {
-  std::string message;
-  int status;
-};
+// What ends the run: an output fault ends it as not written, any other
+// fault as not made.
+int ExitStatusOf(const Fault& fault) { return fault.Kind == FaultKind::Output ? ExitNotWritten : ExitNotMade; }
 
 std::vector<Curve> ReadCurves(const std::vector<std::string>& paths, bool lenient, std::optional<char> separator,
                               const std::optional<SmoothingChoice>& smoothing) {
@@ -34,8 +30,7 @@ std::vector<Curve> ReadCurves(const std::vector<std::string>& paths, bool lenien
   for (const auto& path : paths) {
     CurveReading reading = ReadMeasurementCurve(path, lenient, separator);
     if (!reading.curve)
-      throw Stop{reading.hint.empty() ? reading.error : SentenceText(reading.error) + "\nHint: " + reading.hint,
-                 ExitNotMade};
+      throw Error(reading.hint.empty() ? reading.error : SentenceText(reading.error) + "\nHint: " + reading.hint);
     curves.push_back(smoothing ? Smooth(*reading.curve, *smoothing) : std::move(*reading.curve));
   }
   return curves;
@@ -65,14 +60,13 @@ void Write(const std::string& destination, const std::string& bytes, const Repla
   if (destination == "-") {
     Output out(1);
     out.Add(bytes);
-    if (!out.Flush())
-      throw Stop{"cannot write the curve to standard output", ExitNotWritten};
+    if (!out.Flush()) throw Error("cannot write the curve to standard output", FaultKind::Output);
     return;
   }
   try {
     ReplaceFileContents(destination, bytes, {}, options);
   } catch (const Error& e) {
-    throw Stop{e.what(), ExitNotWritten};
+    throw Error(e.what(), FaultKind::Output);
   }
 }
 
@@ -82,22 +76,22 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
                  std::optional<char> decimalSeparator, bool force) {
   const InputList inputs = ExpandInputs(arguments, recursive);
   try {
-    if (!inputs.problems.empty()) throw Stop{inputs.problems.front(), ExitNotMade};
+    if (!inputs.problems.empty()) throw FileError(inputs.problems.front());
     // Before anything is read: the curve may not take the place of what it is made from.
     ReplaceOptions replace;
     if (o.Destination() != "-") {
       OutputTargets targets(force);
       for (const auto& path : inputs.paths) targets.AddInput(path);
-      if (const auto refusal = targets.Refusal(o.Destination(), replace)) throw Stop{*refusal, ExitNotWritten};
+      if (const auto refusal = targets.Refusal(o.Destination(), replace)) throw Error(*refusal, FaultKind::Output);
     }
     if (!o.average && inputs.paths.size() != 1)
-      throw Stop{"--export-curve writes one file's curve, and " + std::to_string(inputs.paths.size()) +
-                     " were given; --average makes one curve of several",
-                 ExitNotMade};
+      throw Error("--export-curve writes one file's curve, and " + std::to_string(inputs.paths.size()) +
+                      " were given; --average makes one curve of several",
+                  FaultKind::Usage);
     const std::vector<Curve> curves = ReadCurves(inputs.paths, lenient, decimalSeparator, o.smoothing);
     for (std::size_t k = 0; k < curves.size(); ++k) {
       if (o.average == AverageMethod::Vector && !curves[k].HasPhase())
-        throw Stop{inputs.paths[k] + " has no phase column, which --average vector needs", ExitNotMade};
+        throw Error(inputs.paths[k] + " has no phase column, which --average vector needs", FaultKind::Set);
     }
     const char separator = decimalSeparator.value_or(SystemDecimalSeparator());
     std::vector<std::string> notes;
@@ -105,15 +99,13 @@ int RunCurveMode(const CurveOptions& o, const std::vector<std::string>& argument
                                         : SmoothedExport(o, inputs.paths.front(), curves.front(), separator);
     for (const auto& note : notes) SayError("note: " + note);
     Write(o.Destination(), bytes, replace);
-  } catch (const Stop& stop) {
-    SayError(stop.message);
-    return stop.status;
-  } catch (const std::invalid_argument& e) {
-    SayError(std::string("cannot average: ") + e.what());
+  } catch (const AverageError&) {
+    SayError("cannot average: " + CurrentFault().Message);
     return ExitNotMade;
   } catch (...) {
-    SayError(CurrentExceptionMessage());
-    return ExitNotMade;
+    const Fault fault = CurrentFault();
+    SayError(fault.Message);
+    return ExitStatusOf(fault);
   }
   return 0;
 }

@@ -80,7 +80,7 @@ int PlotRun::Draw(const FileReport& report) {
   try {
     const bool svg = EndsWith(out, ".svg");
     if (!svg && !EndsWith(out, ".png"))
-      throw Error("Cannot export the plot to \"" + out + "\": its name should end in .png or .svg");
+      throw Error("Cannot export the plot to \"" + out + "\": its name should end in .png or .svg", FaultKind::Output);
     ReplaceOptions replace;
     if (const auto refusal = targets_.Refusal(out, replace)) {
       SayError(*refusal);
@@ -88,8 +88,8 @@ int PlotRun::Draw(const FileReport& report) {
     }
     ReplaceFileContents(out, svg ? RenderPlotSvg(input, width, height) : RenderPlotPng(input, width, height), {},
                         replace);
-  } catch (const Error& e) {
-    SayError(e.what());
+  } catch (const Error&) {
+    SayError(CurrentFault().Message);
     return ExitNotWritten;
   }
   return 0;

@@ -28,6 +28,11 @@ constexpr int ExitNoScore = 1;  // curves, but not the score: the set lacks angl
 constexpr int ExitSetFailed = 3;
 constexpr int ExitOutputFailed = 4;
 
+void SetFault(SpinReport& report, const Fault& fault) {
+  report.error = SentenceText(fault.Message);
+  report.errorKind = fault.Kind;
+}
+
 SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   SpinReport report;
   report.path = path;
@@ -41,20 +46,19 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   SpinInput input = ReadSpinFolder(path, options);
   if (input.error) {
     report.error = SentenceText(*input.error);
-    report.errorKind = SpinErrorKindName(input.kind);
+    report.errorKind = input.kind;
     return report;
   }
+  // Curves that do not make a set, or memory running out, cost this set alone.
   try {
     SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention);
     analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
     return SpinReportOf(path, std::move(analysis), line.analysis.format == OutputFormat::Text,
                         report.decimalSeparator);
-  } catch (const SpinSetError& e) {
-    report.error = SentenceText(e.what());
-    report.errorKind = "set";
+  } catch (const Error&) {
+    SetFault(report, CurrentFault());
   } catch (const std::bad_alloc&) {
-    report.error = "Out of memory.";
-    report.errorKind = "set";
+    SetFault(report, CurrentFault());
   }
   return report;
 }
@@ -108,8 +112,8 @@ bool DrawChart(const CommandLine& line, const OutputTargets& targets, const std:
     if (!MayWrite(targets, out, replace)) return false;
     ReplaceFileContents(out, svg ? RenderSvg(painting, width, height) : RenderPng(painting, width, height), {},
                         replace);
-  } catch (const Error& e) {
-    SayError(e.what());
+  } catch (const Error&) {
+    SayError(CurrentFault().Message);
     return false;
   }
   return true;
@@ -122,8 +126,8 @@ bool WriteSetFile(const OutputTargets& targets, const std::string& target, const
     ReplaceOptions replace;
     if (!MayWrite(targets, target, replace)) return false;
     ReplaceFileContents(target, writer->Begin() + writer->Set(report) + writer->End(), {}, replace);
-  } catch (const Error& e) {
-    SayError(e.what());
+  } catch (const Error&) {
+    SayError(CurrentFault().Message);
     return false;
   }
   return true;
@@ -208,8 +212,7 @@ int RunSpin(const CommandLine& line) {
       // output as a set that gave nothing.
       failed.path = path;
       failed.convention = line.spin.convention;
-      failed.error = SentenceText(CurrentExceptionMessage());
-      failed.errorKind = "set";
+      SetFault(failed, CurrentFault());
     }
     exitCode = std::max(exitCode, ExitSetFailed);
     out.Flush();

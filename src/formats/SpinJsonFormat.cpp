@@ -43,7 +43,7 @@ json SetJson(const SpinReport& r) {
       {"path", r.path},
       {"status", r.error ? "error" : "ok"},
       {"error", r.error ? json(*r.error) : json(nullptr)},
-      {"error_kind", r.error ? json(r.errorKind) : json(nullptr)},
+      {"error_kind", r.error ? json(FaultKindName(r.errorKind)) : json(nullptr)},
       {"early_reflections", ConventionName(r.convention)},
       {"angles", {{"horizontal", a.horizontalRead}, {"vertical", a.verticalRead}}},
       {"missing_angles", {{"horizontal", a.horizontalMissing}, {"vertical", a.verticalMissing}}},

@@ -7,6 +7,7 @@
 
 #include "measure/compute/FieldMetrics.h"
 #include "measure/spin/SpinAnalysis.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -14,7 +15,7 @@ struct SpinReport {
   std::string path;
   EarlyReflectionsConvention convention = EarlyReflectionsConvention::Standard;
   std::optional<std::string> error;  // a sentence, or nothing when the set gave its curves
-  std::string errorKind;             // "read", "file_names", ... ("" when ok)
+  FaultKind errorKind = FaultKind::Import;  // set with error
   std::optional<SpinAnalysis> analysis;
   // For the text format: the field metrics of two curves.
   FieldMetrics onAxisMetrics;

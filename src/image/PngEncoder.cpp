@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/Errors.h"
+
 namespace kelvaran {
 
 namespace {
@@ -67,7 +69,7 @@ class RowDeflater {
 class FastDeflater final : public RowDeflater {
  public:
   FastDeflater() {
-    if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+    if (deflateInit2(&z_, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw CapacityError("Out of memory");
   }
   ~FastDeflater() override { deflateEnd(&z_); }
   FastDeflater(const FastDeflater&) = delete;
@@ -82,7 +84,7 @@ class FastDeflater final : public RowDeflater {
       z_.next_out = buf;
       z_.avail_out = sizeof buf;
       const int rc = deflate(&z_, flush);
-      if (rc == Z_STREAM_ERROR) throw std::bad_alloc();
+      if (rc == Z_STREAM_ERROR) throw CapacityError("Out of memory");
       packed.insert(packed.end(), buf, buf + (sizeof buf - z_.avail_out));
     } while (z_.avail_out == 0 || (last && z_.avail_in > 0));
   }

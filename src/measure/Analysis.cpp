@@ -135,8 +135,8 @@ WindowReport ComputeWindow(const Analysis& a, const WindowRequest& request, Wind
       ComputeWindowResultsInto(results, c.Freq, c.Spl, a.Reference, w, request.Low, request.High);
     }
     report.Results = results;
-  } catch (const Error& e) {
-    report.Failure = FaultOf(e);
+  } catch (const Error&) {
+    report.Failure = CurrentFault();
   }
   if (into) *into = results;
   return report;
@@ -169,11 +169,10 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
   if (read) ImportLines(a, std::move(displayed), std::move(raw), options, filledPhase);
   // The refusal of too many lines says it all, and splitting them for a hint would cost memory.
   if (GaveNoReport(a, options) && !tooManyLines) {
-    try {
+    // A hint that cannot be made is no hint; the failure already says what happened.
+    (void)CatchFault([&] {
       if (auto hint = DiagnoseImport(bytes, a.DecimalSeparator, options.LenientAdvice, options.SetAdvice)) a.Hint = std::move(hint->sentence);
-    } catch (const Error&) {
-    } catch (const std::bad_alloc&) {
-    }
+    });
   }
   return a;
 }

@@ -1,14 +1,16 @@
 #include "measure/Extras.h"
 
 #include <cctype>
-#include <stdexcept>
+
+#include "measure/render/ErrorText.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
 TargetInput PrepareTargetInput(const TargetChoice& choice, const Curve& points, const std::optional<std::string>& problem) {
   TargetInput input;
   if (problem) {
-    input.Problem = "The measurement cannot be compared with a target: " + *problem + ".";
+    input.Problem = SentenceText("The measurement cannot be compared with a target: " + *problem);
     return input;
   }
   if (choice.smoothing) input.Smoothed = Smooth(points, *choice.smoothing);
@@ -27,16 +29,22 @@ TargetFigures CompareWindowWithTarget(const TargetChoice& choice, const TargetIn
     return figures;
   }
   if (window.Count < 1) {
-    figures.error = "The window holds no point to compare with the target.";
+    figures.error = SentenceText("The window holds no point to compare with the target");
     return figures;
   }
+  // Inside a catch: the refusal as a sentence of the figures.
+  const auto FigureError = [] {
+    std::string message = CurrentFault().Message;
+    message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
+    return SentenceText(message);
+  };
   try {
     figures.deviation = CompareWithTarget(input.Of(points), choice.target, choice.alignment, static_cast<std::size_t>(window.First),
                                           static_cast<std::size_t>(window.Count), lowHz > 0 ? bandsPerOctave : 0, lowHz, highHz);
-  } catch (const std::invalid_argument& e) {
-    std::string message = e.what();
-    message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
-    figures.error = message + ".";
+  } catch (const TargetError&) {
+    figures.error = FigureError();
+  } catch (const ArgumentError&) {
+    figures.error = FigureError();
   }
   return figures;
 }
@@ -45,8 +53,8 @@ std::optional<BandTable> WindowBandTable(std::span<const double> freq, std::span
                                          int bandsPerOctave, std::int32_t lowHz, std::int32_t highHz) {
   try {
     return ComputeBandTable(freq, level, bandsPerOctave, lowHz, highHz);
-  } catch (const std::invalid_argument&) {
-    return std::nullopt;
+  } catch (const ArgumentError&) {
+    return std::nullopt;  // a band from 0 Hz has no octave bands
   }
 }
 

@@ -52,7 +52,7 @@ QtRenderer LoadQtRenderer() {
 
 std::string ThroughQt(QtRenderer render, const Painting& painting, bool png, int width, int height) {
   std::string out, error;
-  if (!render(&painting, png ? 1 : 0, width, height, &out, &error)) throw Error(error);
+  if (!render(&painting, png ? 1 : 0, width, height, &out, &error)) throw Error(error, FaultKind::Output);
   return out;
 }
 
@@ -84,7 +84,8 @@ std::string RenderSvg(const Painting& painting, int width, int height) {
 std::string RenderPng(const Painting& painting, int width, int height) {
   if (const QtRenderer render = LoadQtRenderer()) return ThroughQt(render, painting, true, width, height);
   throw Error("This build of kelvaran-report draws SVG plots only (kelvaran-plot-qt.so is not beside it); "
-              "name the plot .svg");
+              "name the plot .svg",
+              FaultKind::Output);
 }
 
 }  // namespace kelvaran

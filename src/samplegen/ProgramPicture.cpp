@@ -1,9 +1,9 @@
 #include "samplegen/ProgramPicture.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include "image/PngEncoder.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -61,7 +61,7 @@ ProgramPicture ProgramPicturePixels() {
 }
 
 std::string ProgramPicturePng(int scale) {
-  if (scale < 1) throw std::invalid_argument("scale must be at least 1");
+  if (scale < 1) throw ArgumentError("scale must be at least 1");
   const ProgramPicture small = ProgramPicturePixels();
   const int size = ProgramPictureSize * scale;
   std::vector<std::uint32_t> big(static_cast<std::size_t>(size) * size);

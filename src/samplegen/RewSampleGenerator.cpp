@@ -5,8 +5,9 @@
 #include <complex>
 #include <numbers>
 #include <random>
-#include <stdexcept>
 #include <system_error>
+
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -106,7 +107,7 @@ double PointNoise(std::uint32_t seed, int k) {
 void AppendFixed(std::string& out, double value, int decimals) {
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (ec != std::errc()) throw std::runtime_error("number does not fit its field");
+  if (ec != std::errc()) throw ArgumentError("number does not fit its field");
   std::string_view text(buf, static_cast<std::size_t>(end - buf));
   // A value that rounds to zero is written without a sign.
   if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos) text.remove_prefix(1);
@@ -122,12 +123,12 @@ std::string FrequencyStep(double ppo) {
 
 void Validate(const RewSampleOptions& o) {
   if (!(o.PointsPerOctave > 0.0) || !std::isfinite(o.PointsPerOctave))
-    throw std::invalid_argument("points per octave must be positive");
-  if (!(o.StartHz > 0.0) || !std::isfinite(o.StartHz)) throw std::invalid_argument("start frequency must be positive");
-  if (o.PointCount < 0) throw std::invalid_argument("point count must not be negative");
-  if (o.PointCount == 0 && !(o.StopHz >= o.StartHz)) throw std::invalid_argument("stop frequency is below the start");
-  if (o.Separator != '\t' && o.Separator != ' ') throw std::invalid_argument("separator must be a tab or a space");
-  if (o.RoomModeCount < 0) throw std::invalid_argument("room mode count must not be negative");
+    throw ArgumentError("points per octave must be positive");
+  if (!(o.StartHz > 0.0) || !std::isfinite(o.StartHz)) throw ArgumentError("start frequency must be positive");
+  if (o.PointCount < 0) throw ArgumentError("point count must not be negative");
+  if (o.PointCount == 0 && !(o.StopHz >= o.StartHz)) throw ArgumentError("stop frequency is below the start");
+  if (o.Separator != '\t' && o.Separator != ' ') throw ArgumentError("separator must be a tab or a space");
+  if (o.RoomModeCount < 0) throw ArgumentError("room mode count must not be negative");
 }
 
 }  // namespace

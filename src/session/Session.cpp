@@ -123,7 +123,7 @@ CommandResult MeasurementSession::Open(const std::string& path) {
   try {
     // One read serves the import, the change check and the NUL check of Save.
     bytes = ReadFileBytes(path);
-  } catch (const Error& e) {
+  } catch (const Error&) {
     // As an import that fails to load its file: reset, nothing to look at.
     fileName_ = path;
     lastDir_ = platform::FolderOf(path);
@@ -132,7 +132,7 @@ CommandResult MeasurementSession::Open(const std::string& path) {
     hint_.reset();
     lenientNotes_.clear();
     opened_.reset();
-      return Changed(Failed(FaultOf(e), true));
+      return Changed(Failed(CurrentFault(), true));
   }
   return OpenBytes(path, std::move(bytes));
 }

@@ -5,15 +5,10 @@
 #include "batch/SpinInputs.h"
 #include "formats/SpinFormatWriters.h"
 #include "formats/SpinFormats.h"
+#include "measure/render/ErrorText.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {
-
-namespace {
-
-std::string Sentence(std::string text) { return text.ends_with('.') ? text : text + "."; }
-
-}  // namespace
 
 // The set's curves; on failure the message, and the set as it was.
 std::optional<std::string> DirectivityView::Read(const std::string& folder, int jobs) {
@@ -25,16 +20,16 @@ std::optional<std::string> DirectivityView::Read(const std::string& folder, int 
     SpinInput input = ReadSpinFolder(folder, options);
     if (input.error) {
       set_ = std::move(previous);
-      return Sentence(*input.error);
+      return SentenceText(*input.error);
     }
     set_ = SpinSet::Assemble(std::move(input.curves));
     readWarnings_ = std::move(input.warnings);
-  } catch (const Error& e) {
+  } catch (const Error&) {
     set_ = std::move(previous);
-    return Sentence(e.what());
+    return SentenceText(CurrentFault().Message);
   } catch (const std::bad_alloc&) {
     set_ = std::move(previous);
-    return "Out of memory.";
+    return SentenceText(CurrentFault().Message);
   }
   return std::nullopt;
 }
@@ -49,7 +44,7 @@ std::optional<std::string> DirectivityView::Recompute() {
     horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
     vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
   } catch (const std::bad_alloc&) {
-    return "Out of memory.";
+    return SentenceText(CurrentFault().Message);
   }
   const auto listeners = listeners_;  // a listener may add or remove listeners
   for (const auto& [id, listener] : listeners) listener();

@@ -72,8 +72,8 @@ std::string AnalyseFiles(emscripten::val files, std::string separator, bool leni
     return AnalyseWebFiles(files["length"].as<unsigned>(), [&files](unsigned i) { return FileAt(files, i); }, request);
   } catch (const std::bad_alloc&) {
     return R"({"failure": "Out of memory"})";
-  } catch (const std::exception& e) {
-    return FailureJson(e.what());
+  } catch (const std::exception&) {
+    return FailureJson(CurrentFault().Message.c_str());
   } catch (...) {
     return FailureJson("An unexpected fault stopped the analysis");
   }

@@ -388,6 +388,44 @@ TEST_F(ViewChoicesTest, TheTargetDialogShowsTheFieldsOfEachChoiceAndOkTakesWhatI
   EXPECT_EQ(dialog.Accepted()->target.slopeDbPerOctave, -0.5);
 }
 
+// What OK refuses is said in the program's error box, with its full stop:
+// a house-curve file that cannot be read once lacked it.
+TEST_F(ViewChoicesTest, TheTargetDialogSaysWhyItRefusesAsEveryErrorBoxDoes) {
+  const QString missing = WriteFile("gone.txt", "") + ".missing";
+  const struct {
+    QString file;
+    std::function<void(TargetDialog&)> edit;
+    std::string shown;
+  } cases[] = {
+      {"", nullptr, "Choose a house-curve file, or another target."},
+      {missing, nullptr, "Cannot open file \"" + missing.toStdString() + "\". No such file or directory."},
+      {WriteFile("one.txt", "100 0\n"), nullptr, ""},
+      {WriteFile("house.txt", "20 6\n1000 0\n20000 -4\n"),
+       [](TargetDialog& d) {
+         d.findChild<QSpinBox*>("AlignLowSpin")->setValue(5000);
+         d.findChild<QSpinBox*>("AlignHighSpin")->setValue(1000);
+       },
+       "The alignment band's low frequency is above its high one."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    TargetDialog dialog;
+    std::vector<QString> boxes;
+    dialog.ErrorBox = [&](QWidget*, const QString& text) { boxes.push_back(text); };
+    dialog.show();
+    dialog.findChild<QComboBox*>("KindCombo")->setCurrentIndex(4);
+    dialog.findChild<QLineEdit*>("FileEdit")->setText(c.file);
+    if (c.edit) c.edit(dialog);
+    dialog.accept();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string shown = boxes.front().toStdString();
+    if (!c.shown.empty()) EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(shown.back(), '.') << shown;
+    EXPECT_NE(shown.substr(shown.size() - 2), "..") << shown;
+    EXPECT_TRUE(dialog.isVisible()) << "a refusal keeps the dialog open";
+  }
+}
+
 TEST_F(ViewChoicesTest, TheComparisonFollowsTheWindowAndOpensItsAverageThere) {
   window->SetTarget(Tilt(-1));
   window->SetDisplaySmoothing(ParseSmoothing("1/6"));

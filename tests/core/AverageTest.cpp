@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "measure/compute/Average.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 namespace {
@@ -68,8 +68,8 @@ TEST(Average, AlignmentShiftsEachToTheFirstsLevel) {
     EXPECT_NEAR(r.offsetsDb[1], c.offset, 1e-9) << LevelAlignmentName(c.alignment);
     EXPECT_NEAR(r.curve.Spl[0], 80 - (10 - c.offset) / 2, 1e-9);
   }
-  EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::Band, 1000, 2000, 0}), std::invalid_argument);
-  EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::At, 0, 0, 50}), std::invalid_argument);
+  EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::Band, 1000, 2000, 0}), AverageError);
+  EXPECT_THROW(AverageCurves({a, b}, AverageMethod::Db, {LevelAlignment::Kind::At, 0, 0, 50}), AverageError);
 }
 
 // The second curve's own points: 30 dB at 300 Hz, which the first's grid
@@ -113,17 +113,17 @@ TEST(Average, OtherGridsAreInterpolatedOntoTheFirstsWithinTheCommonRange) {
     const double at200 = 10 + 10 * std::log(200.0 / 141) / std::log(600.0 / 141);
     EXPECT_NEAR(r.curve.Spl[1], (60 + at200) / 2, 1e-9);
   }
-  EXPECT_THROW(AverageCurves({first, Level(0, 0, {1000, 2000})}, AverageMethod::Rms), std::invalid_argument);
+  EXPECT_THROW(AverageCurves({first, Level(0, 0, {1000, 2000})}, AverageMethod::Rms), AverageError);
 }
 
 TEST(Average, RefusesWhatItCannotAverage) {
   Curve noPhase = Level(0);
   noPhase.Phase.reset();
-  EXPECT_THROW(AverageCurves({}, AverageMethod::Rms), std::invalid_argument);
+  EXPECT_THROW(AverageCurves({}, AverageMethod::Rms), AverageError);
   try {
     AverageCurves({Level(0), noPhase}, AverageMethod::Vector);
     ADD_FAILURE();
-  } catch (const std::invalid_argument& e) {
+  } catch (const AverageError& e) {
     EXPECT_STREQ(e.what(), "measurement 2 has no phase column, which the vector average needs");
   }
   EXPECT_NO_THROW(AverageCurves({Level(0), noPhase}, AverageMethod::Rms));

@@ -251,7 +251,7 @@ TEST(FieldMetrics, NothingToMeasureGivesEmptyFigures) {
   EXPECT_EQ(repeated.slope_db_per_octave, std::nullopt);
 
   const std::vector<double> two{1, 2}, three{1, 2, 3};
-  EXPECT_THROW(ComputeFieldMetrics(two, three), std::invalid_argument);
+  EXPECT_THROW(ComputeFieldMetrics(two, three), ArgumentError);
 }
 
 // Levels so large their sums overflow, or so small their squares vanish:
@@ -407,13 +407,13 @@ TEST(BandTable, MembershipAndFigures) {
 TEST(BandTable, RejectsBadArguments) {
   const std::vector<double> none, one{1.0};
   for (int n : {0, 2, 4, 12, 24, -3}) {
-    EXPECT_THROW(ComputeBandTable(none, none, n, 20, 20000), std::invalid_argument) << n;
+    EXPECT_THROW(ComputeBandTable(none, none, n, 20, 20000), ArgumentError) << n;
   }
   for (double bad : {0.0, -20.0, NaN, Inf}) {
-    EXPECT_THROW(ComputeBandTable(none, none, 3, bad, 20000), std::invalid_argument) << bad;
-    EXPECT_THROW(ComputeBandTable(none, none, 3, 20, bad), std::invalid_argument) << bad;
+    EXPECT_THROW(ComputeBandTable(none, none, 3, bad, 20000), ArgumentError) << bad;
+    EXPECT_THROW(ComputeBandTable(none, none, 3, 20, bad), ArgumentError) << bad;
   }
-  EXPECT_THROW(ComputeBandTable(one, none, 3, 20, 20000), std::invalid_argument);
+  EXPECT_THROW(ComputeBandTable(one, none, 3, 20, 20000), ArgumentError);
 }
 
 // Every importable real export gives finite figures in their natural ranges.

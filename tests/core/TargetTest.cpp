@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <stdexcept>
 
 #include "measure/compute/Target.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 namespace {
@@ -136,11 +136,11 @@ TEST(TargetDeviationFigures, WindowBandsAndTilt) {
 
 TEST(TargetDeviationFigures, AlignmentsThatFindNoLevelSayWhy) {
   const Target flat = BuiltIn("flat");
-  EXPECT_THROW(CompareWithTarget(kOctaves, flat, *ParseTargetAlignment("mean:1000-2000"), 0, 4), std::invalid_argument);
-  EXPECT_THROW(CompareWithTarget(kOctaves, flat, *ParseTargetAlignment("at:50"), 0, 4), std::invalid_argument);
+  EXPECT_THROW(CompareWithTarget(kOctaves, flat, *ParseTargetAlignment("mean:1000-2000"), 0, 4), TargetError);
+  EXPECT_THROW(CompareWithTarget(kOctaves, flat, *ParseTargetAlignment("at:50"), 0, 4), TargetError);
   try {
     CompareWithTarget(kOctaves, flat, *ParseTargetAlignment("at:5000"), 0, 4);
-  } catch (const std::invalid_argument& e) {
+  } catch (const TargetError& e) {
     EXPECT_STREQ(e.what(), "the alignment frequency 5000 Hz lies outside the measurement (100-800 Hz)");
   }
 }
@@ -172,7 +172,7 @@ TEST(TargetDeviationFigures, AHouseCurveOutsideTheWindowSaysSo) {
     try {
       CompareWithTarget(kOctaves, t, none, c.first, c.count);
       ADD_FAILURE() << "figures for " << c.message;
-    } catch (const std::invalid_argument& e) {
+    } catch (const TargetError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }

@@ -179,7 +179,7 @@ void CheckCurves(const MeasurementSession& session, int pick, char separator) {
   Curve smooth;
   try {
     smooth = AverageCurves({Smooth(c, choice), c}, c.HasPhase() ? AverageMethod::Vector : AverageMethod::Rms).curve;
-  } catch (const std::invalid_argument&) {
+  } catch (const AverageError&) {
     return;  // phases that cancel exactly: said in words, nothing to check
   }
   Check(!CurveProblem(smooth), "a smoothed average that is no curve");

@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.error) {
     Check(!input.error->empty(), "a set refused without a message");
     report.error = *input.error;
-    report.errorKind = std::string(SpinErrorKindName(input.kind));
+    report.errorKind = input.kind;
     CheckWriters(report);
     return 0;
   }
@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const SpinSetError& e) {
     Check(*e.what() != 0, "a set refused without a message");
     report.error = e.what();
-    report.errorKind = "set";
+    report.errorKind = e.Kind();
   }
   CheckWriters(report);
   return 0;

@@ -133,6 +133,14 @@ TEST_F(SpinTool, SetsThatFailSayWhy) {
        "Speaker _V 40.txt: "},
       {"a broken scanner file", [&] { Write("set", "SPL Vertical.txt", "\"t\"\n\"Left\"\n\"u\"\n1\t2\n"); },
        "scanner_format", "SPL Vertical.txt: Line 2 names a curve \"Left\""},
+      // Read faults are "file" faults, as in the report's formats; they were "read", or "import" for an export.
+      {"a set that cannot be read", [&] { fs::remove_all(set); }, "file", "Cannot read folder \""},
+      {"an export that cannot be read",
+       [&] {
+         fs::remove(set + "/Speaker _V 40.txt");
+         fs::create_symlink(set + "/gone", set + "/Speaker _V 40.txt");
+       },
+       "file", "Speaker _V 40.txt: Cannot open file \""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

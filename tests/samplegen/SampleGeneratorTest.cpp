@@ -10,6 +10,7 @@
 #include "measure/Analysis.h"
 #include "samplegen/RewSampleGenerator.h"
 #include "measure/read/TextLines.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 namespace {
@@ -164,7 +165,7 @@ TEST(RewSampleGenerator, RefusesOptionsThatMakeNoExport) {
       bad([](RewSampleOptions& o) { o.PointCount = -1; }),
       bad([](RewSampleOptions& o) { o.Separator = ','; }),
   };
-  for (const auto& o : cases) EXPECT_THROW(MakeRewExport(o), std::invalid_argument);
+  for (const auto& o : cases) EXPECT_THROW(MakeRewExport(o), ArgumentError);
 }
 
 // The tests' exports are written through RewExportText: each option changes

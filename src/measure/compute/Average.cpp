@@ -5,9 +5,9 @@
 #include <complex>
 #include <limits>
 #include <numbers>
-#include <stdexcept>
 
 #include "measure/numbers/CurveText.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -55,7 +55,7 @@ double AlignmentLevel(const std::vector<double>& grid, const std::vector<double>
                       const LevelAlignment& a) {
   if (a.kind == LevelAlignment::Kind::At) {
     if (a.atHz < grid.front() || a.atHz > grid.back())
-      throw std::invalid_argument("the alignment frequency " + HzText(a.atHz) +
+      throw AverageError("the alignment frequency " + HzText(a.atHz) +
                                   " Hz lies outside the range the measurements share (" + HzText(grid.front()) + "-" +
                                   HzText(grid.back()) + " Hz)");
     return InterpolateAt(own.Freq, own.Spl, a.atHz);
@@ -66,8 +66,8 @@ double AlignmentLevel(const std::vector<double>& grid, const std::vector<double>
     if (grid[i] >= a.loHz && grid[i] <= a.hiHz) sum += db[i], ++n;
   }
   if (n == 0)
-    throw std::invalid_argument("the alignment band " + HzText(a.loHz) + "-" + HzText(a.hiHz) +
-                                " Hz holds no point of the range the measurements share");
+    throw AverageError("the alignment band " + HzText(a.loHz) + "-" + HzText(a.hiHz) +
+                       " Hz holds no point of the range the measurements share");
   return sum / n;
 }
 
@@ -101,7 +101,7 @@ std::vector<double> CommonGrid(const std::vector<Curve>& curves) {
   for (double f : curves.front().Freq) {
     if (f >= lo && f <= hi) grid.push_back(f);
   }
-  if (grid.empty()) throw std::invalid_argument("the measurements share no frequency range");
+  if (grid.empty()) throw AverageError("the measurements share no frequency range");
   return grid;
 }
 
@@ -133,11 +133,11 @@ std::string LevelAlignmentName(const LevelAlignment& a) {
 }
 
 AverageResult AverageCurves(const std::vector<Curve>& curves, AverageMethod method, const LevelAlignment& alignment) {
-  if (curves.empty()) throw std::invalid_argument("there is no measurement to average");
+  if (curves.empty()) throw AverageError("there is no measurement to average");
   const bool vector = method == AverageMethod::Vector;
   for (std::size_t k = 0; k < curves.size(); ++k) {
     if (vector && !curves[k].Phase)
-      throw std::invalid_argument("measurement " + std::to_string(k + 1) + " has no phase column, which the vector average needs");
+      throw AverageError("measurement " + std::to_string(k + 1) + " has no phase column, which the vector average needs");
   }
   AverageResult r;
   r.curve.Freq = CommonGrid(curves);
@@ -163,7 +163,7 @@ AverageResult AverageCurves(const std::vector<Curve>& curves, AverageMethod meth
   r.curve.Phase = std::vector<double>(grid.size(), 0.0);
   for (std::size_t i = 0; i < grid.size(); ++i) {
     const auto [db, phase] = AveragePoint(inputs, r.offsetsDb, i, method);
-    if (!std::isfinite(db)) throw std::invalid_argument("the vector average cancels to nothing at " + HzText(grid[i]) + " Hz");
+    if (!std::isfinite(db)) throw AverageError("the vector average cancels to nothing at " + HzText(grid[i]) + " Hz");
     r.curve.Spl.push_back(db);
     (*r.curve.Phase)[i] = phase;
   }

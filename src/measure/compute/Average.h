@@ -38,8 +38,8 @@ struct AverageResult {
 // Averages over the frequency range all curves share, on the first curve's
 // points inside it; a curve on other points is interpolated there, straight
 // in log f (its dB for Rms and Db, its real and imaginary parts for Vector).
-// Each curve must pass CurveProblem. Throws std::invalid_argument, in words
-// for the user, when there is no curve, the curves share no range, Vector
+// Each curve must pass CurveProblem. Throws AverageError, in words for the
+// user, when there is no curve, the curves share no range, Vector
 // meets a curve without phase, or the alignment finds no level.
 AverageResult AverageCurves(const std::vector<Curve>& curves, AverageMethod method,
                             const LevelAlignment& alignment = {});

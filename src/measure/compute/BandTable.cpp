@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
+
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -30,11 +31,11 @@ double HalfStep(long m, int n) { return 1000.0 * std::exp2(static_cast<double>(m
 
 BandTable ComputeBandTable(std::span<const double> freq, std::span<const double> level, int n, double low,
                            double high) {
-  if (n != 1 && n != 3 && n != 6) throw std::invalid_argument("bands per octave must be 1, 3 or 6");
+  if (n != 1 && n != 3 && n != 6) throw ArgumentError("bands per octave must be 1, 3 or 6");
   if (!std::isfinite(low) || !std::isfinite(high) || low <= 0.0 || high <= 0.0) {
-    throw std::invalid_argument("band window bounds must be finite and above 0 Hz");
+    throw ArgumentError("band window bounds must be finite and above 0 Hz");
   }
-  if (freq.size() != level.size()) throw std::invalid_argument("frequency and level counts differ");
+  if (freq.size() != level.size()) throw ArgumentError("frequency and level counts differ");
 
   BandTable table;
   table.bandsPerOctave = n;

@@ -27,7 +27,7 @@ struct BandTable {
 // Bands with base-2 centres 1000 * 2^(k/N) inside [windowLowHz, windowHighHz]
 // (inclusive); a point belongs to a band when lo <= f < hi. Points with a
 // non-finite value or a frequency <= 0 are left out. A window with
-// low > high gives no rows. Throws std::invalid_argument when N is not 1, 3
+// low > high gives no rows. Throws ArgumentError when N is not 1, 3
 // or 6, a window bound is not a finite positive number, or the spans differ
 // in length.
 BandTable ComputeBandTable(std::span<const double> freq, std::span<const double> level, int bandsPerOctave,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -23,7 +23,7 @@ using Pts = std::span<const Pt>;
 // one it makes "first point" mean the lowest frequency, which is what F3/F6 and
 // the slope range intend.
 std::vector<Pt> UsablePoints(std::span<const double> freq, std::span<const double> level) {
-  if (freq.size() != level.size()) throw std::invalid_argument("frequency and level counts differ");
+  if (freq.size() != level.size()) throw ArgumentError("frequency and level counts differ");
   std::vector<Pt> pts;
   pts.reserve(freq.size());
   for (std::size_t i = 0; i < freq.size(); ++i) {

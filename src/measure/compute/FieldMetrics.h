@@ -24,7 +24,7 @@ struct FieldMetrics {
 // freq and level are the points in file order (Hz, dB). Points with a
 // frequency <= 0 or a non-finite value are left out, and the rest are taken in
 // ascending frequency order, which is file order for any REW export. Throws
-// std::invalid_argument when the spans differ in length.
+// ArgumentError when the spans differ in length.
 FieldMetrics ComputeFieldMetrics(std::span<const double> freq, std::span<const double> level);
 
 // One half-octave band of the narrow-band deviation.

@@ -2,18 +2,18 @@
 // A REW house-curve file, read as REW reads it: plain text, and only the
 // lines that begin with a number count.
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "measure/compute/Target.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
 // A file that is no house curve; the message names the line.
-class HouseCurveError : public std::runtime_error {
+class HouseCurveError : public TargetError {
  public:
-  using std::runtime_error::runtime_error;
+  using TargetError::TargetError;
 };
 
 // A line whose first non-blank character starts a number ([+-]digits or

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <limits>
 #include <cmath>
-#include <stdexcept>
 
 #include "measure/numbers/CurveText.h"
+#include "platform/Errors.h"
 
 namespace kelvaran {
 
@@ -149,7 +149,7 @@ double AlignmentOffset(const Curve& c, const Target& t, const TargetAlignment& a
   if (a.kind == TargetAlignment::Kind::None) return 0.0;
   if (a.kind == TargetAlignment::Kind::At) {
     if (a.atHz < c.Freq.front() || a.atHz > c.Freq.back())
-      throw std::invalid_argument("the alignment frequency " + HzText(a.atHz) + " Hz lies outside the measurement (" +
+      throw TargetError("the alignment frequency " + HzText(a.atHz) + " Hz lies outside the measurement (" +
                                   HzText(c.Freq.front()) + "-" + HzText(c.Freq.back()) + " Hz)");
     return InterpolateAt(c.Freq, c.Spl, a.atHz) - TargetLevel(t, a.atHz);
   }
@@ -162,8 +162,8 @@ double AlignmentOffset(const Curve& c, const Target& t, const TargetAlignment& a
     ++n;
   }
   if (n == 0)
-    throw std::invalid_argument("the alignment band " + HzText(a.loHz) + "-" + HzText(a.hiHz) +
-                                " Hz holds no point of the measurement");
+    throw TargetError("the alignment band " + HzText(a.loHz) + "-" + HzText(a.hiHz) +
+                      " Hz holds no point of the measurement");
   return sum / n;
 }
 
@@ -171,12 +171,12 @@ double AlignmentOffset(const Curve& c, const Target& t, const TargetAlignment& a
 
 TargetDeviation CompareWithTarget(const Curve& c, const Target& t, const TargetAlignment& a, std::size_t first,
                                   std::size_t count, int bandsPerOctave, double bandLowHz, double bandHighHz) {
-  if (count == 0 || first + count > c.Freq.size()) throw std::invalid_argument("the statistics window is empty");
+  if (count == 0 || first + count > c.Freq.size()) throw TargetError("the statistics window is empty");
   // Held flat beyond its ends, a house curve that misses the window would
   // still give figures, of a target nobody chose.
   const double lowHz = c.Freq[first], highHz = c.Freq[first + count - 1];
   if (t.kind == Target::Kind::Table && !t.table.Freq.empty() && (t.table.Freq.back() < lowHz || t.table.Freq.front() > highHz))
-    throw std::invalid_argument("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
+    throw TargetError("the target does not cover the window (" + HzText(lowHz) + "-" + HzText(highHz) +
                                 " Hz): its house curve runs from " + HzText(t.table.Freq.front()) + " to " +
                                 HzText(t.table.Freq.back()) + " Hz");
   TargetDeviation d;

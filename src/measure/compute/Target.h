@@ -73,7 +73,7 @@ struct TargetDeviation {
 // The deviation over the points of `window` (indices into the curve, Count
 // >= 1), aligned over the whole curve. bandsPerOctave 1, 3 or 6 adds the
 // per-band mean error on the band table's grid over [bandLowHz, bandHighHz].
-// Throws std::invalid_argument, in words for the user, when a house curve
+// Throws TargetError, in words for the user, when a house curve
 // lies wholly outside the window, the alignment band holds no point or the
 // alignment frequency lies outside the curve.
 TargetDeviation CompareWithTarget(const Curve& curve, const Target& target, const TargetAlignment& alignment,

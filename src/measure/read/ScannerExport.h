@@ -23,7 +23,7 @@ struct ScannerCurve {
 // A file that does not have this layout; the message names the line.
 class ScannerFormatError : public Error {
  public:
-  using Error::Error;
+  explicit ScannerFormatError(const std::string& message) : Error(message, FaultKind::ScannerFormat) {}
 };
 
 // The curves in the order of the names line. Throws ScannerFormatError.

@@ -26,7 +26,7 @@ struct AngleCurve {
 // grid. The message names the sources.
 class SpinSetError : public Error {
  public:
-  using Error::Error;
+  explicit SpinSetError(const std::string& message) : Error(message, FaultKind::Set) {}
 };
 
 inline constexpr int AngleSteps = 36;  // -170, -160, ..., 180

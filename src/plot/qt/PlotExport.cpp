@@ -42,8 +42,8 @@ std::optional<PlotFormat> PlotFormatOf(const QString& path) {
 
 void CheckPlotSize(int width, int height) {
   if (width < 1 || height < 1 || width > MaxExportSide || height > MaxExportSide) {
-    throw Error("The plot size " + std::to_string(width) + " x " + std::to_string(height) +
-                " is out of range: each side takes 1 to " + std::to_string(MaxExportSide) + " pixels");
+    throw ArgumentError("The plot size " + std::to_string(width) + " x " + std::to_string(height) +
+                        " is out of range: each side takes 1 to " + std::to_string(MaxExportSide) + " pixels");
   }
 }
 
@@ -57,8 +57,8 @@ QImage PlotImage(const Painting& painting, const QFont& font, int width, int hei
   QImage image(static_cast<int>(std::ceil(width * ratio)), static_cast<int>(std::ceil(height * ratio)),
                QImage::Format_RGB32);
   if (image.isNull()) {
-    throw Error("Not enough memory for a plot of " + std::to_string(width) + " x " + std::to_string(height) +
-                " pixels");
+    throw CapacityError("Not enough memory for a plot of " + std::to_string(width) + " x " + std::to_string(height) +
+                        " pixels");
   }
   image.setDevicePixelRatio(ratio);
   QPainter painter(&image);
@@ -110,7 +110,8 @@ void ExportPlot(const QString& path, const Painting& painting, const QFont& font
                 qreal devicePixelRatio, const ReplaceOptions& options) {
   const std::optional<PlotFormat> format = PlotFormatOf(path);
   if (!format) {
-    throw Error("Cannot export the plot to \"" + Utf8(path) + "\": its name should end in .png or .svg");
+    throw Error("Cannot export the plot to \"" + Utf8(path) + "\": its name should end in .png or .svg",
+                FaultKind::Output);
   }
   const std::string bytes = *format == PlotFormat::Png ? PlotPng(painting, font, width, height, devicePixelRatio)
                                                        : PlotSvg(painting, font, width, height);

@@ -44,10 +44,9 @@ extern "C" __attribute__((visibility("default"))) bool kelvaran_render_painting(
     const QFont font = kelvaran::PlotFont();
     *out = png ? kelvaran::PlotPng(*painting, font, width, height) : kelvaran::PlotSvg(*painting, font, width, height);
     return true;
-  } catch (const kelvaran::Error& e) {
-    *error = e.what();
-  } catch (const std::bad_alloc&) {
-    *error = "Out of memory";
+  } catch (...) {
+    // Nothing may cross the module's edge but the message.
+    *error = kelvaran::CurrentFault().Message;
   }
   return false;
 }
