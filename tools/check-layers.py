@@ -33,7 +33,7 @@ LAYERS = {
     "view": ["batch", "plot"],
     "image": ["platform"],
     "plot/qt": ["plot", "image"],
-    "samplegen": ["image"],
+    "samplegen": ["image", "platform"],
     "cli": ["batch", "plot"],
     "web": ["batch", "plot"],
     "app": ["view", "plot/qt", "samplegen"],
