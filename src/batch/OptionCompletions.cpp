@@ -95,15 +95,15 @@ std::string Zsh() {
   for (const OptionSpec* option : ReportOptions()) {
     std::string help = Replaced(Replaced(Replaced(OneLine(option->help), "\\", "\\\\"), "]", "\\]"), "'", "'\\''");
     help = Replaced(help, "[", "\\[");
-    std::string spec;
+    std::string entry;
     if (!option->shortName.empty())
-      spec = "'(" + std::string(option->shortName) + " " + std::string(option->name) + ")'{" +
-             std::string(option->shortName) + "," + std::string(option->name) + "}'";
+      entry = "'(" + std::string(option->shortName) + " " + std::string(option->name) + ")'{" +
+              std::string(option->shortName) + "," + std::string(option->name) + "}'";
     else
-      spec = std::string("'") + (option->repeat ? "*" : "") + std::string(option->name);
-    spec += "[" + help + "]";
+      entry = std::string("'") + (option->repeat ? "*" : "") + std::string(option->name);
+    entry += "[" + help + "]";
     if (option->value != OptionValue::None) {
-      // _arguments splits its spec at colons: those of a value are escaped.
+      // _arguments splits its entry at colons: those of a value are escaped.
       const std::string words = Replaced(Words(*option), ":", "\\:");
       std::string action;
       if (option->value == OptionValue::File)
@@ -112,9 +112,9 @@ std::string Zsh() {
         action = "_files -/";
       else
         action = words.empty() ? " " : "(" + words + ")";
-      spec.append(":").append(Replaced(option->valueName, ":", "\\:")).append(":").append(action);
+      entry.append(":").append(Replaced(option->valueName, ":", "\\:")).append(":").append(action);
     }
-    script += "    " + spec + "' \\\n";
+    script += "    " + entry + "' \\\n";
   }
   script +=
       "    '*:PATH:_files'\n"
