@@ -43,11 +43,23 @@ std::string Replaced(std::string_view text, std::string_view from, std::string_v
 }
 
 std::string Bash() {
+  // Replies read a line each, so that a file name keeps its spaces;
+  // readline splits tilt:-1 at its colon, so the words are joined again and
+  // the replies lose what readline already holds before the colon.
   std::string script =
       "# bash completion for kelvaran-report (kelvaran-report --completions bash)\n"
       "_kelvaran_report() {\n"
-      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=\n"
-      "  (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "  local words=() w i\n"
+      "  for ((i = 0; i <= COMP_CWORD; i++)); do\n"
+      "    w=${COMP_WORDS[i]}\n"
+      "    if [[ $COMP_WORDBREAKS == *:* ]] && (( ${#words[@]} > 1 )) && [[ $w == :* || ${words[-1]} == *: ]]; then\n"
+      "      words[-1]+=$w\n"
+      "    else\n"
+      "      words+=(\"$w\")\n"
+      "    fi\n"
+      "  done\n"
+      "  local cur=${words[-1]} prev=\n"
+      "  (( ${#words[@]} > 1 )) && prev=${words[-2]}\n"
       "  COMPREPLY=()\n"
       "  case $prev in\n";
   std::string all, ownValue;
@@ -59,28 +71,33 @@ std::string Bash() {
     const std::string words = Words(*option);
     std::string reply;
     if (option->value == OptionValue::File) {
-      reply = "compopt -o filenames 2>/dev/null; COMPREPLY=(";
-      if (!words.empty()) reply += "$(compgen -W '" + words + "' -- \"$cur\") ";
-      reply += "$(compgen -f -- \"$cur\"))";
+      reply = "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(";
+      if (!words.empty()) reply += "compgen -W '" + words + "' -- \"$cur\"; ";
+      reply += "compgen -f -- \"$cur\")";
     } else if (option->value == OptionValue::Folder) {
-      reply = "compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"))";
+      reply = "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")";
     } else if (!words.empty()) {
-      reply = "COMPREPLY=($(compgen -W '" + words + "' -- \"$cur\"))";
+      reply = "mapfile -t COMPREPLY < <(compgen -W '" + words + "' -- \"$cur\")";
     } else {
       ownValue.append(ownValue.empty() ? "" : "|").append(names);  // nothing to offer
       continue;
     }
-    script += "    " + names + ") " + reply + "; return ;;\n";
+    script += "    " + names + ") " + reply + " ;;\n";
   }
-  if (!ownValue.empty()) script += "    " + ownValue + ") return ;;\n";
+  if (!ownValue.empty()) script += "    " + ownValue + ") ;;\n";
   script +=
+      "    *)\n"
+      "      if [[ $cur == -* ]]; then\n"
+      "        mapfile -t COMPREPLY < <(compgen -W '" + all + "' -- \"$cur\")\n"
+      "      else\n"
+      "        compopt -o filenames 2>/dev/null\n"
+      "        mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
+      "      fi ;;\n"
       "  esac\n"
-      "  if [[ $cur == -* ]]; then\n"
-      "    COMPREPLY=($(compgen -W '" + all + "' -- \"$cur\"))\n"
-      "    return\n"
+      "  if [[ $cur == *:* && $COMP_WORDBREAKS == *:* && ${COMP_WORDS[COMP_CWORD]} != \"$cur\" ]]; then\n"
+      "    local held=${cur%\"${cur##*:}\"}\n"
+      "    for i in \"${!COMPREPLY[@]}\"; do COMPREPLY[i]=${COMPREPLY[i]#\"$held\"}; done\n"
       "  fi\n"
-      "  compopt -o filenames 2>/dev/null\n"
-      "  COMPREPLY=($(compgen -f -- \"$cur\"))\n"
       "}\n"
       "complete -F _kelvaran_report kelvaran-report\n";
   return script;

@@ -210,6 +210,35 @@ TEST_F(Completions, Bash) {
   }
 }
 
+// Readline hands bash the words split at spaces the user escaped and at
+// colons: a name with spaces (as directivity folders have) stays one reply,
+// and a value typed with its colon (tilt:, mean:) is read whole.
+TEST_F(Completions, BashKeepsSpacesAndColons) {
+  std::filesystem::create_directory(dir.Path() / "sp dir");
+  dir.Write("sp dir/a b.txt", "");
+  const std::string script = Script("bash");
+  const struct {
+    std::string words;  // COMP_WORDS after the program's name, as bash splits them
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"sp", {"sp dir"}},
+      {"'sp dir/'", {"sp dir/a b.txt"}},
+      {"--plot-dir sp", {"sp dir"}},
+      {"--align m", {"mean", "mean:"}},
+      {"--align at :", {""}},  // "at:" is whole: nothing more to add
+      {"--align me :", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const std::string call = "source " + Quoted(script) + " && COMP_WORDS=(kelvaran-report " + c.words +
+                             ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _kelvaran_report && "
+                             "for r in \"${COMPREPLY[@]}\"; do printf '<%s>' \"$r\"; done";
+    std::string expected;
+    for (const std::string& o : c.offered) expected += "<" + o + ">";
+    EXPECT_EQ(Output(Cd() + "bash -c " + Quoted(call)), expected);
+  }
+}
+
 TEST_F(Completions, Fish) {
   if (!Installed("fish")) GTEST_SKIP() << "fish is not installed";
   const std::string script = Script("fish");
