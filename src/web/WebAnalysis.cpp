@@ -170,7 +170,8 @@ std::string AnalyseWebFiles(unsigned count, const std::function<WebFile(unsigned
   Json downloads = Json::object();
   for (const OptionChoice& choice : FindOption("--format")->choices) {
     const OutputFormat format = *OutputFormatNamed(choice.value);
-    downloads[std::string(choice.value)] = format == OutputFormat::Text ? all.out : Print(format, reports, batch, request).out;
+    downloads[std::string(choice.value)] =
+        format == OutputFormat::Text ? all.out : Print(format, reports, batch, request).out;
   }
   result["downloads"] = std::move(downloads);
   result["stderr"] = all.err;
