@@ -47,7 +47,7 @@ const OptionSpec Table[] = {
     {"--decimal-separator", "", OptionValue::Word, "C", Separators, true, false, ForReport,
      "read and write numbers with C instead of the\n" "separator of the user's regional settings\n", "", "", "Decimal separator", ""},
     {"--plot", "", OptionValue::File, "OUT.png|OUT.svg", {}, false, false, ForReport,
-     "also draw the window's plot of the FILE (its limits\n" "or first band) as a PNG image or SVG drawing\n", "", "", "", ""},
+     "also draw the window's plot of the FILE (its limits\n" "or first band) as a PNG image or SVG drawing\n", "", "", "Plot (.svg)", ""},
     {"--plot-dir", "", OptionValue::Folder, "DIR", {}, false, false, ForReport,
      "also draw each file's plot into DIR as NAME.png\n", "", "", "", ""},
     {"--plot-format", "", OptionValue::Word, "F", PlotFormats, false, false, ForReport,

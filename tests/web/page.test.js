@@ -113,7 +113,7 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       // The page reads as it did: the same names, values and buttons.
       const labels = await page.$$eval('[data-label]', (spans) => spans.map((s) => [s.dataset.label, s.textContent]));
       assert.deepStrictEqual(labels, [['--decimal-separator', 'Decimal separator'], ['--lenient', 'Read leniently'],
-                                      ['--band', 'Bands']]);
+                                      ['--band', 'Bands'], ['--plot', 'Plot (.svg)']]);
       for (const [name, label] of labels) assert.strictEqual(label, option(name).label, name);
       const offered = await page.$$eval('#separator option', (items) => items.map((o) => [o.value, o.textContent]));
       assert.deepStrictEqual(offered, [['.', '. (full stop)'], [',', ', (comma)']]);
@@ -128,7 +128,7 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       assert.deepStrictEqual(buttons.slice(0, 4).map(([value]) => value), option('--format').choices.map((c) => c.value));
       // Each tooltip is the option's usage and help, as --help prints them.
       const titles = await page.$$eval('[data-option]', (items) => items.map((e) => [e.dataset.option, e.title]));
-      assert.deepStrictEqual(titles.map(([name]) => name), ['--decimal-separator', '--lenient', '--band']);
+      assert.deepStrictEqual(titles.map(([name]) => name), ['--decimal-separator', '--lenient', '--band', '--plot']);
       for (const [name, title] of titles) {
         const o = option(name);
         const help = o.help.trim().split('\n').map((line) => line.trim()).join(' ');
@@ -306,7 +306,7 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       }
     });
 
-    await check('each format button saves what kelvaran-report --format F writes, under its name', async () => {
+    await check('each format button saves what kelvaran-report --format F writes, and the plot button what --plot draws', async () => {
       const saved = fs.mkdtempSync(path.join(scratch, 'downloads-'));
       const cdp = await browser.target().createCDPSession();
       await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: saved });
@@ -327,6 +327,16 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
           assert.ok(sameButLastDigits(fs.readFileSync(file, 'utf8'), run.stdout) !== null,
                     `${files.join(' ')}: the ${format} download is not --format ${format}`);
         }
+        // The plot button saves the first file's drawing, as --plot OUT.svg draws it.
+        const drawing = path.join(saved, 'sweep-a.svg');
+        fs.rmSync(drawing, { force: true });
+        await page.click('#downloads [data-download=svg]');
+        for (let waited = 0; !fs.existsSync(drawing) && waited < 10000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+        assert.ok(fs.existsSync(drawing), `${files.join(' ')}: the plot saved no sweep-a.svg`);
+        if (!native) continue;
+        const out = path.join(scratch, 'drawn.svg');
+        runNative(['sweep-a.txt', '--plot', out], scratch);
+        assert.strictEqual(fs.readFileSync(drawing, 'utf8'), fs.readFileSync(out, 'utf8'), `${files.join(' ')}: the plot`);
       }
       await cdp.detach();
     });

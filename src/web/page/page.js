@@ -346,8 +346,8 @@
     if (!ui.drop.contains(event.target)) analyse(event.dataTransfer.files);
   });
   ui.downloads.addEventListener('click', (event) => {
-    const kind = event.target.dataset && event.target.dataset.download;
-    if (kind) download(kind);
+    const button = event.target.closest && event.target.closest('[data-download]');
+    if (button) download(button.dataset.download);
   });
 
   setState('loading');
