@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,33 @@ TEST_F(CompareViewTest, AReadThatEndsAfterAChangeIsBroughtToIt) {
   EXPECT_EQ(band->lowHz, 200);
   EXPECT_EQ(band->highHz, 2000);
   EXPECT_TRUE(band->target && band->target->deviation);
+}
+
+// Each file is analysed and described once; other windows and targets come
+// from the analysis the row holds, and any format writes its one report.
+TEST_F(CompareViewTest, EachFileIsAnalysedAndDescribedOnceWhateverTheChoices) {
+  int analyses = 0, descriptions = 0;
+  ReportSteps steps;
+  steps.analyse = [&](const std::string& p, std::string_view bytes, const ReportOptions& options) {
+    ++analyses;
+    return AnalyseForReport(p, bytes, options);
+  };
+  steps.describe = [&](std::shared_ptr<const Analysis> a, const ReportOptions& options) {
+    ++descriptions;
+    return DescribeAnalysis(std::move(a), options);
+  };
+  for (const CompareLoad& load : view.Add({dir.Write("a.txt", RippleExport(80)), dir.Write("b.txt", RippleExport(70))}))
+    view.Loaded(load, LoadComparedFile(load.Path, load.Low, load.High, nullptr, steps));
+  view.SetWindow(100, 5000);
+  view.SetTarget(Tilt(-1));
+  view.SetSmoothing(ParseSmoothing("1/6"));
+  view.SetWindow(200, 2000);
+  view.SetTarget(Tilt(-2));
+  for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown})
+    EXPECT_NE(view.ReportText(format).find("b.txt"), std::string::npos);
+  EXPECT_EQ(analyses, 2);
+  EXPECT_EQ(descriptions, 2);
+  EXPECT_EQ(WindowBand(*view.Rows()[1].File)->lowHz, 200);
 }
 
 TEST_F(CompareViewTest, TheLegendTakesTheNameInSingleBytes) {
