@@ -19,7 +19,7 @@ Target LoadTarget(const std::string& text, Interpolation interpolation) {
 TargetFigures CompareWithChoice(const TargetChoice& choice, const Analysis& measured, PointWindow window,
                                 std::int32_t lowHz, std::int32_t highHz, int bandsPerOctave) {
   const Curve& points = measured.Points();
-  return CompareWindowWithTarget(choice, PrepareTargetInput(choice, points, measured.PointsProblem), points, window,
+  return CompareWindowWithTarget(choice, PrepareTargetInput(choice.smoothing, points, measured.PointsProblem), points, window,
                                  lowHz, highHz, bandsPerOctave);
 }
 

@@ -24,5 +24,8 @@ struct WindowTargetView {
 
 // Nothing unless the session holds valid figures.
 std::optional<WindowTargetView> CompareSessionWithTarget(const MeasurementSession& session, const TargetChoice& choice);
+// The same with the measurement already prepared (smoothed) for the choice.
+std::optional<WindowTargetView> CompareSessionWithTarget(const MeasurementSession& session, const TargetChoice& choice,
+                                                         const TargetInput& input);
 
 }  // namespace kelvaran

@@ -37,7 +37,7 @@ void WindowExtras(const Analysis& a, WindowReport& w, const ExtrasRequest& r, st
   const Curve& c = a.Points();
   if (r.BandTable != 0) w.Table = WindowBandTable(c.Freq, c.Spl, r.BandTable, w.Request.Low, w.Request.High);
   if (r.Target && w.Results && !w.Failure) {
-    if (!input) input = PrepareTargetInput(*r.Target, c, a.PointsProblem);
+    if (!input) input = PrepareTargetInput(r.Target->smoothing, c, a.PointsProblem);
     w.Target = CompareWindowWithTarget(*r.Target, *input, c, w.Window, w.Request.Low, w.Request.High, r.BandTable);
   }
 }
@@ -186,9 +186,9 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
   return a;
 }
 
-void MeasureWindowExtras(const Analysis& a, WindowReport& window, const ExtrasRequest& request) {
-  std::optional<TargetInput> input;
-  WindowExtras(a, window, request, input);
+void MeasureWindowExtras(const Analysis& a, WindowReport& window, const ExtrasRequest& request,
+                         std::optional<TargetInput>& prepared) {
+  WindowExtras(a, window, request, prepared);
 }
 
 HeaderMetadata MetadataOf(const Analysis& a) { return ParseHeaderMetadata(a.Parsed.RawLines); }

@@ -111,8 +111,11 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
 WindowReport ComputeWindow(const Analysis& analysis, const WindowRequest& request, WindowResults* into = nullptr);
 
 // The extras `request` asks of a window of a ready analysis, into it
-// (measure/Extras.h). Analyse computes them for its own windows.
-void MeasureWindowExtras(const Analysis& analysis, WindowReport& window, const ExtrasRequest& request);
+// (measure/Extras.h). Analyse computes them for its own windows. `prepared`
+// holds the measurement as the target takes it (smoothed), made here when
+// empty: a caller keeps it for the next window while the smoothing stays.
+void MeasureWindowExtras(const Analysis& analysis, WindowReport& window, const ExtrasRequest& request,
+                         std::optional<TargetInput>& prepared);
 
 // The header lines' metadata, and what it means for the figures.
 HeaderMetadata MetadataOf(const Analysis& analysis);

@@ -7,13 +7,14 @@
 
 namespace kelvaran {
 
-TargetInput PrepareTargetInput(const TargetChoice& choice, const Curve& points, const std::optional<std::string>& problem) {
+TargetInput PrepareTargetInput(const std::optional<SmoothingChoice>& smoothing, const Curve& points,
+                               const std::optional<std::string>& problem) {
   TargetInput input;
   if (problem) {
     input.Problem = SentenceText("The measurement cannot be compared with a target: " + *problem);
     return input;
   }
-  if (choice.smoothing) input.Smoothed = Smooth(points, *choice.smoothing);
+  if (smoothing) input.Smoothed = Smooth(points, *smoothing);
   return input;
 }
 

@@ -46,8 +46,10 @@ struct TargetInput {
   std::optional<std::string> Problem;  // full stop included
   const Curve& Of(const Curve& points) const { return Smoothed ? *Smoothed : points; }
 };
-// `problem` is what the points were found to lack when read (Analysis::PointsProblem).
-TargetInput PrepareTargetInput(const TargetChoice& choice, const Curve& points, const std::optional<std::string>& problem);
+// `problem` is what the points were found to lack when read
+// (Analysis::PointsProblem); the choice's smoothing is all it takes of it.
+TargetInput PrepareTargetInput(const std::optional<SmoothingChoice>& smoothing, const Curve& points,
+                               const std::optional<std::string>& problem);
 
 // The comparison over `window` of the prepared measurement of `points`; with
 // bandsPerOctave the per-band mean error over [lowHz, highHz]. Whatever goes

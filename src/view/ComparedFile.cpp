@@ -30,7 +30,10 @@ void ApplyWindow(ComparedFile& file, std::int32_t low, std::int32_t high, const 
   if (!force && r.bands.front().lowHz == low && r.bands.front().highHz == high) return;
   try {
     WindowReport window = ComputeWindow(*a, WindowRequest{WindowRule::Band, low, high});
-    MeasureWindowExtras(*a, window, ExtrasRequest{0, false, target});
+    const std::string smoothing = target && target->smoothing ? SmoothingName(*target->smoothing) : "";
+    if (smoothing != file.PreparedFor) file.Prepared.reset();
+    file.PreparedFor = smoothing;
+    MeasureWindowExtras(*a, window, ExtrasRequest{0, false, target}, file.Prepared);
     r.bands.front() = ReportWindow(window);
   } catch (const std::bad_alloc&) {
     BandReport failed;

@@ -22,6 +22,11 @@ struct ComparedFile {
   // The open's diagnosis: the report carries it only while the band fails.
   std::optional<std::string> OpenHint;
 
+  // The measurement smoothed as the target last asked (its SmoothingName, or
+  // empty), kept while the window changes.
+  std::optional<TargetInput> Prepared;
+  std::string PreparedFor;
+
   const Analysis* Measured() const { return Report.analysis.get(); }
 };
 

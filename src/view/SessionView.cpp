@@ -76,18 +76,21 @@ void SessionView::ComputeMetadata() {
 
 void SessionView::ComputeSmoothing() {
   smoothedLevels_.clear();
-  if (!smoothing_ || !session_.HasResults()) return;
-  ++counts_.Smoothing;
+  targetInput_ = TargetInput{};
+  if (!session_.HasResults()) return;
+  if (smoothing_) ++counts_.Smoothing;
+  // Smoothed once for the plot and the target alike; a curve the smoothing
+  // cannot take is drawn as measured.
   const Analysis& measured = session_.Current();
-  // A curve the smoothing cannot take is drawn as measured.
-  if (!measured.PointsProblem) smoothedLevels_ = kelvaran::SmoothedLevels(measured.Points(), *smoothing_);
+  targetInput_ = PrepareTargetInput(smoothing_, measured.Points(), measured.PointsProblem);
+  if (targetInput_.Smoothed) smoothedLevels_ = targetInput_.Smoothed->Spl;
 }
 
 void SessionView::ComputeTarget() {
   targetView_.reset();
   if (!target_) return;
   ++counts_.Target;
-  targetView_ = CompareSessionWithTarget(session_, *TargetAsShown());
+  targetView_ = CompareSessionWithTarget(session_, *TargetAsShown(), targetInput_);
 }
 
 void SessionView::ComputeStats() {

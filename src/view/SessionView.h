@@ -110,6 +110,7 @@ class SessionView {
   std::optional<SmoothingChoice> smoothing_;
   std::optional<WindowTargetView> targetView_;
   std::vector<double> smoothedLevels_;
+  TargetInput targetInput_;  // the measurement smoothed once, for the plot and the target
   HeaderMetadata metadata_;
   std::vector<std::string> warnings_;
   TextList statsShown_;

@@ -103,7 +103,7 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
     // The values bash completes after an option, from the same table.
     const completed = (option) => {
       const script = runNative(['--completions', 'bash'], scratch).stdout;
-      return script.match(new RegExp(`${option}\\) COMPREPLY=\\(\\$\\(compgen -W '([^']*)'`))[1].split(' ');
+      return script.match(new RegExp(`${option}\\) mapfile -t COMPREPLY < <\\(compgen -W '([^']*)'`))[1].split(' ');
     };
 
     await check("every control is its option's in the report tool's option table: name, help, values, default", async () => {
