@@ -71,7 +71,7 @@ void CompareWindow::AverageSelectedClick() {
     paths.push_back(QFile::encodeName(QString::fromUtf8(row.Path.c_str())).toStdString());
     // Points out of order would send the interpolation out of the curve.
     if (a->PointsProblem) {
-      ErrorBox(this, QString::fromLocal8Bit("Cannot average: " + paths.back() + ": " + *a->PointsProblem + "."));
+      ErrorBox(this, QString::fromLocal8Bit(SentenceText("Cannot average: " + paths.back() + ": " + *a->PointsProblem).c_str()));
       return;
     }
     curves.push_back(a->Points());
