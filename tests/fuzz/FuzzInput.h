@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,17 @@ inline void Check(bool ok, const char* what) {
 
 // The files of one input, split at FuzzFileBreak: the first MOST, what
 // follows them left out.
+// A writer's pieces (begin, each file or set, end) joined; each must end its
+// last line, or the next piece would run on into it.
+inline std::string Written(std::initializer_list<std::string> pieces, const char* what) {
+  std::string out;
+  for (const std::string& piece : pieces) {
+    Check(piece.empty() || piece.back() == '\n', what);
+    out += piece;
+  }
+  return out;
+}
+
 inline std::vector<std::string_view> Pieces(std::string_view bytes, std::size_t most) {
   std::vector<std::string_view> pieces;
   for (;;) {

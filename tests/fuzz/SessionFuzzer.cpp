@@ -134,11 +134,8 @@ void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator,
     settings.bandTables = options.bandTable != 0;
     settings.lenientNotes = lenient;
     const auto writer = MakeFormatWriter(format, settings);
-    std::string out;
-    for (const std::string& piece : {writer->Begin(), writer->File(report), writer->End()}) {
-      Check(piece.empty() || piece.back() == '\n', "a format wrote a partial line");
-      out += piece;
-    }
+    const std::string out = Written({writer->Begin(), writer->File(report), writer->End()},
+                                    "a format wrote a partial line");
     if (format == OutputFormat::Json) {
       const auto doc = nlohmann::json::parse(out, nullptr, false);
       Check(!doc.is_discarded(), "the JSON does not parse");

@@ -104,11 +104,8 @@ void CheckWriters(const SpinReport& report) {
   for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown}) {
     for (const bool setColumn : {true, false}) {
       const auto writer = MakeSpinFormatWriter(format, SpinFormatSettings{setColumn});
-      std::string out;
-      for (const std::string& piece : {writer->Begin(), writer->Set(report), writer->End()}) {
-        Check(piece.empty() || piece.back() == '\n', "a spin format wrote a partial line");
-        out += piece;
-      }
+      const std::string out = Written({writer->Begin(), writer->Set(report), writer->End()},
+                                      "a spin format wrote a partial line");
       if (format == OutputFormat::Json) {
         const auto doc = nlohmann::json::parse(out, nullptr, false);
         Check(!doc.is_discarded(), "the spin JSON does not parse");
