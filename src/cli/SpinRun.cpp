@@ -51,10 +51,12 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   }
   // Curves that do not make a set, or memory running out, cost this set alone.
   try {
-    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention);
+    // The text alone shows the field metrics, so only it asks for them.
+    SpinExtrasRequest extras;
+    extras.FieldMetrics = line.analysis.format == OutputFormat::Text;
+    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention, extras);
     analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
-    return SpinReportOf(path, std::move(analysis), line.analysis.format == OutputFormat::Text,
-                        report.decimalSeparator);
+    return SpinReportOf(path, std::move(analysis), report.decimalSeparator);
   } catch (const Error&) {
     SetFault(report, CurrentFault());
   } catch (const std::bad_alloc&) {

@@ -38,7 +38,7 @@ std::optional<std::string> DirectivityView::Recompute() {
   if (!set_) return std::nullopt;
   try {
     ++computed_;
-    analysis_ = AnalyseSpinSet(*set_, convention_);
+    analysis_ = AnalyseSpinSet(*set_, convention_, SpinExtrasRequest{.FieldMetrics = true});
     analysis_->warnings.insert(analysis_->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
     chart_ = DirectivityChartFor(analysis_->freqHz, analysis_->curves);
     horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
@@ -73,7 +73,7 @@ DirectivityView::Outcome DirectivityView::SetConvention(EarlyReflectionsConventi
 
 std::string DirectivityView::SummaryText(const std::string& shownPath, char decimalSeparator) const {
   if (!analysis_) return {};
-  const SpinReport report = SpinReportOf(shownPath, *analysis_, true, decimalSeparator);
+  const SpinReport report = SpinReportOf(shownPath, *analysis_, decimalSeparator);
   auto writer = MakeSpinFormatWriter(OutputFormat::Text, SpinFormatSettings{});
   return writer->Begin() + writer->Set(report) + writer->End();
 }
