@@ -156,7 +156,6 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options, co
 FileReport UnreadFileReport(const std::string& path, const Fault& fault, const ReportOptions& options) {
   FileReport report;
   report.path = path;
-  report.lenient = options.lenient;
   report.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : SystemDecimalSeparator();
   SetFailure(report, fault);
   return report;
@@ -180,7 +179,6 @@ std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::s
 
 FileReport DescribeAnalysis(std::shared_ptr<const Analysis> a, const ReportOptions& options) {
   FileReport report = Describe(*a);
-  report.lenient = options.lenient;
   if (options.keepAnalysis) report.analysis = std::move(a);
   return report;
 }
