@@ -53,7 +53,7 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   try {
     // The text alone shows the field metrics, so only it asks for them.
     SpinExtrasRequest extras;
-    extras.FieldMetrics = line.analysis.format == OutputFormat::Text;
+    extras.FieldMetrics = line.print.format == OutputFormat::Text;
     SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention, extras);
     analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
     return SpinReportOf(path, std::move(analysis), report.decimalSeparator);
@@ -157,7 +157,7 @@ bool MayWriteAll(const CommandLine& line, const OutputTargets& targets) {
     std::vector<std::string> outputs;
     if (!line.plot.file.empty()) outputs.push_back(ChartPath(line, path, plotted));
     if (!line.spin.outputDir.empty())
-      outputs.push_back(OutputPath(line.spin.outputDir, path, SpinFormatExtension(line.analysis.format), used));
+      outputs.push_back(OutputPath(line.spin.outputDir, path, SpinFormatExtension(line.print.format), used));
     for (const auto& out : outputs) {
       ReplaceOptions unused;
       may = MayWrite(targets, out, unused) && may;
@@ -169,7 +169,7 @@ bool MayWriteAll(const CommandLine& line, const OutputTargets& targets) {
 }  // namespace
 
 int RunSpin(const CommandLine& line) {
-  const OutputFormat format = line.analysis.format;
+  const OutputFormat format = line.print.format;
   const bool toFiles = !line.spin.outputDir.empty();
   auto writer = MakeSpinFormatWriter(format, SpinFormatSettings{true});
   Output out(1);

@@ -8,6 +8,7 @@
 
 #include "batch/BandText.h"
 #include "batch/FileMessages.h"
+#include "batch/PrintOptions.h"
 #include "formats/FormatWriter.h"
 #include "measure/numbers/NumberText.h"
 #include "measure/render/Figures.h"
@@ -45,12 +46,8 @@ struct Printed {
   int exit = 0;
 };
 
-Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, const WebRequest& request) {
-  FormatSettings settings;
-  settings.headers = TextHeadings(batch, request.windows.size());
-  settings.lenientNotes = request.lenient;
-  settings.windows = request.windows;
-  auto writer = MakeFormatWriter(format, settings);
+Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, const ReportOptions& options) {
+  auto writer = MakeFormatWriter(format, PrintSettings(PrintOptions{format, false}, options, batch));
   Printed printed;
   printed.out = writer->Begin();
   for (const FileReport& report : reports) {
@@ -157,18 +154,18 @@ std::string AnalyseWebFiles(unsigned count, const std::function<WebFile(unsigned
   if (!reports.empty()) {
     const FileReport& first = reports.front();
     // The report itself is printed without the field metrics: they have their own panel.
-    const Printed alone = Print(OutputFormat::Text, {first}, false, request);
+    const Printed alone = Print(OutputFormat::Text, {first}, false, options);
     result["first"] = {{"name", first.path}, {"stdout", alone.out}, {"stderr", alone.err}, {"exit", alone.exit},
                        {"metrics", Lines(FieldMetricsBlock(first))}, {"svg", PlotOf(first)},
                        {"notes", first.lenientNotes}};
   }
   const bool batch = count > 1;
   // The text download is the plain report, as the tool prints it without --metrics.
-  const Printed all = Print(OutputFormat::Text, reports, batch, request);
+  const Printed all = Print(OutputFormat::Text, reports, batch, options);
   result["downloads"] = {{"report", all.out},
-                         {"csv", Print(OutputFormat::Csv, reports, batch, request).out},
-                         {"json", Print(OutputFormat::Json, reports, batch, request).out},
-                         {"markdown", Print(OutputFormat::Markdown, reports, batch, request).out}};
+                         {"csv", Print(OutputFormat::Csv, reports, batch, options).out},
+                         {"json", Print(OutputFormat::Json, reports, batch, options).out},
+                         {"markdown", Print(OutputFormat::Markdown, reports, batch, options).out}};
   result["stderr"] = all.err;
   result["exit"] = all.exit;
   result["table"] = TableOf(reports);
