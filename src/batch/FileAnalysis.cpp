@@ -82,8 +82,8 @@ void DescribeFile(FileReport& report, const Analysis& a) {
     report.firstHz = points.Freq.front();
     report.lastHz = points.Freq.back();
   }
-  report.metadata = MetadataToUtf8(MetadataOf(a));
-  report.warnings = WarningsToUtf8(WarningsOf(a));
+  report.metadata = MetadataToUtf8(a.Metadata);
+  report.warnings = WarningsToUtf8(a.Warnings);
   if (a.Cut) report.cutWarning = report.warnings.back();
   report.lenientNotes = ToUtf8(a.LenientNotes, true);
   if (a.Metrics) report.fieldMetrics = *a.Metrics;
