@@ -42,6 +42,7 @@ LAYERS = {
 # The CMake targets and the layer each stands for.
 TARGETS = {
     "kelvaran_platform": "platform",
+    "kelvaran_version": "platform",  # Version.h alone, generated
     "kelvaran_files": "files",
     "kelvaran_measure": "measure",
     "kelvaran_measure_numbers": "measure/numbers",
@@ -67,7 +68,7 @@ TARGETS = {
     "kelvaran": "app",
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s+["<]([^">]+)[">]')
 SOURCE_SUFFIXES = (".h", ".cpp", ".inc")
 # Where the tests' own headers ("TestSupport.h") are found besides their folder.
 TEST_HEADER_DIRS = ["tests/core", "tests/plot", "tests/report", "tests/app"]
@@ -102,6 +103,15 @@ def includes(path):
                 yield number, m.group(1)
 
 
+def resolved(src, folder, included):
+    """The include as a path under src/: found beside the including file
+    first (as the compiler looks for it), else as written."""
+    beside = os.path.normpath(os.path.join(folder, included))
+    if os.path.exists(beside):
+        return os.path.relpath(beside, src)
+    return included
+
+
 def check_source_tree(root, faults):
     src = os.path.join(root, "src")
     for folder, _, names in os.walk(src):
@@ -112,12 +122,18 @@ def check_source_tree(root, faults):
             relative = os.path.relpath(path, src)
             own = layer_of(relative)
             if own is None:
+                faults.append(f"src/{relative}: its folder is in no layer (add it to LAYERS in tools/check-layers.py)")
                 continue
             allowed = below(own)
             for number, included in includes(path):
-                if "/" not in included:
-                    continue  # beside the file, or generated (Version.h)
-                theirs = layer_of(included)
+                # A path that climbs folders reaches any layer past the include roots.
+                if ".." in included.split("/"):
+                    faults.append(f"src/{relative}:{number}: includes {included}; name the header by its folder")
+                    continue
+                target = resolved(src, folder, included)
+                if "/" not in target:
+                    continue  # generated beside the build (Version.h)
+                theirs = layer_of(target)
                 if theirs is not None and theirs not in allowed:
                     faults.append(f"src/{relative}:{number}: {own} includes {included} of {theirs}, "
                                   f"which is not below it")
@@ -147,8 +163,14 @@ def check_targets(root, faults):
             text = f.read()
         for command in ("add_executable", "add_library", "target_sources"):
             for target, words in cmake_commands(text, command):
-                files = [w for w in words if w.endswith(".cpp")]
+                files = [w.replace("${PROJECT_SOURCE_DIR}", root).replace("${CMAKE_SOURCE_DIR}", root)
+                         for w in words if w.endswith(".cpp")]
                 sources.setdefault(target, []).extend(os.path.join(folder, w) for w in files)
+                # Every library of the program stands for a layer.
+                if (command == "add_library" and target.startswith("kelvaran") and target not in TARGETS
+                        and os.path.relpath(folder, root).split(os.sep)[0] == "src"):
+                    faults.append(f"{os.path.relpath(folder, root)}/CMakeLists.txt: {target} is in no layer "
+                                  f"(add it to TARGETS in tools/check-layers.py)")
         for target, words in cmake_commands(text, "target_link_libraries"):
             links.setdefault(target, []).extend(w for w in words if w in TARGETS or w.startswith("kelvaran"))
         rel = os.path.relpath(folder, root)
@@ -185,6 +207,7 @@ def check_test_file(root, path, target, allowed, faults, seen):
         return
     seen.add(path)
     relative = os.path.relpath(path, root)
+    src = os.path.join(root, "src")
     for number, included in includes(path):
         if "/" not in included:
             for folder in [os.path.dirname(path)] + [os.path.join(root, d) for d in TEST_HEADER_DIRS]:
@@ -193,6 +216,14 @@ def check_test_file(root, path, target, allowed, faults, seen):
                     check_test_file(root, local, target, allowed, faults, seen)
                     break
             continue
+        beside = os.path.normpath(os.path.join(os.path.dirname(path), included))
+        if os.path.exists(beside):
+            inside = os.path.relpath(beside, src)
+            if inside.split(os.sep)[0] != "..":
+                included = inside  # a header of src/ reached by a path of its own
+            else:
+                check_test_file(root, beside, target, allowed, faults, seen)  # another test folder's
+                continue
         theirs = layer_of(included)
         if theirs is not None and theirs not in allowed:
             faults.append(f"{relative}:{number}: {target}, which links no {theirs}, includes {included}")

@@ -58,19 +58,17 @@ std::optional<AverageRequest> RunAverageDialog(QWidget* owner, int low, int high
 }
 
 void CompareWindow::AverageSelectedClick() {
-  std::vector<int> rows;
-  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-    rows.push_back(proxy_->mapToSource(index).row());
+  std::vector<int> rows = SelectedRows();
   std::sort(rows.begin(), rows.end());  // the order added, whatever the sorting
   std::vector<std::string> paths;
   std::vector<Curve> curves;
   char separator = '.';
   for (int r : rows) {
-    const CompareRow& row = model_->Rows()[static_cast<std::size_t>(r)];
+    const CompareRow& row = view_.Rows()[static_cast<std::size_t>(r)];
     const Analysis* a = row.File ? row.File->Measured() : nullptr;
     if (!a || a->Points().Size() < 1) continue;  // nothing read: nothing to average
     if (curves.empty()) separator = row.File->Report.decimalSeparator;
-    paths.push_back(QFile::encodeName(row.Path).toStdString());
+    paths.push_back(QFile::encodeName(QString::fromUtf8(row.Path.c_str())).toStdString());
     // Points out of order would send the interpolation out of the curve.
     if (a->PointsProblem) {
       ErrorBox(this, QString::fromLocal8Bit("Cannot average: " + paths.back() + ": " + *a->PointsProblem + "."));
@@ -82,7 +80,7 @@ void CompareWindow::AverageSelectedClick() {
     ErrorBox(this, "Select two or more measurements that were read, then choose Average Selected again.");
     return;
   }
-  std::optional<AverageRequest> request = AverageDialog(this, low_->value(), high_->value());
+  std::optional<AverageRequest> request = AverageDialog(this, view_.Low(), view_.High());
   if (!request) return;
   request->madeBy = std::string("Kelvaran ") + Version;
   std::string bytes;

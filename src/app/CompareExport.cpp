@@ -28,59 +28,22 @@ namespace kelvaran {
 
 namespace {
 
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 // The folder of the first listed file: where its exports most likely belong.
-QString ExportFolder(const CompareTableModel& model) {
-  return model.Rows().empty() ? QString() : QFileInfo(model.Rows().front().Path).absolutePath();
+QString ExportFolder(const CompareView& view) {
+  return view.Rows().empty() ? QString() : QFileInfo(Utf8(view.Rows().front().Path)).absolutePath();
 }
 
 }  // namespace
 
-namespace {
-
-// The header line, then the view's rows that `take` accepts, in view order.
-QString RowsText(const QAbstractItemModel* view, const std::function<bool(int row)>& take) {
-  QStringList lines;
-  QStringList cells;
-  for (int c = 0; c < view->columnCount(); ++c) cells << view->headerData(c, Qt::Horizontal).toString();
-  lines << cells.join('\t');
-  for (int r = 0; r < view->rowCount(); ++r) {
-    if (!take(r)) continue;
-    cells.clear();
-    // Tabs and line ends inside a cell (an error message) would break the grid.
-    for (int c = 0; c < view->columnCount(); ++c)
-      cells << view->index(r, c).data().toString().replace('\t', ' ').replace('\n', ' ');
-    lines << cells.join('\t');
-  }
-  return lines.join('\n') + '\n';
-}
-
-}  // namespace
-
-QString CompareWindow::TableText() const {
-  return RowsText(table_->model(), [](int) { return true; });
-}
+QString CompareWindow::TableText() const { return Utf8(view_.TableText()); }
 
 QString CompareWindow::SelectedRowsText() const {
   const QItemSelectionModel* selection = table_->selectionModel();
   if (!selection->hasSelection()) return {};
-  return RowsText(table_->model(), [selection](int row) { return selection->isRowSelected(row, QModelIndex()); });
-}
-
-std::string CompareWindow::ReportText(OutputFormat format) const {
-  FormatSettings settings;
-  settings.target = target_.has_value();  // as kelvaran-report --target writes it
-  settings.lenientNotes = true;  // the comparison reads leniently
-  settings.windows = {WindowRequest{WindowRule::Band, low_->value(), high_->value()}};
-  settings.headers = TextHeadings(model_->Rows().size() > 1, settings.windows.size());
-  const std::unique_ptr<FormatWriter> writer = MakeFormatWriter(format, settings);
-  std::string text = writer->Begin();
-  const QAbstractItemModel* view = table_->model();
-  for (int r = 0; r < view->rowCount(); ++r) {
-    const int row = static_cast<const QAbstractProxyModel*>(view)->mapToSource(view->index(r, 0)).row();
-    const CompareRow& entry = model_->Rows()[static_cast<std::size_t>(row)];
-    if (entry.File) text += writer->File(entry.File->Report);  // rows still loading are left out
-  }
-  return text + writer->End();
+  const std::set<std::uint64_t> ids = SelectedIds();
+  return Utf8(view_.TableText(&ids));
 }
 
 void CompareWindow::CopyTableClick() { QApplication::clipboard()->setText(TableText()); }
@@ -88,7 +51,7 @@ void CompareWindow::CopyTableClick() { QApplication::clipboard()->setText(TableT
 std::optional<QString> CompareWindow::AskSavePath(const QString& title, const QString& name, const QString& filter) {
   FileDialogRequest request;
   request.Title = title;
-  request.Directory = ExportFolder(*model_);
+  request.Directory = ExportFolder(view_);
   request.FileName = name;
   request.Filter = filter;
   request.Save = true;
@@ -103,9 +66,9 @@ std::optional<QString> CompareWindow::AskTarget(const QString& title, const QStr
   if (!chosen) return std::nullopt;
   platform::FileInfo target, listed;
   if (platform::InfoOfPath(QFile::encodeName(*chosen).toStdString(), target)) {
-    for (const CompareRow& row : model_->Rows()) {
+    for (const CompareRow& row : view_.Rows()) {
       // By identity: a link to a compared file, or another spelling of it, is that file.
-      if (!platform::InfoOfPath(QFile::encodeName(row.Path).toStdString(), listed) || listed.device != target.device ||
+      if (!platform::InfoOfPath(QFile::encodeName(Utf8(row.Path)).toStdString(), listed) || listed.device != target.device ||
           listed.inode != target.inode)
         continue;
       ErrorBox(this, "\"" + QDir::toNativeSeparators(*chosen) + "\" is being compared, and is left as it is. " +
@@ -144,7 +107,7 @@ void CompareWindow::ExportPlotClick() {
   const QWidget* box = findChild<QWidget*>("ComparePlot");
   const QSize size = box && box->width() > 0 && box->height() > 0 ? box->size() : QSize(900, 400);
   try {
-    ExportPlot(*chosen, plot_, plotBox_->font(), size.width(), size.height(), 1.0, replace);
+    ExportPlot(*chosen, view_.Plot(), plotBox_->font(), size.width(), size.height(), 1.0, replace);
   } catch (const Error&) {
     ErrorBox(this, QString::fromLocal8Bit(ErrorBoxText(CurrentFault().Message)));
   }

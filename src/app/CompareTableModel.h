@@ -1,67 +1,41 @@
 #pragma once
-// The comparison window's table: one row per measurement, in the order
-// added. The view sorts through CompareSortProxy, by SortRole.
+// The comparison window's table: the CompareView's rows, in the order
+// added, as the view made their cells. The table sorts through
+// CompareSortProxy, by the place the view gave each row.
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QSortFilterProxyModel>
 #include <QString>
-#include <memory>
-#include <optional>
+#include <QVariant>
+#include <functional>
 #include <vector>
 
-#include "app/ComparedFile.h"
+#include "view/CompareView.h"
 
 namespace kelvaran {
-
-struct CompareRow {
-  quint64 Id = 0;
-  QString Path;  // absolute
-  std::size_t ColorSlot = 0;
-  bool Loading = true;
-  quint64 LoadSerial = 0;  // the latest load asked for; older results are dropped
-  std::optional<ComparedFile> File;
-};
 
 class CompareTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
   enum Column {
-    NameColumn,
-    PointsColumn,
-    WindowColumn,
-    FirstFigureColumn,  // the report's figures, then the field metrics
+    NameColumn = CompareView::NameColumn,
+    PointsColumn = CompareView::PointsColumn,
+    WindowColumn = CompareView::WindowColumn,
+    FirstFigureColumn = CompareView::FirstFigureColumn,  // the report's figures, then the field metrics
   };
-  // The value a column sorts by: a number, or the name in lower case;
-  // nothing for an empty cell.
+  // The row's place in the view's order, whatever the column.
   static constexpr int SortRole = Qt::UserRole;
 
-  explicit CompareTableModel(QObject* parent = nullptr);
+  explicit CompareTableModel(const CompareView& view, QObject* parent = nullptr);
 
-  // The columns without a target. A target puts TargetColumnCount columns
-  // right after the window, where they are seen without scrolling, and the
-  // figures move along.
-  static int ColumnCount();
-  static constexpr int FirstTargetColumn = FirstFigureColumn;
-  static int TargetColumnCount();
-  int FiguresStart() const { return FirstFigureColumn + (targetColumns_ ? TargetColumnCount() : 0); }
-  static constexpr int TargetRmsColumnOffset = 0;  // RMS error comes first: what one sorts by
-  // Shows or takes away the target's columns.
-  void SetTargetColumns(bool shown);
-  bool TargetColumns() const { return targetColumns_; }
+  // The columns without a target; a target puts its columns right after the window.
+  static int ColumnCount() { return CompareView::ColumnCount(); }
+  static constexpr int FirstTargetColumn = CompareView::FirstTargetColumn;
+  static int TargetColumnCount() { return CompareView::TargetColumnCount(); }
 
-  const std::vector<CompareRow>& Rows() const { return rows_; }
-  int RowOf(quint64 id) const;  // -1 when gone
-  int RowOfPath(const QString& path) const;
-  void Append(CompareRow row);
-  void Remove(int row);
-  // Runs `change` on a row, then tells the views.
-  template <typename F>
-  void Change(int row, F&& change) {
-    change(rows_[static_cast<std::size_t>(row)]);
-    RowChanged(row);
-  }
-  void RowChanged(int row);
-  void AllChanged();
+  // Takes in what the view's change touched.
+  void Follow(const CompareChange& change);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -69,15 +43,31 @@ class CompareTableModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::vector<CompareRow> rows_;
-  bool targetColumns_ = false;
+  // A row as Qt takes it, made from the view's when it changes.
+  struct Shown {
+    quint64 Id = 0;
+    std::vector<QVariant> Cells;
+    QString ToolTip;
+    bool Failed = false;
+    QColor Color;
+    int Rank = 0;
+  };
+  Shown ShownRow(std::size_t row) const;
+  void Rebuild();
+
+  const CompareView& view_;
+  std::vector<Shown> rows_;
+  QStringList headers_;
 };
 
-// Numbers by value, names without case; empty cells last whichever way.
+// The view's order, in either direction the header asks for; OnSort hears
+// the header's choice before the rows are sorted.
 class CompareSortProxy : public QSortFilterProxyModel {
   Q_OBJECT
  public:
   using QSortFilterProxyModel::QSortFilterProxyModel;
+  std::function<void(int column, Qt::SortOrder order)> OnSort;
+  void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
  protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

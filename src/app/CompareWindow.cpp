@@ -36,6 +36,7 @@ namespace kelvaran {
 
 namespace {
 
+QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 }  // namespace
 
@@ -45,8 +46,13 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window), Des
   AcceptFileDrops(this, [this](const QStringList& files) { AddFiles(files); });
   AverageDialog = RunAverageDialog;
 
-  model_ = new CompareTableModel(this);
+  // The name column sorts without case as Qt folds it, beyond ASCII too.
+  view_.FoldCase = [](std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLower().toStdString();
+  };
+  model_ = new CompareTableModel(view_, this);
   proxy_ = new CompareSortProxy(this);
+  proxy_->OnSort = [this](int column, Qt::SortOrder order) { view_.SetSort(column, order == Qt::AscendingOrder); };
   proxy_->setSourceModel(model_);
   proxy_->setSortRole(CompareTableModel::SortRole);
   proxy_->setDynamicSortFilter(true);
@@ -133,16 +139,48 @@ CompareWindow::CompareWindow(QWidget* parent) : QWidget(parent, Qt::Window), Des
 
   connect(low_, &QSpinBox::valueChanged, this, [this] { SetWindow(low_->value(), high_->value()); });
   connect(high_, &QSpinBox::valueChanged, this, [this] { SetWindow(low_->value(), high_->value()); });
-  connect(align_, &QCheckBox::toggled, this, [this](bool on) { SetAlignLevels(on); });
+  connect(align_, &QCheckBox::toggled, this, [this](bool on) { view_.SetAlignLevels(on); });
   // The selected rows' curves stand out and head the legend.
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { RebuildPlot(); });
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this] { view_.SetHighlighted(SelectedIds()); });
   watch_.Settled = [this](const QSet<QString>& files, const QSet<QString>& folders) { FilesChanged(files, folders); };
-  RebuildPlot();
+  view_.AddListener([this](const CompareChange& change) { Present(change); });
 }
 
 CompareWindow::~CompareWindow() = default;
 
-int CompareWindow::RowCount() const { return model_->rowCount(); }
+int CompareWindow::RowCount() const { return static_cast<int>(view_.Rows().size()); }
+
+void CompareWindow::Present(const CompareChange& change) {
+  model_->Follow(change);
+  if (change.Headers && view_.Target()) {
+    const int first = CompareTableModel::FirstTargetColumn;
+    for (int c = first; c < first + CompareTableModel::TargetColumnCount(); ++c) {
+      const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      // Room for the sort arrow: these are the columns one sorts by.
+      table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 40));
+    }
+  }
+  // The target's columns gone with the one sorted by: the order added, as the header shows.
+  if (change.Headers && view_.SortColumn() < 0 && proxy_->sortColumn() < 0) proxy_->sort(-1);
+  if (change.Plot) plotBox_->update();
+  if (change.Rows || change.Cells) emit RowsUpdated();
+}
+
+std::vector<int> CompareWindow::SelectedRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
+    rows.push_back(proxy_->mapToSource(index).row());
+  return rows;
+}
+
+std::set<std::uint64_t> CompareWindow::SelectedIds() const {
+  std::set<std::uint64_t> ids;
+  for (int row : SelectedRows()) {
+    if (row >= 0 && row < RowCount()) ids.insert(view_.Rows()[static_cast<std::size_t>(row)].Id);
+  }
+  return ids;
+}
 
 void CompareWindow::AddFilesClick() {
   // Its own folder, kept across runs: an empty folder would leave the choice
@@ -153,7 +191,7 @@ void CompareWindow::AddFilesClick() {
   request.Title = "Select REW Measurements Exported as Text";
   request.Directory = settings.value(key).toString();
   if (!QFileInfo(request.Directory).isDir()) {
-    request.Directory = RowCount() > 0 ? QFileInfo(model_->Rows().back().Path).absolutePath() : QDir::homePath();
+    request.Directory = RowCount() > 0 ? QFileInfo(Utf8(view_.Rows().back().Path)).absolutePath() : QDir::homePath();
   }
   request.Filter = "REW Measurement as Text (*.txt);;All files (*)";
   const QStringList chosen = OpenFilesDialog(this, request);
@@ -162,73 +200,41 @@ void CompareWindow::AddFilesClick() {
 }
 
 void CompareWindow::AddFiles(const QStringList& paths) {
+  std::vector<std::string> absolute;
   for (const QString& given : paths) {
     if (given.isEmpty()) continue;
     const QString path = QFileInfo(given).absoluteFilePath();
-    const int existing = model_->RowOfPath(path);
-    if (existing >= 0) {
-      StartLoad(existing);
-      continue;
-    }
-    CompareRow row;
-    row.Id = nextId_++;
-    row.Path = path;
-    row.ColorSlot = nextColor_++;
-    model_->Append(std::move(row));
-    Watch(path);
-    StartLoad(model_->rowCount() - 1);
+    if (view_.RowOfPath(path.toStdString()) < 0) Watch(path);
+    absolute.push_back(path.toStdString());
   }
+  for (const CompareLoad& load : view_.Add(absolute)) Start(load);
 }
 
-void CompareWindow::StartLoad(int row) {
-  const quint64 serial = nextSerial_++;
-  const int low = low_->value();
-  const int high = high_->value();
-  model_->Change(row, [serial](CompareRow& r) {
-    r.Loading = true;
-    r.LoadSerial = serial;
-  });
-  const quint64 id = model_->Rows()[static_cast<std::size_t>(row)].Id;
-  const std::string path = QFile::encodeName(model_->Rows()[static_cast<std::size_t>(row)].Path).toStdString();
-  const quint64 targetSerial = targetSerial_;
+void CompareWindow::Start(const CompareLoad& load) {
+  const std::string path = QFile::encodeName(Utf8(load.Path)).toStdString();
   ++pending_;
   // The job holds only values: the window may close before it ends.
   auto* done = new QFutureWatcher<ComparedFile>(this);
-  connect(done, &QFutureWatcher<ComparedFile>::finished, this, [this, done, id, serial, low, high, targetSerial] {
+  connect(done, &QFutureWatcher<ComparedFile>::finished, this, [this, done, load] {
     --pending_;
-    Loaded(id, serial, low, high, targetSerial, done->result());
+    view_.Loaded(load, done->result());
     done->deleteLater();
   });
-  done->setFuture(QtConcurrent::run([path, low, high, target = target_] {
-    return LoadComparedFile(path, low, high, target ? &*target : nullptr);
+  done->setFuture(QtConcurrent::run([path, load] {
+    return LoadComparedFile(path, load.Low, load.High, load.Target ? &*load.Target : nullptr);
   }));
 }
 
-void CompareWindow::Loaded(quint64 id, quint64 serial, int low, int high, quint64 targetSerial, ComparedFile file) {
-  const int row = model_->RowOf(id);
-  if (row < 0 || model_->Rows()[static_cast<std::size_t>(row)].LoadSerial != serial) return;  // removed or stale
-  // The window or the target may have changed while the file was read.
-  if (low != low_->value() || high != high_->value() || targetSerial != targetSerial_)
-    ApplyWindow(file, low_->value(), high_->value(), target_ ? &*target_ : nullptr, targetSerial != targetSerial_);
-  model_->Change(row, [&file](CompareRow& r) {
-    r.Loading = false;
-    r.File = std::move(file);
-  });
-  RebuildPlot();
-  emit RowsUpdated();
-}
-
 void CompareWindow::RemoveSelected() {
-  std::vector<quint64> ids;
-  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-    ids.push_back(model_->Rows()[static_cast<std::size_t>(proxy_->mapToSource(index).row())].Id);
+  std::vector<std::uint64_t> ids;
+  for (int row : SelectedRows()) ids.push_back(view_.Rows()[static_cast<std::size_t>(row)].Id);
   // No undo: a slip of the Delete key after Ctrl+A would lose the whole set.
   const int n = static_cast<int>(ids.size());
   if (n > 1 || (n == 1 && RowCount() == 1)) {
     QString question;
     if (n == 1) {
       question = QString("Remove the last measurement, %1, from the comparison?")
-                     .arg(QFileInfo(model_->Rows().front().Path).fileName());
+                     .arg(Utf8(view_.Rows().front().Name));
     } else if (n == RowCount()) {
       question = QString("Remove all %1 measurements from the comparison?").arg(n);
     } else {
@@ -236,18 +242,10 @@ void CompareWindow::RemoveSelected() {
     }
     if (!YesNoQuestion(this, question)) return;
   }
-  for (quint64 id : ids) {
-    const int row = model_->RowOf(id);
-    if (row < 0) continue;
-    const QString path = model_->Rows()[static_cast<std::size_t>(row)].Path;
-    model_->Remove(row);
-    watch_.Remove(path);
-    smoothed_.erase(id);
+  for (std::uint64_t id : ids) {
+    if (const int row = view_.RowOf(id); row >= 0) watch_.Remove(Utf8(view_.Rows()[static_cast<std::size_t>(row)].Path));
   }
-  if (!ids.empty()) {
-    RebuildPlot();
-    emit RowsUpdated();
-  }
+  view_.Remove(ids);
 }
 
 void CompareWindow::SetWindow(int low, int high) {
@@ -256,90 +254,24 @@ void CompareWindow::SetWindow(int low, int high) {
     low_->setValue(low);
     high_->setValue(high);
   }
-  low = low_->value();  // as the boxes' range holds them
-  high = high_->value();
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    if (!model_->Rows()[static_cast<std::size_t>(row)].File) continue;
-    model_->Change(row, [this, low, high](CompareRow& r) { ApplyWindow(*r.File, low, high, target_ ? &*target_ : nullptr); });
-  }
-  RebuildPlot();
-  emit RowsUpdated();
+  view_.SetWindow(low_->value(), high_->value());  // as the boxes' range holds them
 }
 
-void CompareWindow::SetTarget(const std::optional<TargetChoice>& target) {
-  target_ = target;
-  ++targetSerial_;
-  const int low = low_->value();
-  const int high = high_->value();
-  for (int row = 0; row < model_->rowCount(); ++row) {
-    if (!model_->Rows()[static_cast<std::size_t>(row)].File) continue;
-    model_->Change(row, [this, low, high](CompareRow& r) {
-      ApplyWindow(*r.File, low, high, target_ ? &*target_ : nullptr, true);
-    });
-  }
-  model_->SetTargetColumns(target_.has_value());
-  if (target_) {
-    const int first = CompareTableModel::FirstTargetColumn;
-    for (int c = first; c < first + CompareTableModel::TargetColumnCount(); ++c) {
-      const QString header = model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-      // Room for the sort arrow: these are the columns one sorts by.
-      table_->setColumnWidth(c, std::max(80, table_->horizontalHeader()->fontMetrics().horizontalAdvance(header) + 40));
-    }
-  }
-  emit RowsUpdated();
-}
+void CompareWindow::SetTarget(const std::optional<TargetChoice>& target) { view_.SetTarget(target); }
 
-void CompareWindow::SetSmoothing(const std::optional<SmoothingChoice>& smoothing) {
-  smoothing_ = smoothing;
-  smoothed_.clear();
-  RebuildPlot();
-}
-
-std::span<const double> CompareWindow::ShownLevels(const CompareRow& row) {
-  const Analysis& measured = *row.File->Measured();
-  if (!smoothing_) return measured.Points().Spl;
-  auto& cached = smoothed_[row.Id];
-  if (cached.first != row.LoadSerial || cached.second.empty()) {
-    // A curve the smoothing cannot take is drawn as measured.
-    cached = {row.LoadSerial,
-              measured.PointsProblem ? measured.Points().Spl : SmoothedLevels(measured.Points(), *smoothing_)};
-  }
-  return cached.second;
-}
+void CompareWindow::SetSmoothing(const std::optional<SmoothingChoice>& smoothing) { view_.SetSmoothing(smoothing); }
 
 void CompareWindow::SetAlignLevels(bool align) {
   if (align_->isChecked() != align) {
-    align_->setChecked(align);  // calls back here
+    align_->setChecked(align);  // tells the view
     return;
   }
-  RebuildPlot();
-}
-
-void CompareWindow::RebuildPlot() {
-  std::set<int> selected;
-  for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-    selected.insert(proxy_->mapToSource(index).row());
-  std::vector<ComparedCurve> curves;
-  for (std::size_t i = 0; i < model_->Rows().size(); ++i) {
-    const CompareRow& row = model_->Rows()[i];
-    const Analysis* measured = row.File ? row.File->Measured() : nullptr;
-    if (!measured || measured->Points().Size() < 2) continue;
-    const BandReport* band = WindowBand(*row.File);
-    std::optional<double> mean;
-    if (band && band->results) mean = band->results->Flatness.MeanSpl;
-    curves.push_back({QFileInfo(row.Path).fileName().toLatin1().toStdString(), measured->Points().Freq, ShownLevels(row),
-                      ComparisonColor(row.ColorSlot), mean, selected.count(static_cast<int>(i)) > 0});
-  }
-  std::optional<FrequencyBand> band;
-  if (low_->value() < high_->value()) band = FrequencyBand{double(low_->value()), double(high_->value())};
-  plot_ = ComparisonPlotInput(curves, band, align_->isChecked());
-  if (smoothing_) plot_.Note = "Smoothing: " + SmoothingName(*smoothing_);
-  plotBox_->update();
+  view_.SetAlignLevels(align);
 }
 
 void CompareWindow::PaintPlot(QPainter& painter, int width, int height) const {
   QtCanvas canvas(painter, plotBox_->font());
-  PaintFrequencyResponse(canvas, plot_, width, height);
+  PaintFrequencyResponse(canvas, view_.Plot(), width, height);
 }
 
 void CompareWindow::Watch(const QString& path) {
@@ -349,18 +281,19 @@ void CompareWindow::Watch(const QString& path) {
 
 void CompareWindow::FilesChanged(const QSet<QString>& files, const QSet<QString>& folders) {
   QSet<QString> changed = files;
-  for (const CompareRow& row : model_->Rows()) {
+  for (const CompareRow& row : view_.Rows()) {
     // A file without a watch came back, or is gone: read it again either way.
-    if (folders.contains(QFileInfo(row.Path).absolutePath()) && !watch_.WatchesFile(row.Path)) changed.insert(row.Path);
+    const QString path = Utf8(row.Path);
+    if (folders.contains(QFileInfo(path).absolutePath()) && !watch_.WatchesFile(path)) changed.insert(path);
   }
   for (const QString& path : changed) Reload(path);
 }
 
 void CompareWindow::Reload(const QString& path) {
-  const int row = model_->RowOfPath(QFileInfo(path).absoluteFilePath());
-  if (row < 0) return;
-  Watch(model_->Rows()[static_cast<std::size_t>(row)].Path);
-  StartLoad(row);
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  if (view_.RowOfPath(absolute.toStdString()) < 0) return;
+  Watch(absolute);
+  if (const std::optional<CompareLoad> load = view_.Reload(absolute.toStdString())) Start(*load);
 }
 
 bool CompareWindow::eventFilter(QObject* watched, QEvent* event) {

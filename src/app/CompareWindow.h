@@ -8,10 +8,10 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
-#include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
-#include "app/ComparedFile.h"
 #include "app/FileWatch.h"
 #include "formats/FormatWriter.h"
 #include "batch/AverageExport.h"
@@ -20,6 +20,7 @@
 #include "app/MadForm.h"
 #include "files/SaveQuestion.h"
 #include "plot/PlotInput.h"
+#include "view/CompareView.h"
 
 class QCheckBox;
 class QLabel;
@@ -29,7 +30,6 @@ class QTableView;
 
 namespace kelvaran {
 
-struct CompareRow;
 class CompareSortProxy;
 class CompareTableModel;
 class PaintBox;
@@ -79,9 +79,11 @@ class CompareWindow : public QWidget, public Desktop {
   bool Busy() const { return pending_ > 0; }
   int RowCount() const;
   const CompareTableModel& Model() const { return *model_; }
+  // What the window shows, computed there once per change.
+  const CompareView& View() const { return view_; }
   QTableView* Table() const { return table_; }
   // What the plot shows, built when the rows or options change, not on paint.
-  const PlotInput& Plot() const { return plot_; }
+  const PlotInput& Plot() const { return view_.Plot(); }
 
   // The table as the view shows it, sorted: a header line, then one line per
   // row, cells separated by tabs.
@@ -91,7 +93,7 @@ class CompareWindow : public QWidget, public Desktop {
   QString SelectedRowsText() const;
   // The rows in view order as kelvaran-report --format F writes them, from
   // the one report each file was described into.
-  std::string ReportText(OutputFormat format) const;
+  std::string ReportText(OutputFormat format) const { return view_.ReportText(format); }
   std::string CsvText() const { return ReportText(OutputFormat::Csv); }
   void CopyTableClick();
   void SaveCsvClick();
@@ -116,15 +118,17 @@ class CompareWindow : public QWidget, public Desktop {
   std::optional<QString> AskTarget(const QString& title, const QString& name, const QString& filter,
                                    const ReplaceWording& wording, const QString& what, ReplaceOptions& options,
                                    bool (*takes)(const QString& path) = nullptr);
-  void StartLoad(int row);
-  void Loaded(quint64 id, quint64 serial, int low, int high, quint64 targetSerial, ComparedFile file);
-  // The row's levels as the plot draws them: smoothed when asked, kept
-  // until the row or the smoothing changes.
-  std::span<const double> ShownLevels(const CompareRow& row);
+  // Reads the file off the GUI thread, then hands it to the view.
+  void Start(const CompareLoad& load);
+  // Presents what the view's change touched: its one way to refresh.
+  void Present(const CompareChange& change);
+  // The selected rows' ids, and the rows they are in the order added.
+  std::set<std::uint64_t> SelectedIds() const;
+  std::vector<int> SelectedRows() const;
   void Watch(const QString& path);
   void FilesChanged(const QSet<QString>& files, const QSet<QString>& folders);
-  void RebuildPlot();
 
+  CompareView view_;
   CompareTableModel* model_ = nullptr;
   CompareSortProxy* proxy_ = nullptr;
   QTableView* table_ = nullptr;
@@ -132,14 +136,6 @@ class CompareWindow : public QWidget, public Desktop {
   QSpinBox* low_ = nullptr;
   QSpinBox* high_ = nullptr;
   QCheckBox* align_ = nullptr;
-  PlotInput plot_;
-  std::optional<TargetChoice> target_;
-  quint64 targetSerial_ = 0;  // counts target changes, so that late loads catch up
-  std::optional<SmoothingChoice> smoothing_;
-  std::map<quint64, std::pair<quint64, std::vector<double>>> smoothed_;  // row id -> (load serial, levels)
-  quint64 nextId_ = 1;
-  quint64 nextSerial_ = 1;
-  std::size_t nextColor_ = 0;
   int pending_ = 0;
 
   FileWatch watch_;

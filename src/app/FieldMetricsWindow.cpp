@@ -14,12 +14,11 @@
 #include <algorithm>
 #include <span>
 
-#include "measure/compute/BandTable.h"
-#include "measure/compute/FieldMetrics.h"
 #include "measure/numbers/NumberText.h"
 #include "measure/render/Figures.h"
 #include "measure/render/ReportText.h"
 #include "session/Session.h"
+#include "view/SessionView.h"
 #include "app/Windows1252.h"
 
 namespace kelvaran {
@@ -64,8 +63,8 @@ QString TableText(const QTableWidget* table) {
 
 }  // namespace
 
-FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), session_(session) {
+FieldMetricsWindow::FieldMetricsWindow(SessionView& view, QWidget* parent)
+    : QWidget(parent, Qt::Window), view_(view) {
   setObjectName("FieldMetricsWindow");
   setWindowTitle("Field Metrics");
   heading_ = new QLabel(this);
@@ -78,7 +77,7 @@ FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidge
   bandsPerOctave_->addItem("Octave bands", 1);
   bandsPerOctave_->addItem("1/3-octave bands", 3);
   bandsPerOctave_->addItem("1/6-octave bands", 6);
-  bandsPerOctave_->setCurrentIndex(1);
+  bandsPerOctave_->setCurrentIndex(bandsPerOctave_->findData(view_.BandsPerOctave()));
   bands_ = new QTableWidget(0, 8, this);
   bands_->setObjectName("BandTable");
   bands_->setHorizontalHeaderLabels(
@@ -107,7 +106,8 @@ FieldMetricsWindow::FieldMetricsWindow(const MeasurementSession& session, QWidge
   layout->addWidget(bands_, 1);
   resize(640, 560);
 
-  connect(bandsPerOctave_, &QComboBox::currentIndexChanged, this, [this] { Refresh(); });
+  connect(bandsPerOctave_, &QComboBox::currentIndexChanged, this,
+          [this] { view_.SetBandsPerOctave(bandsPerOctave_->currentData().toInt()); });
   connect(copy, &QPushButton::clicked, this, [this] { CopyToClipboard(); });
   // Closed as a dialog is, from wherever the focus is in it.
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -148,23 +148,22 @@ void FieldMetricsWindow::PlaceBeside(const QWidget& main) {
 }
 
 void FieldMetricsWindow::Refresh() {
-  const char sep = session_.DecimalSeparator();
+  const MeasurementSession& session = view_.Session();
+  const char sep = session.DecimalSeparator();
   const std::vector<const Figure*> rows = MetricRows();
-  const auto results = session_.Results();
+  const auto results = session.Results();
   metrics_->clearContents();
   bands_->setRowCount(0);
-  if (!results) {
+  if (!results || !view_.FieldFigures()) {
     heading_->setText("No measurement with valid statistics is open.");
     for (int r = 0; r < metrics_->rowCount(); ++r) SetCell(metrics_, r, 0, Utf8Text(rows[r]->Label));
     return;
   }
-  heading_->setText(FromLineText(ReportFileName(session_.FileName())) +
+  heading_->setText(FromLineText(ReportFileName(session.FileName())) +
                     QString(": every point for the figures; %1 to %2 Hz for the bands")
                         .arg(QString::fromStdString(FormatReportNumber(results->FirstHz, sep)),
                              QString::fromStdString(FormatReportNumber(results->LastHz, sep))));
-  const std::span<const double> freq = session_.Current().Points().Frequencies();
-  const std::span<const double> spl = session_.Current().Points().Levels();
-  const FieldMetrics figures = ComputeFieldMetrics(freq, spl);
+  const FieldMetrics& figures = *view_.FieldFigures();
   for (int r = 0; r < metrics_->rowCount(); ++r) {
     const Figure& row = *rows[r];
     SetCell(metrics_, r, 0, Utf8Text(row.Label));
@@ -173,16 +172,8 @@ void FieldMetricsWindow::Refresh() {
   }
   metrics_->resizeColumnsToContents();
 
-  const int n = bandsPerOctave_->currentData().toInt();
-  const double low = std::min(results->FirstHz, results->LastHz);
-  const double high = std::max(results->FirstHz, results->LastHz);
-  if (!(low > 0.0)) return;  // no bands below 0 Hz
-  BandTable table;
-  try {
-    table = ComputeBandTable(freq, spl, n, low, high);
-  } catch (const ArgumentError&) {
-    return;  // a window the bands cannot be laid on: no table
-  }
+  if (!view_.FieldBands()) return;
+  const BandTable& table = *view_.FieldBands();
   bands_->setRowCount(static_cast<int>(table.rows.size()));
   for (int r = 0; r < bands_->rowCount(); ++r) {
     const BandRow& b = table.rows[static_cast<std::size_t>(r)];

@@ -1,8 +1,8 @@
 #pragma once
 // View > Field Metrics: the field's standard figures for the open
 // measurement and the per-band table of its statistics window, beside the
-// main window (not modal); Escape closes it. It only presents what the core
-// computes.
+// main window (not modal); Escape closes it. It only presents what the
+// session's view computed.
 
 #include <QWidget>
 
@@ -12,14 +12,15 @@ class QTableWidget;
 
 namespace kelvaran {
 
-class MeasurementSession;
+class SessionView;
 
 class FieldMetricsWindow : public QWidget {
   Q_OBJECT
  public:
-  FieldMetricsWindow(const MeasurementSession& session, QWidget* parent);
+  // The bands chosen here go to the view, which computes the table.
+  FieldMetricsWindow(SessionView& view, QWidget* parent);
 
-  // Shows the session as it now stands; call after every command that changed it.
+  // Shows the view as it now stands; the main window calls it on the view's notice.
   void Refresh();
   // The figures and the band table as tab-separated lines, as Copy puts them on the clipboard.
   QString Text() const;
@@ -30,7 +31,7 @@ class FieldMetricsWindow : public QWidget {
  private:
   void CopyToClipboard();
 
-  const MeasurementSession& session_;
+  SessionView& view_;
   QLabel* heading_ = nullptr;
   QTableWidget* metrics_ = nullptr;
   QComboBox* bandsPerOctave_ = nullptr;

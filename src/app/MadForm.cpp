@@ -270,7 +270,7 @@ void TF_MAD::ViewChanged(const ViewChange& change) {
     ShowFileInTitle();
   }
   statsModel_->Refresh();
-  if (fieldMetrics_ && (change.Measurement || change.Figures)) fieldMetrics_->Refresh();
+  if (fieldMetrics_ && (change.Measurement || change.Figures || change.Bands)) fieldMetrics_->Refresh();
   if (change.Smoothing) CheckSmoothingMenu();
   PB_FR->update();
   if (compare_) {
@@ -281,7 +281,7 @@ void TF_MAD::ViewChanged(const ViewChange& change) {
 
 void TF_MAD::MI_FieldMetricsClick() {
   if (!fieldMetrics_) {
-    fieldMetrics_ = new FieldMetricsWindow(session_, this);
+    fieldMetrics_ = new FieldMetricsWindow(view_, this);
     fieldMetrics_->PlaceBeside(*this);
   }
   fieldMetrics_->Refresh();

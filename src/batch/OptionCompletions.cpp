@@ -43,11 +43,23 @@ std::string Replaced(std::string_view text, std::string_view from, std::string_v
 }
 
 std::string Bash() {
+  // Replies read a line each, so that a file name keeps its spaces;
+  // readline splits tilt:-1 at its colon, so the words are joined again and
+  // the replies lose what readline already holds before the colon.
   std::string script =
       "# bash completion for kelvaran-report (kelvaran-report --completions bash)\n"
       "_kelvaran_report() {\n"
-      "  local cur=${COMP_WORDS[COMP_CWORD]} prev=\n"
-      "  (( COMP_CWORD > 0 )) && prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+      "  local words=() w i\n"
+      "  for ((i = 0; i <= COMP_CWORD; i++)); do\n"
+      "    w=${COMP_WORDS[i]}\n"
+      "    if [[ $COMP_WORDBREAKS == *:* ]] && (( ${#words[@]} > 1 )) && [[ $w == :* || ${words[-1]} == *: ]]; then\n"
+      "      words[-1]+=$w\n"
+      "    else\n"
+      "      words+=(\"$w\")\n"
+      "    fi\n"
+      "  done\n"
+      "  local cur=${words[-1]} prev=\n"
+      "  (( ${#words[@]} > 1 )) && prev=${words[-2]}\n"
       "  COMPREPLY=()\n"
       "  case $prev in\n";
   std::string all, ownValue;
@@ -59,28 +71,33 @@ std::string Bash() {
     const std::string words = Words(*option);
     std::string reply;
     if (option->value == OptionValue::File) {
-      reply = "compopt -o filenames 2>/dev/null; COMPREPLY=(";
-      if (!words.empty()) reply += "$(compgen -W '" + words + "' -- \"$cur\") ";
-      reply += "$(compgen -f -- \"$cur\"))";
+      reply = "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(";
+      if (!words.empty()) reply += "compgen -W '" + words + "' -- \"$cur\"; ";
+      reply += "compgen -f -- \"$cur\")";
     } else if (option->value == OptionValue::Folder) {
-      reply = "compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\"))";
+      reply = "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")";
     } else if (!words.empty()) {
-      reply = "COMPREPLY=($(compgen -W '" + words + "' -- \"$cur\"))";
+      reply = "mapfile -t COMPREPLY < <(compgen -W '" + words + "' -- \"$cur\")";
     } else {
       ownValue.append(ownValue.empty() ? "" : "|").append(names);  // nothing to offer
       continue;
     }
-    script += "    " + names + ") " + reply + "; return ;;\n";
+    script += "    " + names + ") " + reply + " ;;\n";
   }
-  if (!ownValue.empty()) script += "    " + ownValue + ") return ;;\n";
+  if (!ownValue.empty()) script += "    " + ownValue + ") ;;\n";
   script +=
+      "    *)\n"
+      "      if [[ $cur == -* ]]; then\n"
+      "        mapfile -t COMPREPLY < <(compgen -W '" + all + "' -- \"$cur\")\n"
+      "      else\n"
+      "        compopt -o filenames 2>/dev/null\n"
+      "        mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
+      "      fi ;;\n"
       "  esac\n"
-      "  if [[ $cur == -* ]]; then\n"
-      "    COMPREPLY=($(compgen -W '" + all + "' -- \"$cur\"))\n"
-      "    return\n"
+      "  if [[ $cur == *:* && $COMP_WORDBREAKS == *:* && ${COMP_WORDS[COMP_CWORD]} != \"$cur\" ]]; then\n"
+      "    local held=${cur%\"${cur##*:}\"}\n"
+      "    for i in \"${!COMPREPLY[@]}\"; do COMPREPLY[i]=${COMPREPLY[i]#\"$held\"}; done\n"
       "  fi\n"
-      "  compopt -o filenames 2>/dev/null\n"
-      "  COMPREPLY=($(compgen -f -- \"$cur\"))\n"
       "}\n"
       "complete -F _kelvaran_report kelvaran-report\n";
   return script;
@@ -95,15 +112,15 @@ std::string Zsh() {
   for (const OptionSpec* option : ReportOptions()) {
     std::string help = Replaced(Replaced(Replaced(OneLine(option->help), "\\", "\\\\"), "]", "\\]"), "'", "'\\''");
     help = Replaced(help, "[", "\\[");
-    std::string spec;
+    std::string entry;
     if (!option->shortName.empty())
-      spec = "'(" + std::string(option->shortName) + " " + std::string(option->name) + ")'{" +
-             std::string(option->shortName) + "," + std::string(option->name) + "}'";
+      entry = "'(" + std::string(option->shortName) + " " + std::string(option->name) + ")'{" +
+              std::string(option->shortName) + "," + std::string(option->name) + "}'";
     else
-      spec = std::string("'") + (option->repeat ? "*" : "") + std::string(option->name);
-    spec += "[" + help + "]";
+      entry = std::string("'") + (option->repeat ? "*" : "") + std::string(option->name);
+    entry += "[" + help + "]";
     if (option->value != OptionValue::None) {
-      // _arguments splits its spec at colons: those of a value are escaped.
+      // _arguments splits its entry at colons: those of a value are escaped.
       const std::string words = Replaced(Words(*option), ":", "\\:");
       std::string action;
       if (option->value == OptionValue::File)
@@ -112,9 +129,9 @@ std::string Zsh() {
         action = "_files -/";
       else
         action = words.empty() ? " " : "(" + words + ")";
-      spec.append(":").append(Replaced(option->valueName, ":", "\\:")).append(":").append(action);
+      entry.append(":").append(Replaced(option->valueName, ":", "\\:")).append(":").append(action);
     }
-    script += "    " + spec + "' \\\n";
+    script += "    " + entry + "' \\\n";
   }
   script +=
       "    '*:PATH:_files'\n"

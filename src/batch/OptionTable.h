@@ -29,6 +29,7 @@ enum OptionProgram : unsigned { ForReport = 1, ForWindow = 2, ForBoth = 3 };
 struct OptionChoice {
   std::string_view value;
   std::string_view note;  // shown beside the value where a shell or the page can
+  std::string_view label;  // the page's name for it where that is not the value ("Report (.txt)")
 };
 
 struct OptionSpec {
@@ -44,6 +45,12 @@ struct OptionSpec {
   // The window's usage when it says it otherwise (empty: `help`).
   std::string_view windowValueName;
   std::string_view windowHelp;
+  // The name of the web page's control for it ("Decimal separator"); empty
+  // where the page has none.
+  std::string_view label;
+  // What the program does without the option, as a value of it, where that
+  // is one value ("text"); empty where it depends (the regional separator).
+  std::string_view defaultValue;
 };
 
 std::span<const OptionSpec> OptionTable();

@@ -73,21 +73,21 @@ inline constexpr const char* OverflowMessage = "Floating point overflow";
 // operands rather than through the floating-point environment.
 class ArithmeticFault : public Error {
  public:
-  enum class Kind { DivisionByZero, InvalidOperation, Overflow };
-  explicit ArithmeticFault(Kind kind) : Error(MessageOf(kind), kelvaran::FaultKind::Arithmetic), kind_(kind) {}
-  Kind FaultKind() const { return kind_; }
+  enum class Operation { DivisionByZero, InvalidOperation, Overflow };
+  explicit ArithmeticFault(Operation what) : Error(MessageOf(what), FaultKind::Arithmetic), what_(what) {}
+  Operation What() const { return what_; }
 
-  static const char* MessageOf(Kind kind) {
-    switch (kind) {
-      case Kind::DivisionByZero: return DivisionByZeroMessage;
-      case Kind::InvalidOperation: return InvalidOperationMessage;
-      case Kind::Overflow: break;
+  static const char* MessageOf(Operation what) {
+    switch (what) {
+      case Operation::DivisionByZero: return DivisionByZeroMessage;
+      case Operation::InvalidOperation: return InvalidOperationMessage;
+      case Operation::Overflow: break;
     }
     return OverflowMessage;
   }
 
  private:
-  Kind kind_;
+  Operation what_;
 };
 
 // Input the program will not hold: more points or lines than it can

@@ -8,6 +8,7 @@
 
 #include "plot/PlotRender.h"
 #include "platform/Errors.h"
+#include "platform/PathText.h"
 #include "platform/Program.h"
 #include "plot/FrequencyPlot.h"
 #include "plot/SvgCanvas.h"
@@ -34,21 +35,18 @@ int TextWidth(std::string_view latin1) {
 
 using QtRenderer = bool (*)(const Painting*, int png, int width, int height, std::string* out, std::string* error);
 
-// The module is built beside the Linux program only; the web module has no
-// Qt to load either.
-#if defined(_WIN32) || defined(__EMSCRIPTEN__)
-QtRenderer LoadQtRenderer() { return nullptr; }
-#else
+// The module is built beside the Linux program only: elsewhere there is
+// nothing to load, and the platform says so.
 QtRenderer LoadQtRenderer() {
   static QtRenderer renderer = nullptr;
   static std::once_flag once;
   std::call_once(once, [] {
     renderer = reinterpret_cast<QtRenderer>(
-        platform::ModuleFunction(platform::ProgramFolder() + "/kelvaran-plot-qt.so", "kelvaran_render_painting"));
+        platform::ModuleFunction(platform::JoinPath(platform::ProgramFolder(), "kelvaran-plot-qt.so"),
+                                 "kelvaran_render_painting"));
   });
   return renderer;
 }
-#endif
 
 std::string ThroughQt(QtRenderer render, const Painting& painting, bool png, int width, int height) {
   std::string out, error;

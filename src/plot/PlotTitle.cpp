@@ -5,6 +5,8 @@ namespace kelvaran {
 // UTF-8 decoded (file names are, on every system the tool runs on), each character below 256 as its Latin-1 byte and '?' for
 // the rest, as the window converts a file name for plot text.
 std::string PlotTitleText(const std::string& systemText) {
+  // The least code point each length may carry: a longer form is no UTF-8.
+  static constexpr unsigned Least[] = {0, 0, 0x80, 0x800, 0x10000};
   std::string text;
   for (std::size_t i = 0; i < systemText.size();) {
     const auto c = static_cast<unsigned char>(systemText[i]);
@@ -16,6 +18,7 @@ std::string PlotTitleText(const std::string& systemText) {
       valid = (next & 0xC0) == 0x80;
       code = (code << 6) | (next & 0x3F);
     }
+    if (valid && length > 1) valid = code >= Least[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     text += valid && code < 256 ? static_cast<char>(code) : '?';
     i += valid ? length : 1;
   }

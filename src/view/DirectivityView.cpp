@@ -1,7 +1,5 @@
 #include "view/DirectivityView.h"
 
-#include <new>
-
 #include "batch/SpinInputs.h"
 #include "formats/SpinFormatWriters.h"
 #include "formats/SpinFormats.h"
@@ -16,36 +14,42 @@ std::optional<std::string> DirectivityView::Read(const std::string& folder, int 
   options.jobs = jobs;
   std::optional<SpinSet> previous = std::move(set_);
   set_.reset();  // one set in memory at a time
-  try {
+  std::optional<std::string> refusal;
+  const auto fault = CatchFault([&] {
     SpinInput input = ReadSpinFolder(folder, options);
     if (input.error) {
-      set_ = std::move(previous);
-      return SentenceText(*input.error);
+      refusal = input.error;
+      return;
     }
     set_ = SpinSet::Assemble(std::move(input.curves));
     readWarnings_ = std::move(input.warnings);
-  } catch (const Error&) {
-    set_ = std::move(previous);
-    return SentenceText(CurrentFault().Message);
-  } catch (const std::bad_alloc&) {
-    set_ = std::move(previous);
-    return SentenceText(CurrentFault().Message);
-  }
-  return std::nullopt;
+  });
+  if (fault) refusal = fault->Message;
+  if (!refusal) return std::nullopt;
+  set_ = std::move(previous);
+  return SentenceText(*refusal);
 }
 
+// All of it or nothing: a fault halfway leaves the set's earlier figures and
+// pictures together.
 std::optional<std::string> DirectivityView::Recompute() {
   if (!set_) return std::nullopt;
-  try {
-    ++computed_;
-    analysis_ = AnalyseSpinSet(*set_, convention_, SpinExtrasRequest{.FieldMetrics = true});
-    analysis_->warnings.insert(analysis_->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
-    chart_ = DirectivityChartFor(analysis_->freqHz, analysis_->curves);
-    horizontal_ = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
-    vertical_ = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
-  } catch (const std::bad_alloc&) {
-    return SentenceText(CurrentFault().Message);
-  }
+  ++computed_;
+  std::optional<SpinAnalysis> analysis;
+  DirectivityChartInput chart;
+  DirectivityMapInput horizontal, vertical;
+  if (const auto fault = CatchFault([&] {
+        analysis = AnalyseSpinSet(*set_, convention_, SpinExtrasRequest{.FieldMetrics = true});
+        analysis->warnings.insert(analysis->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
+        chart = DirectivityChartFor(analysis->freqHz, analysis->curves);
+        horizontal = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
+        vertical = DirectivityMapFor(*set_, Plane::Vertical, "Vertical");
+      }))
+    return SentenceText(fault->Message);
+  analysis_ = std::move(analysis);
+  chart_ = std::move(chart);
+  horizontal_ = std::move(horizontal);
+  vertical_ = std::move(vertical);
   const auto listeners = listeners_;  // a listener may add or remove listeners
   for (const auto& [id, listener] : listeners) listener();
   return std::nullopt;

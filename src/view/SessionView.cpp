@@ -1,5 +1,9 @@
 #include "view/SessionView.h"
 
+#include <algorithm>
+
+#include "measure/compute/BandTable.h"
+#include "measure/compute/FieldMetrics.h"
 #include "measure/render/ErrorText.h"
 #include "plot/MeasurementPlot.h"
 
@@ -8,7 +12,7 @@ namespace kelvaran {
 SessionView::SessionView(MeasurementSession& session) : session_(session) {
   sessionListener_ = session_.AddChangeListener([this](SessionChange change) { SessionChanged(change); });
   ComputeMetadata();
-  Update({true, true, true, true});
+  Update({true, true, true, true, true});
 }
 
 SessionView::~SessionView() { session_.RemoveChangeListener(sessionListener_); }
@@ -32,6 +36,11 @@ void SessionView::SetSmoothing(std::optional<SmoothingChoice> smoothing) {
   Update({false, false, false, true});
 }
 
+void SessionView::SetBandsPerOctave(int bands) {
+  bandsPerOctave_ = bands;
+  Update({false, false, false, false, true});
+}
+
 std::optional<TargetChoice> SessionView::TargetAsShown() const {
   std::optional<TargetChoice> shown = target_;
   if (shown) shown->smoothing = smoothing_;
@@ -44,7 +53,9 @@ void SessionView::Update(const ViewChange& change) {
   if (change.Measurement || change.Figures || change.Target || change.Smoothing) ComputeTarget();
   // The stats list does not show the smoothing: only through the target.
   if (change.Measurement || change.Figures || change.Target || (change.Smoothing && target_)) ComputeStats();
-  ComputePlot();
+  if (change.Measurement || change.Figures) ComputeFieldMetrics(change.Measurement);
+  if (change.Measurement || change.Figures || change.Bands) ComputeBands();
+  if (change.Measurement || change.Figures || change.Target || change.Smoothing) ComputePlot();
   // A copy: a listener may add or remove listeners.
   const auto listeners = listeners_;
   for (const auto& [id, listener] : listeners) listener(change);
@@ -111,6 +122,40 @@ void SessionView::ComputePlot() {
   }
   if (targetView_) choices.Target = targetView_->levels;
   plot_ = PlotInputFor(a.Points(), a.Reference, session_.Figures(), choices);
+}
+
+}  // namespace kelvaran
+
+namespace kelvaran {
+
+void SessionView::ComputeFieldMetrics(bool measurement) {
+  // Over every point, so the same for any limits: made again for another
+  // file, or when the figures come back after a window without them.
+  if (measurement || !session_.HasResults()) fieldFigures_.reset();
+  if (!session_.HasResults()) {
+    fieldFigures_.reset();
+    return;
+  }
+  if (fieldFigures_) return;
+  ++counts_.FieldMetrics;
+  const Curve& points = session_.Current().Points();
+  fieldFigures_ = kelvaran::ComputeFieldMetrics(points.Frequencies(), points.Levels());
+}
+
+void SessionView::ComputeBands() {
+  fieldBands_.reset();
+  const auto results = session_.Results();
+  if (!results) return;
+  const double low = std::min(results->FirstHz, results->LastHz);
+  const double high = std::max(results->FirstHz, results->LastHz);
+  if (!(low > 0.0)) return;  // no bands below 0 Hz
+  ++counts_.Bands;
+  const Curve& points = session_.Current().Points();
+  try {
+    fieldBands_ = ComputeBandTable(points.Frequencies(), points.Levels(), bandsPerOctave_, low, high);
+  } catch (const ArgumentError&) {
+    // a window the bands cannot be laid on: no table
+  }
 }
 
 }  // namespace kelvaran

@@ -13,6 +13,8 @@
 
 #include "batch/TargetChoice.h"
 #include "batch/WindowTarget.h"
+#include "measure/compute/BandTable.h"
+#include "measure/compute/FieldMetrics.h"
 #include "measure/compute/Smoothing.h"
 #include "plot/PlotInput.h"
 #include "session/Session.h"
@@ -25,6 +27,7 @@ struct ViewChange {
   bool Figures = false;      // the report, the limits or the figures
   bool Target = false;       // the target chosen
   bool Smoothing = false;    // the display smoothing chosen
+  bool Bands = false;        // the field metrics' bands per octave chosen
 };
 
 class SessionView {
@@ -64,6 +67,15 @@ class SessionView {
   // What the plot shows: the measurement with its figures, or a white box.
   const PlotInput& Plot() const { return plot_; }
 
+  // View > Field Metrics: the bands of its per-band table, 1, 3 or 6 an octave.
+  void SetBandsPerOctave(int bands);
+  int BandsPerOctave() const { return bandsPerOctave_; }
+  // The field's figures over every point; none without figures.
+  const std::optional<FieldMetrics>& FieldFigures() const { return fieldFigures_; }
+  // The per-band table over the statistics window; none without figures or
+  // where the window takes no bands (from 0 Hz).
+  const std::optional<BandTable>& FieldBands() const { return fieldBands_; }
+
   // Told after every change, with what it touched; the id removes it.
   using Listener = std::function<void(const ViewChange&)>;
   int AddListener(Listener listener);
@@ -76,6 +88,8 @@ class SessionView {
     int Target = 0;
     int Stats = 0;
     int Plot = 0;
+    int FieldMetrics = 0;
+    int Bands = 0;
   };
   const Counts& Computed() const { return counts_; }
 
@@ -87,6 +101,8 @@ class SessionView {
   void ComputeTarget();
   void ComputeStats();
   void ComputePlot();
+  void ComputeFieldMetrics(bool measurement);
+  void ComputeBands();
 
   MeasurementSession& session_;
   int sessionListener_ = 0;
@@ -98,6 +114,9 @@ class SessionView {
   std::vector<std::string> warnings_;
   TextList statsShown_;
   PlotInput plot_;
+  int bandsPerOctave_ = 3;
+  std::optional<FieldMetrics> fieldFigures_;
+  std::optional<BandTable> fieldBands_;
   std::map<int, Listener> listeners_;
   int nextListener_ = 1;
   Counts counts_;

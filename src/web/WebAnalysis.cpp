@@ -8,6 +8,7 @@
 
 #include "batch/BandText.h"
 #include "batch/FileMessages.h"
+#include "batch/OptionTable.h"
 #include "batch/PrintOptions.h"
 #include "formats/FormatWriter.h"
 #include "measure/numbers/NumberText.h"
@@ -24,14 +25,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The page's own words for the way to the lenient reader.
-constexpr const char* LenientBox = "Read leniently (the box above)";
+// The page's own words for the way to the lenient reader: its box's label.
+std::string LenientBox() { return std::string(FindOption("--lenient")->label) + " (the box above)"; }
 
 ReportOptions OptionsFor(const WebRequest& request) {
   ReportOptions options;
   options.decimalSeparator = request.separator;
   options.lenient = request.lenient;
-  options.lenientAdvice = LenientBox;
+  options.lenientAdvice = LenientBox();
   options.windows = request.windows;
   // The plot and the comparison draw from the analysis itself.
   options.keepAnalysis = true;
@@ -162,10 +163,14 @@ std::string AnalyseWebFiles(unsigned count, const std::function<WebFile(unsigned
   const bool batch = count > 1;
   // The text download is the plain report, as the tool prints it without --metrics.
   const Printed all = Print(OutputFormat::Text, reports, batch, options);
-  result["downloads"] = {{"report", all.out},
-                         {"csv", Print(OutputFormat::Csv, reports, batch, options).out},
-                         {"json", Print(OutputFormat::Json, reports, batch, options).out},
-                         {"markdown", Print(OutputFormat::Markdown, reports, batch, options).out}};
+  // One download for each format the tool writes, named as --format names it.
+  Json downloads = Json::object();
+  for (const OptionChoice& choice : FindOption("--format")->choices) {
+    const OutputFormat format = *OutputFormatNamed(choice.value);
+    downloads[std::string(choice.value)] =
+        format == OutputFormat::Text ? all.out : Print(format, reports, batch, options).out;
+  }
+  result["downloads"] = std::move(downloads);
   result["stderr"] = all.err;
   result["exit"] = all.exit;
   result["table"] = TableOf(reports);

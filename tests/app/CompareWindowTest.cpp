@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QMimeData>
 #include <QSaveFile>
@@ -203,6 +204,43 @@ TEST_F(CompareTest, ColumnsSortByValueWithEmptyCellsLast) {
   EXPECT_EQ(Column(MeanColumn), (QStringList{"100.5", "80", "9.5", ""}));
   window->Table()->sortByColumn(CompareTableModel::NameColumn, Qt::AscendingOrder);
   EXPECT_EQ(Column(CompareTableModel::NameColumn), (QStringList{"bad.txt", "loud.txt", "mid.txt", "quiet.txt"}));
+}
+
+// The table shows the view's order, and the sort keeps to its figure as the
+// target's columns come and go; the copied text lists the rows as shown.
+TEST_F(CompareTest, TheSortStaysWithItsFigureAsTheTargetsColumnsComeAndGo) {
+  Add({Write("loud.txt", Export(31, 100.5)), Write("bad.txt", "x\n"), Write("quiet.txt", Export(31, 9.5)),
+       Write("mid.txt", Export(31, 80.0))});
+  const QStringList byMean = {"quiet.txt", "mid.txt", "loud.txt", "bad.txt"};
+  window->Table()->sortByColumn(MeanColumn, Qt::AscendingOrder);
+  EXPECT_EQ(Column(CompareTableModel::NameColumn), byMean);
+  TargetChoice target;
+  target.target = LoadTarget("flat", Interpolation::LogFrequency);
+  for (const std::optional<TargetChoice>& choice : {std::optional<TargetChoice>(target), std::optional<TargetChoice>()}) {
+    window->SetTarget(choice);
+    const int mean = MeanColumn + (choice ? CompareTableModel::TargetColumnCount() : 0);
+    EXPECT_EQ(window->Table()->horizontalHeader()->sortIndicatorSection(), mean);
+    EXPECT_EQ(window->View().SortColumn(), mean);
+    EXPECT_EQ(Column(CompareTableModel::NameColumn), byMean);
+    const QStringList lines = window->TableText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5);
+    for (int r = 0; r < 4; ++r) EXPECT_TRUE(lines[r + 1].startsWith(byMean[r] + '\t')) << lines[r + 1].toStdString();
+  }
+  // Sorted by a target's figure, the target gone: the table and the view agree.
+  window->SetTarget(target);
+  window->Table()->sortByColumn(CompareTableModel::FirstTargetColumn, Qt::DescendingOrder);
+  window->SetTarget(std::nullopt);
+  EXPECT_EQ(window->Table()->horizontalHeader()->sortIndicatorSection(), -1);
+  const QStringList shown = Column(CompareTableModel::NameColumn);
+  EXPECT_EQ(shown, (QStringList{"loud.txt", "bad.txt", "quiet.txt", "mid.txt"}));  // the order added
+  const QStringList copied = window->TableText().split('\n', Qt::SkipEmptyParts).mid(1);
+  ASSERT_EQ(copied.size(), shown.size());
+  for (int r = 0; r < shown.size(); ++r) EXPECT_TRUE(copied[r].startsWith(shown[r] + '\t')) << shown.join(' ').toStdString();
+  window->Table()->sortByColumn(MeanColumn, Qt::AscendingOrder);
+  // A file read later goes to its place.
+  Add({Write("mid2.txt", Export(31, 50.0))});
+  EXPECT_EQ(Column(CompareTableModel::NameColumn), (QStringList{"quiet.txt", "mid2.txt", "mid.txt", "loud.txt", "bad.txt"}));
+  EXPECT_TRUE(window->TableText().split('\n')[2].startsWith("mid2.txt\t"));
 }
 
 TEST_F(CompareTest, TheCommonWindowTakesExactlyThePointsInsideItForEveryRow) {

@@ -364,7 +364,7 @@ TEST(Import, AFaultInThePadsStopsTheSmoothingAfterItsGeometry) {
     EndPadsOf(a.Points().Spl, g.HalfOctavePoints);
     ADD_FAILURE() << "no fault";
   } catch (const ArithmeticFault& e) {
-    EXPECT_EQ(e.FaultKind(), ArithmeticFault::Kind::InvalidOperation);
+    EXPECT_EQ(e.What(), ArithmeticFault::Operation::InvalidOperation);
   }
 }
 

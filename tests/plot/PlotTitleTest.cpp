@@ -21,6 +21,10 @@ TEST(PlotTitle, KeepsLatin1AndMarksTheRest) {
       {"a\xFF" "b", "a?b"},                            // no UTF-8 byte
       {"a\xC3", "a?"},                                 // cut short at the end
       {"a\xC3" "b", "a?b"},                            // a lead byte without its follower
+      {"a\xC0\xAF" "b", "a??b"},                      // an overlong slash is no slash
+      {"\xE0\x80\x80", "???"},                        // an overlong NUL
+      {"\xED\xA0\x80", "???"},                        // a surrogate half
+      {"\xF4\x90\x80\x80", "????"},                    // beyond U+10FFFF
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PlotTitleText(c.name), c.title) << c.name;

@@ -11,6 +11,7 @@
 
 #include "TestSupport.h"
 #include "batch/FileAnalysis.h"
+#include "batch/OptionTable.h"
 #include "web/WebAnalysis.h"
 
 namespace kelvaran {
@@ -59,15 +60,17 @@ TEST(WebAnalysis, DescribesEachFileOnceForEveryFormatAndPanel) {
   const nlohmann::json answer = Answer(files, "", counted);
   EXPECT_EQ(counted.analyses, 3) << "the unread file is not analysed";
   EXPECT_EQ(counted.descriptions, 3);
-  for (const char* download : {"report", "csv", "json", "markdown"})
-    EXPECT_NE(answer["downloads"][download].get<std::string>(), "") << download;
+  // One download for each format the option table lists, and no other.
+  ASSERT_EQ(answer["downloads"].size(), FindOption("--format")->choices.size());
+  for (const OptionChoice& format : FindOption("--format")->choices)
+    EXPECT_NE(answer["downloads"].value(std::string(format.value), ""), "") << format.value;
   EXPECT_EQ(answer["table"]["rows"].size(), 4u);
   EXPECT_TRUE(answer["comparison"].is_string());
   // The field metrics have their own panel, not the report's text.
   const nlohmann::json& first = answer["first"];
   EXPECT_NE(first["metrics"].get<std::string>().find("==== Field Metrics ===="), std::string::npos);
   EXPECT_EQ(first["stdout"].get<std::string>().find("Field Metrics"), std::string::npos);
-  EXPECT_EQ(answer["downloads"]["report"].get<std::string>().find("Field Metrics"), std::string::npos);
+  EXPECT_EQ(answer["downloads"]["text"].get<std::string>().find("Field Metrics"), std::string::npos);
 }
 
 // As --plot: the first band that gave a report is drawn, whichever it is.

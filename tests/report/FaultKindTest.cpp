@@ -22,10 +22,23 @@
 namespace kelvaran {
 namespace {
 
+// Every kind and the word scripts read for it: a rename breaks their parsers.
+constexpr struct {
+  FaultKind kind;
+  const char* word;
+} KindWords[] = {
+    {FaultKind::File, "file"},           {FaultKind::Capacity, "capacity"},
+    {FaultKind::Arithmetic, "arithmetic"}, {FaultKind::Import, "import"},
+    {FaultKind::ScannerFormat, "scanner_format"}, {FaultKind::FileNames, "file_names"},
+    {FaultKind::NoExports, "no_exports"}, {FaultKind::Set, "set"},
+    {FaultKind::Target, "target"},       {FaultKind::Usage, "usage"},
+    {FaultKind::Output, "output"},
+};
 constexpr FaultKind AllKinds[] = {FaultKind::File,      FaultKind::Capacity,      FaultKind::Arithmetic,
                                   FaultKind::Import,    FaultKind::ScannerFormat, FaultKind::FileNames,
                                   FaultKind::NoExports, FaultKind::Set,           FaultKind::Target,
                                   FaultKind::Usage,     FaultKind::Output};
+static_assert(std::size(KindWords) == std::size(AllKinds));
 
 std::string Whole(OutputFormat format, const FileReport& report) {
   auto writer = MakeFormatWriter(format, {});
@@ -41,9 +54,10 @@ std::string CsvKind(const std::string& csv) {
 
 TEST(FaultKinds, EachKindIsOneWordInEveryFormatAndTheDirectivityOutput) {
   std::set<std::string> words;
-  for (const FaultKind kind : AllKinds) {
-    const std::string word = FaultKindName(kind);
+  for (const auto& [kind, fixed] : KindWords) {
+    const std::string word = fixed;
     SCOPED_TRACE(word);
+    EXPECT_EQ(FaultKindName(kind), word);
     EXPECT_TRUE(words.insert(word).second) << "two kinds print as one word";
 
     FileReport unread;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -83,6 +84,77 @@ TEST(OptionTable, TheReportToolTakesEveryValueTheTableLists) {
     EXPECT_EQ(refused.exitCode, 2) << c.option;
     if (c.tableMessage) {
       EXPECT_EQ(refused.err.substr(0, refused.err.find('\n')), "kelvaran-report: " + ChoiceProblem(*option, "bogus"));
+    }
+  }
+}
+
+// Folder's files and their bytes, by name.
+std::map<std::string, std::string> Contents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  if (!std::filesystem::exists(folder)) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files[entry.path().filename().string()] = test::ReadBytes(entry.path());
+  return files;
+}
+
+// The default the table gives (which the web page starts its control with)
+// is what the tool does without the option: the same output, files and
+// exit status either way.
+TEST(OptionTable, EachDefaultIsWhatTheToolDoesWithoutTheOption) {
+  test::ScratchDir dir;
+  const std::string file = dir.Write("m.txt", test::GeneratedExport(2));
+  const std::string house = dir.Write("house.txt", "20 0\n1000 2\n20000 -3\n");
+  std::filesystem::create_directory(dir.Path() / "set");
+  const auto freqs = test::LogSpaced(20.0, 20000.0, 30);
+  for (const char* plane : {"H", "V"}) {
+    for (int a = -170; a <= 180; a += 10) {
+      dir.Write("set/Speaker _" + std::string(plane) + " " + std::to_string(a) + ".txt",
+                test::ExportText(test::PointsOf(freqs, std::vector<double>(30, 80.0 - std::abs(a) / 10.0 - a / 60.0))));
+    }
+  }
+  const std::string set = (dir.Path() / "set").string();
+  // What each option goes with; OUT is a fresh folder for the files it writes.
+  const std::map<std::string, std::vector<std::string>> with = {
+      {"--format", {file}},
+      {"--band", {file}},
+      {"--low", {file}},
+      {"--high", {file}},
+      {"--plot-format", {"--plot-dir", "OUT", file}},
+      {"--early-reflections", {"--spin", "--format", "json", set}},
+      {"--target-interpolation", {"--target", house, file}},
+  };
+  int out = 0;
+  for (const OptionSpec& option : OptionTable()) {
+    if (option.defaultValue.empty()) continue;
+    SCOPED_TRACE(std::string(option.name) + " " + std::string(option.defaultValue));
+    ASSERT_TRUE(with.count(std::string(option.name))) << "a default without a case here";
+    if (!option.choices.empty() && !option.open) EXPECT_TRUE(Allows(option, option.defaultValue));
+    // Without the option, with its default and, where it has choices, with
+    // another: which must tell, or the case would pass whatever the default.
+    std::vector<std::string> values = {"", std::string(option.defaultValue)};
+    for (const OptionChoice& choice : option.choices) {
+      if (choice.value != option.defaultValue && values.size() < 3) values.emplace_back(choice.value);
+    }
+    std::vector<test::ToolRun> runs;
+    std::vector<std::map<std::string, std::string>> written;
+    for (const std::string& value : values) {
+      const std::filesystem::path folder = dir.Path() / ("out" + std::to_string(out++));
+      std::vector<std::string> args = {"--decimal-separator", "."};
+      if (!value.empty()) args.insert(args.end(), {std::string(option.name), value});
+      for (const std::string& arg : with.at(std::string(option.name))) args.push_back(arg == "OUT" ? folder.string() : arg);
+      runs.push_back(RunReportTool(args));
+      written.push_back(Contents(folder));
+    }
+    // Where no other value tells, the run must at least succeed (a PNG plot
+    // may fail in a build without the Qt painter: alike either way).
+    if (values.size() == 2) EXPECT_EQ(runs[0].exitCode, 0) << runs[0].err;
+    EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << runs[1].err;
+    EXPECT_EQ(runs[1].out, runs[0].out);
+    EXPECT_EQ(runs[1].err, runs[0].err);
+    EXPECT_EQ(written[1], written[0]);
+    if (values.size() > 2) {
+      EXPECT_TRUE(runs[2].exitCode != runs[0].exitCode || runs[2].out != runs[0].out || written[2] != written[0])
+          << values[2] << " changed nothing";
     }
   }
 }
@@ -207,6 +279,35 @@ TEST_F(Completions, Bash) {
                              std::to_string(c.words.size()) +
                              " && _kelvaran_report && printf '%s\\n' \"${COMPREPLY[@]}\"";
     EXPECT_EQ(Lines(Output(Cd() + "bash -c " + Quoted(call))), c.offered);
+  }
+}
+
+// Readline hands bash the words split at spaces the user escaped and at
+// colons: a name with spaces (as directivity folders have) stays one reply,
+// and a value typed with its colon (tilt:, mean:) is read whole.
+TEST_F(Completions, BashKeepsSpacesAndColons) {
+  std::filesystem::create_directory(dir.Path() / "sp dir");
+  dir.Write("sp dir/a b.txt", "");
+  const std::string script = Script("bash");
+  const struct {
+    std::string words;  // COMP_WORDS after the program's name, as bash splits them
+    std::vector<std::string> offered;
+  } cases[] = {
+      {"sp", {"sp dir"}},
+      {"'sp dir/'", {"sp dir/a b.txt"}},
+      {"--plot-dir sp", {"sp dir"}},
+      {"--align m", {"mean", "mean:"}},
+      {"--align at :", {""}},  // "at:" is whole: nothing more to add
+      {"--align me :", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    const std::string call = "source " + Quoted(script) + " && COMP_WORDS=(kelvaran-report " + c.words +
+                             ") && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && _kelvaran_report && "
+                             "for r in \"${COMPREPLY[@]}\"; do printf '<%s>' \"$r\"; done";
+    std::string expected;
+    for (const std::string& o : c.offered) expected += "<" + o + ">";
+    EXPECT_EQ(Output(Cd() + "bash -c " + Quoted(call)), expected);
   }
 }
 

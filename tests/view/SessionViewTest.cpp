@@ -179,3 +179,58 @@ TEST_F(SessionViewTest, WhatTheWindowShowsFollowsEachChange) {
 
 }  // namespace
 }  // namespace kelvaran
+
+namespace kelvaran {
+namespace {
+
+// The field metrics' figures over every point, made once per file; the band
+// table once per change of the window or of the bands chosen.
+TEST_F(SessionViewTest, FieldMetricsAndTheBandTableFollowTheFileTheLimitsAndTheBands) {
+  EXPECT_FALSE(view.FieldFigures());
+  EXPECT_FALSE(view.FieldBands());
+  ASSERT_TRUE(session->Open(Write("m.txt", RippleExport())).Repaint);
+  ASSERT_TRUE(view.FieldFigures());
+  ASSERT_TRUE(view.FieldBands());
+  const std::size_t thirds = view.FieldBands()->rows.size();
+  const FieldMetrics figures = *view.FieldFigures();
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    int metrics, bands;  // computed
+  };
+  const Step steps[] = {
+      {"limits", [&] { session->SetLimits(200, 2000); }, 0, 1},
+      {"octave bands", [&] { view.SetBandsPerOctave(1); }, 0, 1},
+      {"smoothing", [&] { view.SetSmoothing(ParseSmoothing("1/3")); }, 0, 0},
+      {"open again", [&] { session->Open(Write("m.txt", RippleExport())); }, 1, 1},
+  };
+  std::vector<ViewChange> told;
+  view.AddListener([&](const ViewChange& change) { told.push_back(change); });
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const SessionView::Counts before = view.Computed();
+    told.clear();
+    step.change();
+    EXPECT_EQ(view.Computed().FieldMetrics - before.FieldMetrics, step.metrics);
+    EXPECT_EQ(view.Computed().Bands - before.Bands, step.bands);
+    EXPECT_EQ(told.size(), 1u);
+  }
+  // The limits leave the figures; the bands chosen stay across files.
+  EXPECT_EQ(view.FieldFigures()->nbd_db, figures.nbd_db);
+  EXPECT_EQ(view.BandsPerOctave(), 1);
+  ASSERT_TRUE(view.FieldBands());
+  EXPECT_LT(view.FieldBands()->rows.size() * 2, thirds);
+  // The octave choice alone tells the listeners only that.
+  told.clear();
+  view.SetBandsPerOctave(6);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].Bands);
+  EXPECT_FALSE(told[0].Measurement || told[0].Figures || told[0].Target || told[0].Smoothing);
+  // No figures, no field metrics.
+  session->Open(Write("bad.txt", "no numbers\n"));
+  EXPECT_FALSE(view.FieldFigures());
+  EXPECT_FALSE(view.FieldBands());
+}
+
+}  // namespace
+}  // namespace kelvaran

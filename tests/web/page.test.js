@@ -100,16 +100,48 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
     const { page, requests, problems } = await openPage(browser);
     await page.screenshot({ path: path.join(build, 'screenshot-empty.png'), fullPage: true });
 
-    await check("the separator box offers the values of the report tool's option table", async () => {
+    // The values bash completes after an option, from the same table.
+    const completed = (option) => {
+      const script = runNative(['--completions', 'bash'], scratch).stdout;
+      return script.match(new RegExp(`${option}\\) COMPREPLY=\\(\\$\\(compgen -W '([^']*)'`))[1].split(' ');
+    };
+
+    await check("every control is its option's in the report tool's option table: name, help, values, default", async () => {
       await page.waitForFunction(() => window.kelvaran.options() !== null);
+      const table = await page.evaluate(() => window.kelvaran.options());
+      const option = (name) => table.find((o) => o.name === name);
+      // The page reads as it did: the same names, values and buttons.
+      const labels = await page.$$eval('[data-label]', (spans) => spans.map((s) => [s.dataset.label, s.textContent]));
+      assert.deepStrictEqual(labels, [['--decimal-separator', 'Decimal separator'], ['--lenient', 'Read leniently'],
+                                      ['--band', 'Bands'], ['--plot', 'Plot (.svg)']]);
+      for (const [name, label] of labels) assert.strictEqual(label, option(name).label, name);
       const offered = await page.$$eval('#separator option', (items) => items.map((o) => [o.value, o.textContent]));
       assert.deepStrictEqual(offered, [['.', '. (full stop)'], [',', ', (comma)']]);
+      assert.deepStrictEqual(offered.map(([value]) => value), option('--decimal-separator').choices.map((c) => c.value));
+      // No fixed default (the tool's is the regional one): the first value.
+      assert.strictEqual(option('--decimal-separator').defaultValue, '');
       assert.strictEqual(await page.$eval('#separator', (e) => e.value), '.');
+      assert.strictEqual(await page.$eval('#lenient', (e) => e.checked), false);
+      const buttons = await page.$$eval('#downloads button', (items) => items.map((b) => [b.dataset.download, b.textContent]));
+      assert.deepStrictEqual(buttons, [['text', 'Report (.txt)'], ['csv', 'CSV'], ['json', 'JSON'], ['markdown', 'Markdown'],
+                                       ['svg', 'Plot (.svg)'], ['comparison', 'Comparison plot (.svg)']]);
+      assert.deepStrictEqual(buttons.slice(0, 4).map(([value]) => value), option('--format').choices.map((c) => c.value));
+      // Each tooltip is the option's usage and help, as --help prints them.
+      const titles = await page.$$eval('[data-option]', (items) => items.map((e) => [e.dataset.option, e.title]));
+      assert.deepStrictEqual(titles.map(([name]) => name), ['--decimal-separator', '--lenient', '--band', '--plot']);
+      for (const [name, title] of titles) {
+        const o = option(name);
+        const help = o.help.trim().split('\n').map((line) => line.trim()).join(' ');
+        assert.ok(title.startsWith(`kelvaran-report ${name}${o.valueName ? ' ' + o.valueName : ''}: ${help}`), `${name}: ${title}`);
+      }
       if (!native) return;
-      // The values bash completes after --decimal-separator, from the same table.
-      const script = runNative(['--completions', 'bash'], scratch).stdout;
-      const words = script.match(/--decimal-separator\) COMPREPLY=\(\$\(compgen -W '([^']*)'/)[1].split(' ');
-      assert.deepStrictEqual(offered.map(([value]) => value), words);
+      assert.deepStrictEqual(offered.map(([value]) => value), completed('--decimal-separator'));
+      assert.deepStrictEqual(buttons.slice(0, 4).map(([value]) => value), completed('--format'));
+      const help = runNative(['--help'], scratch).stdout.replace(/\s+/g, ' ');
+      for (const [name] of titles) {
+        const words = option(name).help.trim().replace(/\s+/g, ' ');
+        assert.ok(help.includes(words), `${name}: its help is not --help's`);
+      }
     });
 
     await check('every real export gives its golden report in #report', async () => {
@@ -242,10 +274,71 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
           const run = runNative(['--format', format, ...bands, ...both], scratch);
           assert.ok(sameButLastDigits(result.downloads[format], run.stdout) !== null, `--format ${format} with bands`);
         }
-        assert.strictEqual(result.downloads.report, runNative([...bands, ...both], scratch).stdout, 'the report download');
+        assert.strictEqual(result.downloads.text, runNative([...bands, ...both], scratch).stdout, 'the report download');
       } finally {
         await setBands(page, '');
       }
+    });
+
+    await check('each decimal separator gives the report --decimal-separator gives', async () => {
+      const values = await page.$$eval('#separator option', (items) => items.map((o) => o.value));
+      try {
+        for (const value of values) {
+          // The file is read with the separator too: one written with it.
+          const name = `sweep-${value === '.' ? 'full-stop' : 'comma'}.txt`;
+          fs.writeFileSync(path.join(scratch, name), sweep(-0.5).replaceAll('.', value));
+          await page.evaluate(() => { document.body.dataset.state = 'waiting'; });
+          await page.select('#separator', value);
+          await page.waitForSelector('body[data-state=done], body[data-state=failed]', { timeout: 60000 });
+          const result = await choose(page, [path.join(scratch, name)]);
+          assert.strictEqual(result.first.exit, 0, `${value}: ${result.first.stderr}`);
+          assert.match(await text(page, '#report'), value === ',' ? /\d,\d/ : /\d\.\d/, `${value}: the report's numbers`);
+          if (!native) continue;
+          const run = runNative(['--decimal-separator', value, name], scratch);
+          assert.strictEqual(await text(page, '#report'), run.stdout, `${value}: #report`);
+          const csv = runNative(['--decimal-separator', value, '--format', 'csv', name], scratch);
+          assert.ok(sameButLastDigits(result.downloads.csv, csv.stdout) !== null, `${value}: the CSV download`);
+        }
+      } finally {
+        await page.evaluate(() => { document.body.dataset.state = 'waiting'; });
+        await page.select('#separator', '.');
+        await page.waitForSelector('body[data-state=done], body[data-state=failed]', { timeout: 60000 });
+      }
+    });
+
+    await check('each format button saves what kelvaran-report --format F writes, and the plot button what --plot draws', async () => {
+      const saved = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: saved });
+      const both = ['sweep-a.txt', 'sweep-b.txt'];
+      for (const files of [['sweep-a.txt'], both]) {
+        await choose(page, files.map((name) => path.join(scratch, name)));
+        const formats = await page.$$eval('#downloads [data-format]', (items) => items.map((b) => b.dataset.download));
+        const base = files.length === 1 ? 'sweep-a' : 'kelvaran-report';
+        for (const [format, extension] of [['text', 'txt'], ['csv', 'csv'], ['json', 'json'], ['markdown', 'md']]) {
+          assert.ok(formats.includes(format), `no ${format} button`);
+          const file = path.join(saved, `${base}.${extension}`);
+          fs.rmSync(file, { force: true });
+          await page.click(`#downloads [data-download=${format}]`);
+          for (let waited = 0; !fs.existsSync(file) && waited < 10000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+          assert.ok(fs.existsSync(file), `${files.join(' ')}: ${format} saved no ${base}.${extension}`);
+          if (!native) continue;
+          const run = runNative(['--format', format, ...files], scratch);
+          assert.ok(sameButLastDigits(fs.readFileSync(file, 'utf8'), run.stdout) !== null,
+                    `${files.join(' ')}: the ${format} download is not --format ${format}`);
+        }
+        // The plot button saves the first file's drawing, as --plot OUT.svg draws it.
+        const drawing = path.join(saved, 'sweep-a.svg');
+        fs.rmSync(drawing, { force: true });
+        await page.click('#downloads [data-download=svg]');
+        for (let waited = 0; !fs.existsSync(drawing) && waited < 10000; waited += 50) await new Promise((r) => setTimeout(r, 50));
+        assert.ok(fs.existsSync(drawing), `${files.join(' ')}: the plot saved no sweep-a.svg`);
+        if (!native) continue;
+        const out = path.join(scratch, 'drawn.svg');
+        runNative(['sweep-a.txt', '--plot', out], scratch);
+        assert.strictEqual(fs.readFileSync(drawing, 'utf8'), fs.readFileSync(out, 'utf8'), `${files.join(' ')}: the plot`);
+      }
+      await cdp.detach();
     });
 
     await check('several files: the comparison table, sorting, one plot, the downloads', async () => {
@@ -287,7 +380,7 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
         if (digits > 0) console.log(`      --format ${format}: ${digits} numbers differ in their last digits (C library)`);
       }
       const run = runNative(realExports, samples);
-      assert.strictEqual(result.downloads.report, pageWords(run.stdout), 'the report download differs');
+      assert.strictEqual(result.downloads.text, pageWords(run.stdout), 'the report download differs');
       assert.strictEqual(result.stderr, pageWords(run.stderr), 'the batch messages differ');
       assert.strictEqual(result.exit, run.status, 'the batch exit status differs');
     });
@@ -319,7 +412,7 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
         }
         if (!native) continue;
         const run = runNative(names, scratch);
-        assert.strictEqual(result.downloads.report, run.stdout, `${what}: the report download`);
+        assert.strictEqual(result.downloads.text, run.stdout, `${what}: the report download`);
         assert.strictEqual(result.stderr, pageWords(run.stderr), `${what}: the messages`);
         assert.strictEqual(result.exit, run.status, `${what}: exit status`);
         for (const format of ['csv', 'json', 'markdown']) {

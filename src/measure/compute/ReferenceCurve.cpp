@@ -30,12 +30,12 @@ namespace {
 }
 
 double MeanOrFault(double sum, int count) {
-  if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
+  if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Operation::Overflow);
   return sum / count;
 }
 
 void Store(std::span<double> out, std::size_t j, double sum, double divisor) {
-  if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
+  if (!std::isfinite(sum)) throw ArithmeticFault(ArithmeticFault::Operation::Overflow);
   out[j] = sum / divisor;
 }
 
@@ -45,15 +45,15 @@ OctaveGeometry OctaveGeometryOf(double firstHz, double lastHz, std::int32_t n, c
   const Extended first = firstHz;
   const Extended last = lastHz;
   if (first == 0) {
-    throw ArithmeticFault(last == 0 ? ArithmeticFault::Kind::InvalidOperation
-                                       : ArithmeticFault::Kind::DivisionByZero);
+    throw ArithmeticFault(last == 0 ? ArithmeticFault::Operation::InvalidOperation
+                                       : ArithmeticFault::Operation::DivisionByZero);
   }
   const Extended ratio = last / first;
-  if (ratio == 0) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
-  if (ratio < 0) throw ArithmeticFault(ArithmeticFault::Kind::InvalidOperation);
+  if (ratio == 0) throw ArithmeticFault(ArithmeticFault::Operation::DivisionByZero);
+  if (ratio < 0) throw ArithmeticFault(ArithmeticFault::Operation::InvalidOperation);
   OctaveGeometry g;
   g.OctaveSpan = static_cast<double>(Log2(ratio));
-  if (g.OctaveSpan == 0.0) throw ArithmeticFault(ArithmeticFault::Kind::DivisionByZero);
+  if (g.OctaveSpan == 0.0) throw ArithmeticFault(ArithmeticFault::Operation::DivisionByZero);
   g.PointsPerOctave = static_cast<double>(n) / g.OctaveSpan;
   const double halfOctave = RoundHalfEven(g.PointsPerOctave / 2.0);
   if (halfOctave < std::numeric_limits<std::int32_t>::min() || halfOctave > std::numeric_limits<std::int32_t>::max()) {
@@ -64,7 +64,7 @@ OctaveGeometry OctaveGeometryOf(double firstHz, double lastHz, std::int32_t n, c
 }
 
 EndPads EndPadsOf(std::span<const double> spl, std::int32_t hop) {
-  if (hop == 0) throw ArithmeticFault(ArithmeticFault::Kind::InvalidOperation);
+  if (hop == 0) throw ArithmeticFault(ArithmeticFault::Operation::InvalidOperation);
   // A negative hop (frequencies falling) divides zero by it: signed zero pads.
   if (hop < 0) return {0.0 / hop, 0.0 / hop};
   const int n = static_cast<int>(spl.size());

@@ -13,7 +13,7 @@ namespace {
 
 // All SPL values are finite; a sum or difference that is not has overflowed.
 double Checked(double value) {
-  if (!std::isfinite(value)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
+  if (!std::isfinite(value)) throw ArithmeticFault(ArithmeticFault::Operation::Overflow);
   return value;
 }
 

@@ -15,7 +15,7 @@ namespace {
 // is the overflow fault.
 double StoreAsDouble(Extended value) {
   const double stored = static_cast<double>(value);
-  if (!std::isfinite(stored)) throw ArithmeticFault(ArithmeticFault::Kind::Overflow);
+  if (!std::isfinite(stored)) throw ArithmeticFault(ArithmeticFault::Operation::Overflow);
   return stored;
 }
 

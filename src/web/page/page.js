@@ -95,20 +95,58 @@
     });
   }
 
-  // The controls offer what the report tool's option table allows: the
-  // separators it lists, each named as the table names it.
+  // The controls are the report tool's options as its option table has
+  // them: each one's name, its tooltip (the option's help), the values it
+  // offers and the one it starts with; the downloads are --format's values.
   let options = null;
-  function offerOptions(table) {
-    const separator = table.find((option) => option.name === '--decimal-separator');
-    const chosen = ui.separator.value || separator.choices[0].value;
-    ui.separator.replaceChildren(...separator.choices.map((choice) => {
+  const optionNamed = (name) => options.find((option) => option.name === name);
+  const usage = (option) => `kelvaran-report ${option.name}${option.valueName ? ` ${option.valueName}` : ''}`;
+  function tooltip(option, pageNote) {
+    const help = option.help.trim().replace(/\s*\n\s*/g, ' ');
+    return `${usage(option)}: ${help}${help.endsWith('.') ? '' : '.'}${pageNote ? ` ${pageNote}` : ''}`;
+  }
+  const choiceText = (choice) => choice.label || (choice.note ? `${choice.value} (${choice.note})` : choice.value);
+
+  function offerChoices(select, option) {
+    const chosen = select.value;
+    select.replaceChildren(...option.choices.map((choice) => {
       const item = document.createElement('option');
       item.value = choice.value;
-      item.textContent = choice.note ? `${choice.value} (${choice.note})` : choice.value;
+      item.textContent = choiceText(choice);
       return item;
     }));
-    ui.separator.value = chosen;
+    const allowed = option.choices.some((choice) => choice.value === chosen);
+    select.value = allowed ? chosen : option.defaultValue || option.choices[0].value;
+  }
+
+  function offerDownloads(format) {
+    const box = $('download-buttons');
+    box.querySelectorAll('[data-format]').forEach((button) => { button.nextSibling.remove(); button.remove(); });
+    const before = box.querySelector('[data-download=svg]');
+    for (const choice of format.choices) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.dataset.download = choice.value;
+      button.dataset.format = '';
+      button.textContent = choiceText(choice);
+      button.title = `As kelvaran-report --format ${choice.value} writes it`;
+      // The space the page's own buttons have between them.
+      box.insertBefore(button, before);
+      box.insertBefore(document.createTextNode(' '), before);
+    }
+  }
+
+  function offerOptions(table) {
     options = table;
+    for (const element of document.querySelectorAll('[data-label]'))
+      element.textContent = optionNamed(element.dataset.label).label;
+    for (const element of document.querySelectorAll('[data-option]')) {
+      const option = optionNamed(element.dataset.option);
+      element.title = tooltip(option, element.dataset.pageNote);
+      if (element instanceof HTMLSelectElement) offerChoices(element, option);
+    }
+    offerDownloads(optionNamed('--format'));
+    $('options').removeAttribute('data-waiting');
   }
 
   let ready = startWorker();
@@ -267,14 +305,13 @@
   function download(kind) {
     if (!last) return;
     const base = lastNames.length === 1 ? lastNames[0].replace(/\.[^.]*$/, '') : 'kelvaran-report';
-    const choices = {
-      report: [last.downloads.report, `${base}.txt`, 'text/plain'],
-      csv: [last.downloads.csv, `${base}.csv`, 'text/csv'],
-      json: [last.downloads.json, `${base}.json`, 'application/json'],
-      markdown: [last.downloads.markdown, `${base}.md`, 'text/markdown'],
+    const choices = {};
+    for (const format of optionNamed('--format').choices)
+      choices[format.value] = [last.downloads[format.value], `${base}.${format.extension}`, format.type];
+    Object.assign(choices, {
       svg: [last.first.svg, `${lastNames[0].replace(/\.[^.]*$/, '')}.svg`, 'image/svg+xml'],
       comparison: [last.comparison, 'comparison.svg', 'image/svg+xml'],
-    };
+    });
     const [text, name, type] = choices[kind];
     if (!text) return;
     const a = document.createElement('a');
@@ -309,8 +346,8 @@
     if (!ui.drop.contains(event.target)) analyse(event.dataTransfer.files);
   });
   ui.downloads.addEventListener('click', (event) => {
-    const kind = event.target.dataset && event.target.dataset.download;
-    if (kind) download(kind);
+    const button = event.target.closest && event.target.closest('[data-download]');
+    if (button) download(button.dataset.download);
   });
 
   setState('loading');

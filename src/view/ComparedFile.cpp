@@ -1,4 +1,4 @@
-#include "app/ComparedFile.h"
+#include "view/ComparedFile.h"
 
 #include <new>
 
