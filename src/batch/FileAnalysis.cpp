@@ -82,8 +82,8 @@ void DescribeFile(FileReport& report, const Analysis& a) {
     report.firstHz = points.Freq.front();
     report.lastHz = points.Freq.back();
   }
-  report.metadata = MetadataToUtf8(MetadataOf(a));
-  report.warnings = WarningsToUtf8(WarningsOf(a));
+  report.metadata = MetadataToUtf8(a.Metadata);
+  report.warnings = WarningsToUtf8(a.Warnings);
   if (a.Cut) report.cutWarning = report.warnings.back();
   report.lenientNotes = ToUtf8(a.LenientNotes, true);
   if (a.Metrics) report.fieldMetrics = *a.Metrics;
@@ -156,7 +156,6 @@ FileReport AnalyseFile(const std::string& path, const ReportOptions& options, co
 FileReport UnreadFileReport(const std::string& path, const Fault& fault, const ReportOptions& options) {
   FileReport report;
   report.path = path;
-  report.lenient = options.lenient;
   report.decimalSeparator = options.decimalSeparator ? *options.decimalSeparator : SystemDecimalSeparator();
   SetFailure(report, fault);
   return report;
@@ -180,7 +179,6 @@ std::shared_ptr<const Analysis> AnalyseForReport(const std::string& path, std::s
 
 FileReport DescribeAnalysis(std::shared_ptr<const Analysis> a, const ReportOptions& options) {
   FileReport report = Describe(*a);
-  report.lenient = options.lenient;
   if (options.keepAnalysis) report.analysis = std::move(a);
   return report;
 }

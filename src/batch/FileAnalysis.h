@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "formats/FileReport.h"
-#include "formats/FormatWriter.h"
 #include "batch/TargetChoice.h"
 #include "platform/Errors.h"
 
 namespace kelvaran {
 
+// What the analysis and the description take; how the reports are printed
+// is the writers' own (batch/PrintOptions.h).
 struct ReportOptions {
-  // How the command line asked to print (with `metrics`); the analysis and
-  // the description never read it: the writers' FormatSettings take it.
-  OutputFormat format = OutputFormat::Text;
   // --band: Band windows; --low/--high: one Limits window; neither: the
   // window's own 40-10000 Hz.
   std::vector<WindowRequest> windows{WindowRequest{}};
@@ -32,7 +30,6 @@ struct ReportOptions {
   std::string lenientAdvice = "--lenient";
   // ... and the way to read a directivity set; empty where there is none.
   std::string setAdvice;
-  bool metrics = false;  // --metrics: FormatSettings::fieldMetrics
   bool fieldMetrics = true;  // the analysis computes them, for every format
   int bandTable = 0;     // 1, 3 or 6: each band's table; 0: none
   bool keepAnalysis = false;  // the report holds the analysis (plots, comparison)

@@ -135,7 +135,7 @@ std::optional<std::string> CheckSpinOptions(CommandLine& line, const std::option
   const ReportOptions& a = line.analysis;
   const WindowRequest& w = a.windows.front();
   const bool windowGiven = a.windows.size() != 1 || w.Rule != WindowRule::Limits || w.Low != DefaultWindow.Low || w.High != DefaultWindow.High;
-  if (windowGiven || a.bandTable || a.metrics || line.recursive)
+  if (windowGiven || a.bandTable || line.print.metrics || line.recursive)
     return "--spin takes no --band, --low, --high, --band-table, --metrics or -r";
   if (!line.plot.dir.empty())
     return "--spin draws its chart with --plot OUT.png|OUT.svg (OUT-NAME.png for each of several sets), not --plot-dir";
@@ -288,7 +288,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   line.recursive = flags["--recursive"];
   line.quiet = flags["--quiet"];
   line.force = flags["--force"];
-  line.analysis.metrics = flags["--metrics"];
+  line.print.metrics = flags["--metrics"];
   line.analysis.lenient = flags["--lenient"];
   line.plot.file = texts["--plot"].value_or("");
   line.plot.dir = texts["--plot-dir"].value_or("");
@@ -306,7 +306,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   a.setAdvice = "kelvaran-report --spin FOLDER";
   const auto format_ = OutputFormatNamed(format);
   if (!format_) return UsageError(ChoiceProblem(*FindOption("--format"), format));
-  a.format = *format_;
+  line.print.format = *format_;
   WindowRequest limits;  // the window's own 40-10000 Hz unless --low/--high say otherwise
   for (const auto& [text, target] : {std::pair{&lowText, &limits.Low}, std::pair{&highText, &limits.High}}) {
     if (!*text) continue;
@@ -334,7 +334,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     if (!UsableSeparator(*separatorText)) return UsageError("--decimal-separator needs one character, such as . or ,");
     a.decimalSeparator = (*separatorText)[0];
   }
-  if (bandTable != 0 && a.format != OutputFormat::Json) return UsageError("--band-table goes with --format json");
+  if (bandTable != 0 && line.print.format != OutputFormat::Json) return UsageError("--band-table goes with --format json");
   a.bandTable = bandTable;
   if (line.paths.empty()) return UsageError("give the FILE, folder or - to read");
   if (const auto error = CheckPlotOptions(line, plotSize, plotFormat)) return UsageError(*error);

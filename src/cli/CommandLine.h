@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/FileAnalysis.h"
+#include "batch/PrintOptions.h"
 #include "cli/CurveRun.h"
 #include "cli/PlotRun.h"
 #include "cli/SpinRun.h"
@@ -15,6 +16,7 @@ namespace kelvaran {
 
 struct CommandLine {
   ReportOptions analysis;
+  PrintOptions print;  // --format, --metrics: the writers' alone
   std::vector<std::string> paths;
   bool recursive = false;
   bool quiet = false;

@@ -51,10 +51,12 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
   }
   // Curves that do not make a set, or memory running out, cost this set alone.
   try {
-    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention);
+    // The text alone shows the field metrics, so only it asks for them.
+    SpinExtrasRequest extras;
+    extras.FieldMetrics = line.print.format == OutputFormat::Text;
+    SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention, extras);
     analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
-    return SpinReportOf(path, std::move(analysis), line.analysis.format == OutputFormat::Text,
-                        report.decimalSeparator);
+    return SpinReportOf(path, std::move(analysis), report.decimalSeparator);
   } catch (const Error&) {
     SetFault(report, CurrentFault());
   } catch (const std::bad_alloc&) {
@@ -155,7 +157,7 @@ bool MayWriteAll(const CommandLine& line, const OutputTargets& targets) {
     std::vector<std::string> outputs;
     if (!line.plot.file.empty()) outputs.push_back(ChartPath(line, path, plotted));
     if (!line.spin.outputDir.empty())
-      outputs.push_back(OutputPath(line.spin.outputDir, path, SpinFormatExtension(line.analysis.format), used));
+      outputs.push_back(OutputPath(line.spin.outputDir, path, SpinFormatExtension(line.print.format), used));
     for (const auto& out : outputs) {
       ReplaceOptions unused;
       may = MayWrite(targets, out, unused) && may;
@@ -167,7 +169,7 @@ bool MayWriteAll(const CommandLine& line, const OutputTargets& targets) {
 }  // namespace
 
 int RunSpin(const CommandLine& line) {
-  const OutputFormat format = line.analysis.format;
+  const OutputFormat format = line.print.format;
   const bool toFiles = !line.spin.outputDir.empty();
   auto writer = MakeSpinFormatWriter(format, SpinFormatSettings{true});
   Output out(1);

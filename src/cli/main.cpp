@@ -77,14 +77,7 @@ int Report(int argc, char** argv) {
   if (line.plot.Wanted() && !plots.MayWriteAll(inputs.paths)) return ExitOutputFailed;
 
   const bool batch = inputs.paths.size() > 1 || line.paths.size() > 1;
-  FormatSettings settings;
-  settings.headers = TextHeadings(batch, line.analysis.windows.size());
-  settings.bandTables = line.analysis.bandTable != 0;
-  settings.lenientNotes = line.analysis.lenient;
-  settings.windows = line.analysis.windows;
-  settings.target = line.analysis.target.has_value();
-  settings.fieldMetrics = line.analysis.metrics;
-  auto writer = MakeFormatWriter(line.analysis.format, settings);
+  auto writer = MakeFormatWriter(line.print.format, PrintSettings(line.print, line.analysis, batch));
   Output out(1);
   Progress progress(inputs.paths.size(),
                     !line.quiet && inputs.paths.size() > ProgressFrom && platform::IsTerminal(2));
@@ -98,7 +91,7 @@ int Report(int argc, char** argv) {
         // A fault of ours in one file's output or plot costs that file alone.
         try {
           if (!out.Add(writer->File(report))) return false;
-          const std::string errors = FileErrorText(report, line.analysis.format == OutputFormat::Text, batch);
+          const std::string errors = FileErrorText(report, line.print.format == OutputFormat::Text, batch);
           if (!errors.empty()) {
             // stdout first, so that on a terminal each message follows its file.
             if (!out.Flush()) return false;

@@ -59,7 +59,6 @@ struct FileReport {
   std::vector<std::string> lenientNotes;  // UTF-8
   FieldMetrics fieldMetrics;  // empty figures unless the analysis was asked for them
   std::vector<BandReport> bands;
-  bool lenient = false;
   char decimalSeparator = '.';
   // The measurement itself, for a plot or a comparison: nothing is read twice.
   std::shared_ptr<const Analysis> analysis;

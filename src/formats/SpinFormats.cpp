@@ -27,19 +27,12 @@ const char* SpinFormatExtension(OutputFormat format) {
   return "txt";
 }
 
-SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, bool withFieldMetrics, char decimalSeparator) {
+SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, char decimalSeparator) {
   SpinReport report;
   report.path = std::move(path);
   report.convention = analysis.convention;
   report.decimalSeparator = decimalSeparator;
   report.analysis = std::move(analysis);
-  if (withFieldMetrics) {
-    const SpinAnalysis& a = *report.analysis;
-    // A curve the set cannot give has no figures (a set without H 0 and V 0 has no on-axis curve).
-    if (!a.curves.onAxis.empty()) report.onAxisMetrics = ComputeFieldMetrics(a.freqHz, a.curves.onAxis);
-    if (!a.curves.listeningWindow.empty())
-      report.listeningWindowMetrics = ComputeFieldMetrics(a.freqHz, a.curves.listeningWindow);
-  }
   return report;
 }
 

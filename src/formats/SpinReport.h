@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "measure/compute/FieldMetrics.h"
 #include "measure/spin/SpinAnalysis.h"
 #include "platform/Errors.h"
 
@@ -16,15 +15,12 @@ struct SpinReport {
   EarlyReflectionsConvention convention = EarlyReflectionsConvention::Standard;
   std::optional<std::string> error;  // a sentence, or nothing when the set gave its curves
   FaultKind errorKind = FaultKind::Import;  // set with error
+  // The text shows its field metrics, when the analysis was asked for them.
   std::optional<SpinAnalysis> analysis;
-  // For the text format: the field metrics of two curves.
-  FieldMetrics onAxisMetrics;
-  FieldMetrics listeningWindowMetrics;
   char decimalSeparator = '.';  // text only; the machine-read formats use '.'
 };
 
-// The report of a set that gave its curves; the field metrics only when
-// asked, since the text format alone shows them.
-SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, bool withFieldMetrics, char decimalSeparator);
+// The report of a set that gave its curves.
+SpinReport SpinReportOf(std::string path, SpinAnalysis analysis, char decimalSeparator);
 
 }  // namespace kelvaran

@@ -46,8 +46,8 @@ class SpinTextWriter final : public SpinFormatWriter {
     } else {
       text += NoScoreText(a) + "\n";
     }
-    AddMetrics(text, "On Axis", r.onAxisMetrics, r.decimalSeparator);
-    AddMetrics(text, "Listening Window", r.listeningWindowMetrics, r.decimalSeparator);
+    AddMetrics(text, "On Axis", a.onAxisMetrics, r.decimalSeparator);
+    AddMetrics(text, "Listening Window", a.listeningWindowMetrics, r.decimalSeparator);
     return text;
   }
 

@@ -60,6 +60,15 @@ void ImportLines(Analysis& a, TextList displayed, TextList raw, const AnalysisOp
   Guarded(a, [&] { MeasureExtras(a, options.Extras); });
 }
 
+// After the import: the warnings depend on whether the windows can be computed.
+void ReadHeader(Analysis& a) {
+  if (a.Failure) return;
+  Guarded(a, [&] {
+    a.Metadata = MetadataOf(a);
+    a.Warnings = WarningsOf(a, a.Metadata);
+  });
+}
+
 bool GaveNoReport(const Analysis& a, const AnalysisOptions& options) {
   if (options.PointsOnly) return a.Failure || a.Parsed.Outcome != ParseOutcome::Points;
   return !a.FirstResults();
@@ -166,7 +175,10 @@ Analysis Analyse(const std::string& path, std::string_view bytes, const Analysis
       raw = displayed;
     }
   });
-  if (read) ImportLines(a, std::move(displayed), std::move(raw), options, filledPhase);
+  if (read) {
+    ImportLines(a, std::move(displayed), std::move(raw), options, filledPhase);
+    ReadHeader(a);
+  }
   // The refusal of too many lines says it all, and splitting them for a hint would cost memory.
   if (GaveNoReport(a, options) && !tooManyLines) {
     // A hint that cannot be made is no hint; the failure already says what happened.
@@ -183,6 +195,7 @@ Analysis AnalyseLines(const std::string& path, TextList displayed, TextList raw,
   a.DecimalSeparator = options.DecimalSeparator;
   // Lines already read hold a phase column, whoever wrote it.
   ImportLines(a, std::move(displayed), std::move(raw), options, false);
+  ReadHeader(a);
   return a;
 }
 

@@ -83,6 +83,10 @@ struct Analysis {
   std::optional<std::string> Hint;
   // With the extras' field metrics: those of the whole measurement, once imported.
   std::optional<FieldMetrics> Metrics;
+  // The header lines' metadata and WarningsOf, read once the lines are
+  // imported, so that a report of the file reads them and parses nothing.
+  HeaderMetadata Metadata;
+  std::vector<std::string> Warnings;
 
   // Why Points() is no curve to smooth, average or compare with a target
   // (CurveProblem), or nothing; set where the points are read. The figures

@@ -39,7 +39,7 @@ std::optional<std::string> DirectivityView::Recompute() {
   DirectivityChartInput chart;
   DirectivityMapInput horizontal, vertical;
   if (const auto fault = CatchFault([&] {
-        analysis = AnalyseSpinSet(*set_, convention_);
+        analysis = AnalyseSpinSet(*set_, convention_, SpinExtrasRequest{.FieldMetrics = true});
         analysis->warnings.insert(analysis->warnings.begin(), readWarnings_.begin(), readWarnings_.end());
         chart = DirectivityChartFor(analysis->freqHz, analysis->curves);
         horizontal = DirectivityMapFor(*set_, Plane::Horizontal, "Horizontal");
@@ -77,7 +77,7 @@ DirectivityView::Outcome DirectivityView::SetConvention(EarlyReflectionsConventi
 
 std::string DirectivityView::SummaryText(const std::string& shownPath, char decimalSeparator) const {
   if (!analysis_) return {};
-  const SpinReport report = SpinReportOf(shownPath, *analysis_, true, decimalSeparator);
+  const SpinReport report = SpinReportOf(shownPath, *analysis_, decimalSeparator);
   auto writer = MakeSpinFormatWriter(OutputFormat::Text, SpinFormatSettings{});
   return writer->Begin() + writer->Set(report) + writer->End();
 }

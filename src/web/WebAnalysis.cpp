@@ -9,6 +9,7 @@
 #include "batch/BandText.h"
 #include "batch/FileMessages.h"
 #include "batch/OptionTable.h"
+#include "batch/PrintOptions.h"
 #include "formats/FormatWriter.h"
 #include "measure/numbers/NumberText.h"
 #include "measure/render/Figures.h"
@@ -46,12 +47,8 @@ struct Printed {
   int exit = 0;
 };
 
-Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, const WebRequest& request) {
-  FormatSettings settings;
-  settings.headers = TextHeadings(batch, request.windows.size());
-  settings.lenientNotes = request.lenient;
-  settings.windows = request.windows;
-  auto writer = MakeFormatWriter(format, settings);
+Printed Print(OutputFormat format, const std::vector<FileReport>& reports, bool batch, const ReportOptions& options) {
+  auto writer = MakeFormatWriter(format, PrintSettings(PrintOptions{format, false}, options, batch));
   Printed printed;
   printed.out = writer->Begin();
   for (const FileReport& report : reports) {
@@ -158,20 +155,20 @@ std::string AnalyseWebFiles(unsigned count, const std::function<WebFile(unsigned
   if (!reports.empty()) {
     const FileReport& first = reports.front();
     // The report itself is printed without the field metrics: they have their own panel.
-    const Printed alone = Print(OutputFormat::Text, {first}, false, request);
+    const Printed alone = Print(OutputFormat::Text, {first}, false, options);
     result["first"] = {{"name", first.path}, {"stdout", alone.out}, {"stderr", alone.err}, {"exit", alone.exit},
                        {"metrics", Lines(FieldMetricsBlock(first))}, {"svg", PlotOf(first)},
                        {"notes", first.lenientNotes}};
   }
   const bool batch = count > 1;
   // The text download is the plain report, as the tool prints it without --metrics.
-  const Printed all = Print(OutputFormat::Text, reports, batch, request);
+  const Printed all = Print(OutputFormat::Text, reports, batch, options);
   // One download for each format the tool writes, named as --format names it.
   Json downloads = Json::object();
   for (const OptionChoice& choice : FindOption("--format")->choices) {
     const OutputFormat format = *OutputFormatNamed(choice.value);
     downloads[std::string(choice.value)] =
-        format == OutputFormat::Text ? all.out : Print(format, reports, batch, request).out;
+        format == OutputFormat::Text ? all.out : Print(format, reports, batch, options).out;
   }
   result["downloads"] = std::move(downloads);
   result["stderr"] = all.err;

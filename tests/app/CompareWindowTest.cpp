@@ -107,7 +107,6 @@ class CompareTest : public ::testing::Test {
   std::string ReportToolCsv(const QStringList& paths, int low, int high,
                             const std::optional<TargetChoice>& target = std::nullopt) const {
     ReportOptions options;
-    options.format = OutputFormat::Csv;
     options.windows = {WindowRequest{WindowRule::Band, low, high}};
     options.lenient = true;
     options.target = target;

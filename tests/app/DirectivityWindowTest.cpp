@@ -81,8 +81,9 @@ class DirectivityTest : public WindowTest {
   static std::string ReportText(const QString& folder, EarlyReflectionsConvention convention) {
     const std::string path = QFile::encodeName(QDir::toNativeSeparators(folder)).toStdString();
     SpinInput input = ReadSpinFolder(path, SpinInputOptions{});
-    const SpinReport report = SpinReportOf(path, AnalyseSpin(std::move(input.curves), convention), true,
-                                           SystemDecimalSeparator());
+    const SpinReport report =
+        SpinReportOf(path, AnalyseSpin(std::move(input.curves), convention, SpinExtrasRequest{.FieldMetrics = true}),
+                     SystemDecimalSeparator());
     auto writer = MakeSpinFormatWriter(OutputFormat::Text, SpinFormatSettings{});
     return writer->Begin() + writer->Set(report) + writer->End();
   }

@@ -121,10 +121,8 @@ void CheckReports(const MeasurementSession& session, char separator) {
 void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator, bool lenient) {
   for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown}) {
     ReportOptions options;
-    options.format = format;
     options.decimalSeparator = separator;
     options.lenient = lenient;
-    options.metrics = true;
     options.windows = {WindowRequest{WindowRule::Band, in.a, in.b}, WindowRequest{WindowRule::Band, 40, 10000},
                        WindowRequest{WindowRule::Limits, in.a, in.b}};
     if (format == OutputFormat::Json) options.bandTable = 3;
@@ -133,6 +131,7 @@ void CheckFormats(const std::string& bytes, const FuzzInput& in, char separator,
     settings.headers = true;
     settings.bandTables = options.bandTable != 0;
     settings.lenientNotes = lenient;
+    settings.fieldMetrics = true;
     const auto writer = MakeFormatWriter(format, settings);
     const std::string out = Written({writer->Begin(), writer->File(report), writer->End()},
                                     "a format wrote a partial line");

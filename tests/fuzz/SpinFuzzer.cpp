@@ -167,12 +167,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // analysis (the report tool's AnalyseSpin) from it.
     const SpinSet set = SpinSet::Assemble(std::move(input.curves));
     CheckMaps(set);
-    SpinAnalysis analysis = AnalyseSpinSet(set, convention);
-    CheckAnalysis(analysis);
-    CheckChart(analysis);
     // With field metrics always, as the text format and the window's Copy
     // ask: a set without an on-axis curve once threw there.
-    report = SpinReportOf("fuzz", std::move(analysis), true, separator);
+    SpinAnalysis analysis = AnalyseSpinSet(set, convention, SpinExtrasRequest{.FieldMetrics = true});
+    CheckAnalysis(analysis);
+    CheckChart(analysis);
+    report = SpinReportOf("fuzz", std::move(analysis), separator);
   } catch (const SpinSetError& e) {
     Check(*e.what() != 0, "a set refused without a message");
     report.error = e.what();

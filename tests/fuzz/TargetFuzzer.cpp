@@ -77,7 +77,6 @@ void CheckFigures(const TargetFigures& f) {
 void CheckFormats(const std::string& measurement, const TargetChoice& choice, const FuzzInput& in, char separator) {
   for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json, OutputFormat::Markdown}) {
     ReportOptions options;
-    options.format = format;
     options.decimalSeparator = separator;
     options.lenient = (in.control & Lenient) != 0;
     options.target = choice;

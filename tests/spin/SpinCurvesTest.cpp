@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "SpinFixtures.h"
+#include "measure/spin/SpinAnalysis.h"
 #include "measure/spin/SpinCurves.h"
 
 namespace kelvaran {
@@ -118,6 +119,31 @@ TEST(SpinCurves, ACurveWithoutItsAnglesIsAbsentAndTheRestUseWhatIsThere) {
   EXPECT_TRUE(standard.floorBounce.empty());
   EXPECT_NEAR(standard.earlyReflections.front(), Db((12.0 / 3.0 + 3.0) / 4.0), 1e-9);
   EXPECT_NEAR(ComputeSpinCurves(set, Convention::Pooled).earlyReflections.front(), Db(32.0 / 23.0), 1e-9);
+}
+
+TEST(SpinAnalysis, GivesTheFieldMetricsOfTheTwoCurvesOnlyWhenAsked) {
+  // Levels that rise with frequency, so that the figures are not all zero.
+  const auto rising = [](Plane, int a, double f) { return std::log10(f) - (a == 0 ? 0.0 : 0.5); };
+  const auto noOnAxis = [](Plane, int a) { return a == 0; };
+  struct Case {
+    const char* name;
+    bool asked;
+    bool withOnAxis;
+  };
+  for (const Case& c : {Case{"asked", true, true}, Case{"not asked", false, true},
+                        Case{"asked, no on-axis curve", true, false}}) {
+    SCOPED_TRACE(c.name);
+    const auto curves = c.withOnAxis ? test::SetOf(rising) : test::SetOf(rising, noOnAxis);
+    const SpinAnalysis a = AnalyseSpin(curves, Convention::Standard, SpinExtrasRequest{.FieldMetrics = c.asked});
+    ASSERT_EQ(a.curves.onAxis.empty(), !c.withOnAxis);
+    ASSERT_FALSE(a.curves.listeningWindow.empty());
+    const auto expected = [&](const SpinCurve& curve, bool given) {
+      return given ? ComputeFieldMetrics(a.freqHz, curve).reference_level_db : std::nullopt;
+    };
+    EXPECT_EQ(a.onAxisMetrics.reference_level_db, expected(a.curves.onAxis, c.asked && c.withOnAxis));
+    EXPECT_EQ(a.listeningWindowMetrics.reference_level_db, expected(a.curves.listeningWindow, c.asked));
+    EXPECT_EQ(a.listeningWindowMetrics.slope_db_per_octave.has_value(), c.asked);
+  }
 }
 
 TEST(SpinCurves, ConventionsHaveNames) {

@@ -2,11 +2,12 @@
 
 namespace kelvaran {
 
-SpinAnalysis AnalyseSpin(std::vector<AngleCurve> curves, EarlyReflectionsConvention convention) {
-  return AnalyseSpinSet(SpinSet::Assemble(std::move(curves)), convention);
+SpinAnalysis AnalyseSpin(std::vector<AngleCurve> curves, EarlyReflectionsConvention convention,
+                         SpinExtrasRequest extras) {
+  return AnalyseSpinSet(SpinSet::Assemble(std::move(curves)), convention, extras);
 }
 
-SpinAnalysis AnalyseSpinSet(const SpinSet& set, EarlyReflectionsConvention convention) {
+SpinAnalysis AnalyseSpinSet(const SpinSet& set, EarlyReflectionsConvention convention, SpinExtrasRequest extras) {
   SpinAnalysis a;
   a.convention = convention;
   a.freqHz = set.FreqHz();
@@ -16,6 +17,11 @@ SpinAnalysis AnalyseSpinSet(const SpinSet& set, EarlyReflectionsConvention conve
   a.verticalMissing = set.Missing(Plane::Vertical);
   a.warnings = set.Warnings();
   a.curves = ComputeSpinCurves(set, convention);
+  if (extras.FieldMetrics) {
+    if (!a.curves.onAxis.empty()) a.onAxisMetrics = ComputeFieldMetrics(a.freqHz, a.curves.onAxis);
+    if (!a.curves.listeningWindow.empty())
+      a.listeningWindowMetrics = ComputeFieldMetrics(a.freqHz, a.curves.listeningWindow);
+  }
   if (!a.ScoreComplete()) {
     // A score from some angles looks like any other, and it can be far off.
     a.curves.earlyReflectionsDi.clear();
