@@ -307,6 +307,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   const auto format_ = OutputFormatNamed(format);
   if (!format_) return UsageError(ChoiceProblem(*FindOption("--format"), format));
   line.print.format = *format_;
+  // The text report prints the field metrics only with --metrics; the other formats always carry them.
+  a.fieldMetrics = line.print.metrics || line.print.format != OutputFormat::Text;
   WindowRequest limits;  // the window's own 40-10000 Hz unless --low/--high say otherwise
   for (const auto& [text, target] : {std::pair{&lowText, &limits.Low}, std::pair{&highText, &limits.High}}) {
     if (!*text) continue;
