@@ -50,18 +50,17 @@ SpinReport AnalyseSet(const std::string& path, const CommandLine& line) {
     return report;
   }
   // Curves that do not make a set, or memory running out, cost this set alone.
-  try {
+  std::optional<SpinReport> made;
+  const auto fault = CatchFault([&] {
     // The text alone shows the field metrics, so only it asks for them.
     SpinExtrasRequest extras;
     extras.FieldMetrics = line.print.format == OutputFormat::Text;
     SpinAnalysis analysis = AnalyseSpin(std::move(input.curves), line.spin.convention, extras);
     analysis.warnings.insert(analysis.warnings.begin(), input.warnings.begin(), input.warnings.end());
-    return SpinReportOf(path, std::move(analysis), report.decimalSeparator);
-  } catch (const Error&) {
-    SetFault(report, CurrentFault());
-  } catch (const std::bad_alloc&) {
-    SetFault(report, CurrentFault());
-  }
+    made = SpinReportOf(path, std::move(analysis), report.decimalSeparator);
+  });
+  if (!fault) return std::move(*made);
+  SetFault(report, *fault);
   return report;
 }
 
