@@ -144,6 +144,20 @@ const realExports = fs.existsSync(samples) ? fs.readdirSync(samples).filter((f) 
       }
     });
 
+    await check('at a phone\'s width each control stays on the line of its name', async () => {
+      await page.setViewport({ width: 390, height: 844 });
+      try {
+        const lines = await page.$$eval('.options label', (labels) => labels.map((label) => {
+          const name = label.querySelector('[data-label]').getBoundingClientRect();
+          const control = label.querySelector('select, input').getBoundingClientRect();
+          return [label.textContent.trim(), name.top < control.bottom && control.top < name.bottom];
+        }));
+        assert.deepStrictEqual(lines.map(([, together]) => together), lines.map(() => true), JSON.stringify(lines));
+      } finally {
+        await page.setViewport({ width: 1280, height: 900 });
+      }
+    });
+
     await check('every real export gives its golden report in #report', async () => {
       if (realExports.length === 0 || !fs.existsSync(golden)) return 'skip';
       let compared = 0;
