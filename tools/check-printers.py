@@ -76,7 +76,9 @@ def computing_functions(root):
 def check(root):
     faults = []
     functions = computing_functions(root)
-    call = re.compile(r"(?<![\w.>:])(" + "|".join(map(re.escape, sorted(functions))) + r")\s*\(") if functions else None
+    # A call by its name or by the namespace's (kelvaran::), not a member's.
+    call = (re.compile(r"(?<![\w.>:])(?:kelvaran::)?(" + "|".join(map(re.escape, sorted(functions))) + r")\s*\(")
+            if functions else None)
     formats = os.path.join(root, "src", "formats")
     for name in sorted(os.listdir(formats)) if os.path.isdir(formats) else []:
         if not name.endswith((".h", ".cpp")):
@@ -112,7 +114,8 @@ def self_test():
                                 "// ComputeFieldMetrics(f) made them, in the analysis.\n"
                                 'auto a = FieldMetricsLines(m); auto b = m.Size(); auto c = ConventionName(0);\n'
                                 'const char* d = "Smooth(";\n',
-        "src/formats/Bad.cpp": '#include "measure/compute/Smoothing.h"\n\nauto m = ComputeFieldMetrics(f, n);\n',
+        "src/formats/Bad.cpp": '#include "measure/compute/Smoothing.h"\n\nauto m = ComputeFieldMetrics(f, n);\n'
+                               'auto q = kelvaran::ComputeFieldMetrics(f, n);\n',
     }
     with tempfile.TemporaryDirectory() as root:
         for name, text in files.items():
@@ -121,7 +124,8 @@ def self_test():
                 f.write(text)
         faults = check(root)
     expected = ["src/formats/Bad.cpp:1: includes measure/compute/Smoothing.h",
-                "src/formats/Bad.cpp:3: calls ComputeFieldMetrics of measure/compute/FieldMetrics.h"]
+                "src/formats/Bad.cpp:3: calls ComputeFieldMetrics of measure/compute/FieldMetrics.h",
+                "src/formats/Bad.cpp:4: calls ComputeFieldMetrics of measure/compute/FieldMetrics.h"]
     if len(faults) == len(expected) and all(f.startswith(e) for f, e in zip(faults, expected)):
         print("printers: the planted include and call are found, nothing else")
         return 0

@@ -95,9 +95,13 @@ std::string Bash() {
       "      fi ;;\n"
       "  esac\n"
       "  if [[ $cur == *:* && $COMP_WORDBREAKS == *:* && ${COMP_WORDS[COMP_CWORD]} != \"$cur\" ]]; then\n"
-      "    local held=${cur%\"${cur##*:}\"}\n"
-      "    for i in \"${!COMPREPLY[@]}\"; do COMPREPLY[i]=${COMPREPLY[i]#\"$held\"}; done\n"
+      "    local held=${cur%\"${cur##*:}\"} kept=()\n"
+      "    for w in \"${COMPREPLY[@]}\"; do w=${w#\"$held\"}; [[ -n $w ]] && kept+=(\"$w\"); done\n"
+      "    COMPREPLY=(\"${kept[@]}\")\n"
       "  fi\n"
+      "  # tilt: and at: are the start of a value, not all of it.\n"
+      "  [[ ${COMPREPLY[*]} == *: || ${COMPREPLY[*]} == *:\\ * ]] && compopt -o nospace 2>/dev/null\n"
+      "  return 0\n"
       "}\n"
       "complete -F _kelvaran_report kelvaran-report\n";
   return script;

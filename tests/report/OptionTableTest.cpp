@@ -297,7 +297,9 @@ TEST_F(Completions, BashKeepsSpacesAndColons) {
       {"'sp dir/'", {"sp dir/a b.txt"}},
       {"--plot-dir sp", {"sp dir"}},
       {"--align m", {"mean", "mean:"}},
-      {"--align at :", {""}},  // "at:" is whole: nothing more to add
+      {"--align at :", {}},     // the value goes on after the colon: nothing to add yet
+      {"--target tilt :", {}},
+      {"--target ti", {"tilt:"}},
       {"--align me :", {}},
   };
   for (const auto& c : cases) {
