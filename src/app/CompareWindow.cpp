@@ -164,7 +164,6 @@ void CompareWindow::Present(const CompareChange& change) {
   // The target's columns gone with the one sorted by: the order added, as the header shows.
   if (change.Headers && view_.SortColumn() < 0 && proxy_->sortColumn() < 0) proxy_->sort(-1);
   if (change.Plot) plotBox_->update();
-  if (change.Rows || change.Cells) emit RowsUpdated();
 }
 
 std::vector<int> CompareWindow::SelectedRows() const {

@@ -101,10 +101,6 @@ class CompareWindow : public QWidget, public Desktop {
   // Paints the plot into a box of this size.
   void PaintPlot(QPainter& painter, int width, int height) const;
 
- signals:
-  // A file's figures arrived or changed.
-  void RowsUpdated();
-
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "measure/render/Figures.h"
 #include "platform/PathText.h"
 #include "plot/ComparisonPlot.h"
+#include "plot/PlotTitle.h"
 
 namespace kelvaran {
 
@@ -82,25 +83,6 @@ std::string AsciiLower(std::string_view text) {
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return lower;
-}
-
-// The legend's single-byte text: Latin-1, '?' for what it cannot hold.
-std::string Latin1(std::string_view utf8) {
-  std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + length > utf8.size()) length = 1;
-    if (length == 1) {
-      out += c < 0x80 ? static_cast<char>(c) : '?';
-    } else if (length == 2 && c >= 0xC2 && c <= 0xC3) {
-      out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-    } else {
-      out += '?';
-    }
-    i += length;
-  }
-  return out;
 }
 
 }  // namespace
@@ -344,7 +326,7 @@ void CompareView::ComputePlot() {
     if (band && band->results) mean = band->results->Flatness.MeanSpl;
     const std::span<const double> levels =
         smoothing_ && !row.Smoothed.empty() ? std::span<const double>(row.Smoothed) : measured->Points().Spl;
-    curves.push_back({Latin1(row.Name), measured->Points().Freq, levels, ComparisonColor(row.ColorSlot), mean,
+    curves.push_back({PlotTitleText(row.Name), measured->Points().Freq, levels, ComparisonColor(row.ColorSlot), mean,
                       highlighted_.count(row.Id) > 0});
   }
   std::optional<FrequencyBand> band;

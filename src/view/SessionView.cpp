@@ -70,8 +70,9 @@ void SessionView::RemoveListener(int id) { listeners_.erase(id); }
 
 void SessionView::ComputeMetadata() {
   ++counts_.Metadata;
-  metadata_ = MetadataOf(session_.Current());
-  warnings_ = WarningsOf(session_.Current(), metadata_);
+  // Read with the lines, once: the view only takes them.
+  metadata_ = session_.Current().Metadata;
+  warnings_ = session_.Current().Warnings;
 }
 
 void SessionView::ComputeSmoothing() {
