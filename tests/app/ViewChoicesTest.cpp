@@ -419,7 +419,9 @@ TEST_F(ViewChoicesTest, TheTargetDialogSaysWhyItRefusesAsEveryErrorBoxDoes) {
     dialog.accept();
     ASSERT_EQ(boxes.size(), 1u);
     const std::string shown = boxes.front().toStdString();
-    if (!c.shown.empty()) EXPECT_EQ(shown, c.shown);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(shown, c.shown);
+    }
     EXPECT_EQ(shown.back(), '.') << shown;
     EXPECT_NE(shown.substr(shown.size() - 2), "..") << shown;
     EXPECT_TRUE(dialog.isVisible()) << "a refusal keeps the dialog open";

@@ -95,7 +95,9 @@ TEST(Average, AlignmentReadsEachCurvesOwnPointsAndNamesTheBandUsed) {
     const AverageResult r = AverageCurves({first, second}, AverageMethod::Db, c.alignment);
     EXPECT_EQ(r.alignment.loHz, c.lo);
     EXPECT_EQ(r.alignment.hiHz, c.hi);
-    if (c.offset != 0) EXPECT_NEAR(r.offsetsDb[1], c.offset, 1e-9);
+    if (c.offset != 0) {
+      EXPECT_NEAR(r.offsetsDb[1], c.offset, 1e-9);
+    }
   }
 }
 

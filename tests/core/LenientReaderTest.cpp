@@ -105,7 +105,9 @@ TEST_P(LenientVariant, ReadsTheSamePointsAsTheStrictLayout) {
   // The reader says when its zeros stand in for a missing phase column: that is no phase.
   EXPECT_EQ(text.filledPhase, v.columns == 2);
   ASSERT_EQ(lenient.Points().HasPhase(), v.columns != 2);
-  if (lenient.Points().HasPhase()) EXPECT_EQ(*lenient.Points().Phase, *strict.Points().Phase);
+  if (lenient.Points().HasPhase()) {
+    EXPECT_EQ(*lenient.Points().Phase, *strict.Points().Phase);
+  }
   EXPECT_EQ(ReportLines("m.txt", *lenient.Windows.front().Results, d),
             ReportLines("m.txt", *strict.Windows.front().Results, d));
 }

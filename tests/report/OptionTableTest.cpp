@@ -128,7 +128,9 @@ TEST(OptionTable, EachDefaultIsWhatTheToolDoesWithoutTheOption) {
     if (option.defaultValue.empty()) continue;
     SCOPED_TRACE(std::string(option.name) + " " + std::string(option.defaultValue));
     ASSERT_TRUE(with.count(std::string(option.name))) << "a default without a case here";
-    if (!option.choices.empty() && !option.open) EXPECT_TRUE(Allows(option, option.defaultValue));
+    if (!option.choices.empty() && !option.open) {
+      EXPECT_TRUE(Allows(option, option.defaultValue));
+    }
     // Without the option, with its default and, where it has choices, with
     // another: which must tell, or the case would pass whatever the default.
     std::vector<std::string> values = {"", std::string(option.defaultValue)};
@@ -147,7 +149,9 @@ TEST(OptionTable, EachDefaultIsWhatTheToolDoesWithoutTheOption) {
     }
     // Where no other value tells, the run must at least succeed (a PNG plot
     // may fail in a build without the Qt painter: alike either way).
-    if (values.size() == 2) EXPECT_EQ(runs[0].exitCode, 0) << runs[0].err;
+    if (values.size() == 2) {
+      EXPECT_EQ(runs[0].exitCode, 0) << runs[0].err;
+    }
     EXPECT_EQ(runs[1].exitCode, runs[0].exitCode) << runs[1].err;
     EXPECT_EQ(runs[1].out, runs[0].out);
     EXPECT_EQ(runs[1].err, runs[0].err);

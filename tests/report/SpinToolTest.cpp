@@ -411,8 +411,9 @@ TEST(SpinSampleSubsets, EverySubsetIsReportedInEveryFormat) {
         EXPECT_EQ(rows[1][22].empty(), c.exitCode == 1) << "score";
         EXPECT_EQ(rows[1][25].empty(), c.exitCode == 0) << "score_missing_angles";
       }
-      if (std::string_view(format) == "markdown" && c.exitCode == 1)
+      if (std::string_view(format) == "markdown" && c.exitCode == 1) {
         EXPECT_NE(run.out.find("No score, angles missing: "), std::string::npos) << run.out;
+      }
       if (std::string_view(format) != "json") continue;
       const auto doc = nlohmann::json::parse(run.out)["sets"][0];
       if (c.exitCode < 3) {
