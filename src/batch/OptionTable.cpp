@@ -144,8 +144,8 @@ std::string OptionHelpLines(OptionProgram program, std::size_t column, std::size
     std::string left = "  ";
     if (!option.shortName.empty()) left += std::string(option.shortName) + ", ";
     left += option.name;
-    if (!valueName.empty()) left += " " + std::string(valueName);
-    if (left.size() + gap > column) left += "\n" + std::string(column, ' ');
+    if (!valueName.empty()) left.append(" ").append(valueName);
+    if (left.size() + gap > column) left.append("\n").append(column, ' ');
     else left.resize(column, ' ');
     lines += left;
     // Each further line of the help under the first.
